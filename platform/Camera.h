@@ -1,0 +1,29 @@
+// A perspective or orthographic camera: screen-point rays for input, and the view the back end draws.
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/Ray.h"
+
+namespace wp {
+
+class Camera : public Component {
+public:
+    bool orthographic = false;
+    float orthographicSize = 5;  // half the view's height in world units
+    float fieldOfView = 60;      // vertical, degrees
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 1000;
+    float depth = 0;  // cameras draw in ascending depth
+    Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
+    bool clearColor = true;  // false: draw over what lower-depth cameras drew
+
+    // Width over height of the screen this camera draws to.
+    float aspect() const;
+    // Screen pixels (origin top-left, y down) to a world ray starting on the near plane.
+    Ray ScreenPointToRay(Vector2 screen) const;
+    // World point to screen pixels (origin top-left); z is the distance in front of the camera.
+    Vector3 WorldToScreenPoint(Vector3 world) const;
+};
+
+}  // namespace wp

@@ -1,0 +1,80 @@
+// Base of every game component: the hooks the engine calls and the delayed calls bound to the component.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/Ref.h"
+#include "platform/SceneObject.h"
+
+namespace wp {
+
+class Engine;
+class Transform;
+
+// Hooks, in the order the engine calls them on one component:
+//   OnCreated           once, when its object first becomes active in a running scene
+//   OnBeforeFirstFrame  once, at the start of the first frame after creation
+//   OnFrame             every frame while its object is active and the component enabled
+//   OnPause / OnFocus   when the application is paused or resumed, focused or unfocused (on change)
+//   OnDestroyed         once, when its object is removed at the end of the frame it was destroyed in
+class Component : public Object {
+public:
+    ~Component() override = default;
+
+    SceneObject& sceneObject() const { return *object_; }
+    Transform& transform() const { return object_->transform(); }
+    Engine& engine() const { return object_->engine(); }
+    template <class T>
+    T* GetComponent() const {
+        return object_->GetComponent<T>();
+    }
+
+    // A disabled component gets no every-frame hook.
+    bool enabled = true;
+
+    // Ordinary member operation that a delayed call can name.
+    using Operation = void (Component::*)();
+
+protected:
+    virtual void OnCreated() {}
+    virtual void OnBeforeFirstFrame() {}
+    virtual void OnFrame() {}
+    virtual void OnPause(bool /*paused*/) {}
+    virtual void OnFocus(bool /*focused*/) {}
+    virtual void OnDestroyed() {}
+
+    // Runs `op` on this component once after `seconds` of game time; dropped if the object is destroyed first.
+    template <class T>
+    void CallLater(void (T::*op)(), float seconds) {
+        ScheduleCall(static_cast<Operation>(op), seconds, -1.0f);
+    }
+    // Runs `op` after `first` seconds and then every `every` seconds, for as long as the object exists.
+    template <class T>
+    void CallRepeating(void (T::*op)(), float first, float every) {
+        ScheduleCall(static_cast<Operation>(op), first, every);
+    }
+    // Drops the pending calls of `op` on this component.
+    template <class T>
+    void CancelCall(void (T::*op)()) {
+        CancelScheduled(static_cast<Operation>(op));
+    }
+    template <class T>
+    bool IsCallPending(void (T::*op)()) const {
+        return IsScheduled(static_cast<Operation>(op));
+    }
+
+private:
+    friend class Engine;
+    friend class SceneObject;
+    void ScheduleCall(Operation op, float first, float every);
+    void CancelScheduled(Operation op);
+    bool IsScheduled(Operation op) const;
+
+    SceneObject* object_ = nullptr;
+    std::uint64_t order_ = 0;  // creation order; every-frame hooks run in it
+    bool created_ = false;
+    bool started_ = false;
+    bool destroyedHookRun_ = false;
+};
+
+}  // namespace wp

@@ -1,0 +1,141 @@
+// The engine context of one running game: clock, input, scenes, objects and their hooks, delayed calls,
+// tweens, random generator, log, data directory, resources and services. Nothing here is global: every
+// component reaches its engine through its scene object.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/AppData.h"
+#include "platform/Clock.h"
+#include "platform/Component.h"
+#include "platform/Log.h"
+#include "platform/MainThreadQueue.h"
+#include "platform/Pointer.h"
+#include "platform/Random.h"
+#include "platform/Resources.h"
+#include "platform/Scene.h"
+#include "platform/SceneObject.h"
+#include "platform/Scenes.h"
+#include "platform/Screen.h"
+#include "platform/Template.h"
+#include "platform/sdk/Services.h"
+#include "platform/tween/Tweens.h"
+
+namespace wp {
+
+class Engine {
+public:
+    Engine(AppData appData, Resources resources);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    Clock clock;
+    Pointer pointer;
+    Screen screen;
+    Random random;
+    Log log;
+    AppData appData;
+    Resources resources;
+    Tweens tweens;
+    Scenes scenes;
+    MainThreadQueue mainThread;
+    Services services;
+
+    // --- objects ---------------------------------------------------------------------------------------
+    // A new root object in the current scene; it joins the hook cycle at once unless a scene is being built.
+    SceneObject& CreateObject(std::string name);
+    // Makes a copy of a template at a world position and rotation, runs its creation hooks, returns its T.
+    template <class T>
+    T& Instantiate(const Template<T>& tmpl, Vector3 position, Quaternion rotation) {
+        SceneObject& root = NewRoot(tmpl.name());
+        T& made = tmpl.Build(root);
+        root.transform().SetPosition(position);
+        root.transform().SetRotation(rotation);
+        if (!building_) Awaken(root);
+        return made;
+    }
+    // Marks the object and its subtree destroyed now (references read empty at once); it is removed,
+    // with its destruction hooks, at the end of the frame.
+    void Destroy(SceneObject& object);
+    // Moves a root object out of the current scene so that it survives scene loads.
+    void KeepAcrossLoads(SceneObject& object);
+    Scene* activeScene() const { return active_.get(); }
+    // Searches the current scene, then the objects that survive loads.
+    SceneObject* Find(std::string_view name) const;
+    const Scene& surviving() const { return *surviving_; }
+
+    // --- application events (queued; applied at the start of the next frame) ---------------------------
+    void PointerDown(Vector2 position);
+    void PointerUp(Vector2 position);
+    void PointerMove(Vector2 position);
+    void SetPaused(bool paused);
+    void SetFocused(bool focused);
+    bool paused() const { return paused_; }
+    bool focused() const { return focused_; }
+
+    // --- the frame -------------------------------------------------------------------------------------
+    // Loads `name` at once (outside a frame): used by hosts for the first scene.
+    void LoadSceneNow(const std::string& name);
+    // One frame of `deltaTime` seconds: events in, first-frame hooks, every-frame hooks, due delayed calls,
+    // tweens, removal of destroyed objects, a requested scene load. Drawing is the back end's, afterwards.
+    // While paused only events are applied: no hooks run and the game clock stands still.
+    void Frame(double deltaTime);
+    // The earliest game time at which a delayed call is due, or a negative value when none is pending.
+    double NextCallDue() const;
+
+private:
+    friend class Component;
+    friend class SceneObject;
+
+    struct ScheduledCall {
+        Component* target;
+        std::shared_ptr<const Lifetime> life;
+        Component::Operation op;
+        double due;
+        float every;  // negative: once
+        std::uint64_t seq;
+    };
+    struct InputEvent {
+        enum class Kind { Down, Up, Move, Pause, Focus } kind;
+        Vector2 position;
+        bool flag;
+    };
+
+    SceneObject& NewRoot(std::string name);
+    void Register(Component& c);
+    void Awaken(SceneObject& root);
+    static void MarkAwake(SceneObject& o);
+    static void CollectUncreated(SceneObject& o, std::vector<Component*>& out);
+    void RunCreated(Component& c);
+    void OnActivated(SceneObject& object);
+    void ApplyEvents();
+    void RunFirstFrameHooks();
+    void RunFrameHooks();
+    void RunDueCalls();
+    void RemoveDestroyed();
+    void ApplySceneLoad();
+    void DestroyScene(Scene& scene);
+    void RunDestroyedHooks(SceneObject& object);
+    void MarkDestroyed(SceneObject& object);
+    template <class F>
+    void Guard(const char* hook, F&& f);
+
+    std::unique_ptr<Scene> active_;
+    std::unique_ptr<Scene> surviving_;
+    bool building_ = false;
+    bool paused_ = false;
+    bool focused_ = true;
+    std::uint64_t nextOrder_ = 0;
+    std::uint64_t nextCallSeq_ = 0;
+    std::vector<Component*> components_;  // creation order
+    std::vector<SceneObject*> pendingDestroy_;
+    std::vector<ScheduledCall> calls_;
+    std::vector<InputEvent> events_;
+    std::vector<InputEvent> applying_;
+};
+
+}  // namespace wp

@@ -1,0 +1,66 @@
+// A non-owning reference to a scene object or component that reads as empty once its target is destroyed.
+#pragma once
+
+#include <cassert>
+#include <cstddef>
+#include <memory>
+#include <type_traits>
+
+namespace wp {
+
+// Shared by an object and every reference to it; cleared when the object is destroyed.
+struct Lifetime {
+    bool alive = true;
+};
+
+// Base of everything a Ref can point at: scene objects and components.
+class Object {
+public:
+    Object() : lifetime_(std::make_shared<Lifetime>()) {}
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+    virtual ~Object() { lifetime_->alive = false; }
+
+    bool IsAlive() const { return lifetime_->alive; }
+    const std::shared_ptr<Lifetime>& lifetime() const { return lifetime_; }
+
+protected:
+    void MarkDestroyed() { lifetime_->alive = false; }
+
+private:
+    std::shared_ptr<Lifetime> lifetime_;
+};
+
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* target) : ptr_(target), life_(target ? target->lifetime() : nullptr) {}
+    Ref(T& target) : Ref(&target) {}
+    template <class U>
+        requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>)
+    Ref(const Ref<U>& other) : ptr_(other.get()), life_(other.get() ? other.get()->lifetime() : nullptr) {}
+
+    T* get() const { return life_ && life_->alive ? ptr_ : nullptr; }
+    explicit operator bool() const { return get() != nullptr; }
+    T* operator->() const {
+        T* p = get();
+        assert(p && "dereferenced an empty Ref");
+        return p;
+    }
+    T& operator*() const { return *operator->(); }
+    void reset() {
+        ptr_ = nullptr;
+        life_.reset();
+    }
+    // Two references are equal when they read the same target (both empty counts as equal).
+    friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
+    friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
+
+private:
+    T* ptr_ = nullptr;
+    std::shared_ptr<const Lifetime> life_;
+};
+
+}  // namespace wp

@@ -1,0 +1,44 @@
+#include "platform/Resources.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#ifndef WP_RESOURCES_DIR
+#define WP_RESOURCES_DIR "resources"
+#endif
+
+namespace wp {
+
+std::filesystem::path Resources::Resolve(const std::optional<std::string>& flag) {
+    if (flag && !flag->empty()) return *flag;
+    if (const char* env = std::getenv(kEnvironmentVariable); env && *env) return env;
+    return WP_RESOURCES_DIR;
+}
+
+std::optional<std::string> Resources::LoadText(const std::string& name) const {
+    std::ifstream in(root_ / (name + ".json"), std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream s;
+    s << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return s.str();
+}
+
+const Bitmap* Resources::FindImage(const std::string& name) const {
+    auto it = images_.find(name);
+    return it == images_.end() ? nullptr : it->second.get();
+}
+
+std::shared_ptr<const Mesh> Resources::FindMesh(const std::string& name) const {
+    auto it = meshes_.find(name);
+    return it == meshes_.end() ? nullptr : it->second;
+}
+
+const Template<ParticleEffect>& Resources::FindParticleTemplate(const std::string& name) const {
+    static const Template<ParticleEffect> kNone;
+    auto it = particleTemplates_.find(name);
+    return it == particleTemplates_.end() ? kNone : it->second;
+}
+
+}  // namespace wp

@@ -1,0 +1,57 @@
+// Shipped data and generated art, looked up by name: text assets from the resources folder, and the
+// pictures, meshes and templates that the game's art code registers at start-up.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Template.h"
+
+namespace wp {
+
+class ParticleEffect;
+struct Mesh;
+
+// RGBA pixels, 8 bits a channel, rows from the top.
+struct Bitmap {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+};
+
+class Resources {
+public:
+    // Environment variable that overrides the resources folder.
+    static constexpr const char* kEnvironmentVariable = "WARDROBE_PAIRS_RESOURCES";
+
+    explicit Resources(std::filesystem::path root) : root_(std::move(root)) {}
+    // The folder given by the flag, else the environment variable, else the one the build knows.
+    static std::filesystem::path Resolve(const std::optional<std::string>& flag);
+
+    const std::filesystem::path& root() const { return root_; }
+    // The text of the asset `name` (file `name`.json in the resources folder), or nothing.
+    std::optional<std::string> LoadText(const std::string& name) const;
+
+    void RegisterImage(const std::string& name, std::shared_ptr<const Bitmap> bitmap) { images_[name] = std::move(bitmap); }
+    const Bitmap* FindImage(const std::string& name) const;
+    void RegisterMesh(const std::string& name, std::shared_ptr<const Mesh> mesh) { meshes_[name] = std::move(mesh); }
+    std::shared_ptr<const Mesh> FindMesh(const std::string& name) const;
+    void RegisterParticleTemplate(const std::string& name, Template<ParticleEffect> t) {
+        particleTemplates_[name] = std::move(t);
+    }
+    // An empty template when no such name is registered.
+    const Template<ParticleEffect>& FindParticleTemplate(const std::string& name) const;
+
+private:
+    std::filesystem::path root_;
+    std::map<std::string, std::shared_ptr<const Bitmap>> images_;
+    std::map<std::string, std::shared_ptr<const Mesh>> meshes_;
+    std::map<std::string, Template<ParticleEffect>> particleTemplates_;
+};
+
+}  // namespace wp

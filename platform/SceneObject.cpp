@@ -1,0 +1,51 @@
+#include "platform/SceneObject.h"
+
+#include "platform/Component.h"
+#include "platform/Engine.h"
+
+namespace wp {
+
+SceneObject::SceneObject(Engine& engine, std::string name, SceneObject* parent)
+    : engine_(engine), name_(std::move(name)), parent_(parent), transform_(*this) {}
+
+SceneObject::~SceneObject() {
+    // Children first, then components, so that a component never outlives the children it may point at.
+    children_.clear();
+    components_.clear();
+}
+
+bool SceneObject::activeInHierarchy() const {
+    for (const SceneObject* o = this; o; o = o->parent_)
+        if (!o->activeSelf_ || o->destroyed()) return false;
+    return true;
+}
+
+void SceneObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    if (active) engine_.OnActivated(*this);
+}
+
+SceneObject& SceneObject::CreateChild(std::string name) {
+    children_.push_back(std::make_unique<SceneObject>(engine_, std::move(name), this));
+    SceneObject& child = *children_.back();
+    child.awake_ = awake_;
+    return child;
+}
+
+SceneObject* SceneObject::FindChild(std::string_view name) {
+    for (auto& ch : children_) {
+        if (ch->name_ == name) return ch.get();
+        if (SceneObject* o = ch->FindChild(name)) return o;
+    }
+    return nullptr;
+}
+
+void SceneObject::Attach(std::unique_ptr<Component> c) {
+    c->object_ = this;
+    Component& ref = *c;
+    components_.push_back(std::move(c));
+    engine_.Register(ref);
+}
+
+}  // namespace wp

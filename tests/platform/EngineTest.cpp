@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include "platform/BoxCollider.h"
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/Physics.h"
+#include "platform/headless/HeadlessHost.h"
+#include "tests/support/HookProbe.h"
+#include "tests/support/TempDir.h"
+
+namespace wp {
+namespace {
+
+using test::HookProbe;
+using Journal = std::vector<std::string>;
+
+class EngineTest : public ::testing::Test {
+protected:
+    Journal journal;  // outlives the host, whose shutdown still runs destruction hooks
+    test::TempDir dir;
+    headless::HeadlessHost host{{.dataDirectory = dir.path()}};
+    Engine& engine = host.engine();
+};
+
+TEST_F(EngineTest, HooksRunInTheDocumentedOrder) {
+    engine.scenes.Register("A", [&](Scene& s) {
+        s.CreateObject("one").AddComponent<HookProbe>(journal, "one");
+        s.CreateObject("two").AddComponent<HookProbe>(journal, "two");
+    });
+    engine.LoadSceneNow("A");
+    EXPECT_EQ(journal, (Journal{"one:created", "two:created"}));
+    journal.clear();
+    engine.SetPaused(true);
+    engine.SetPaused(true);  // no change: no second hook
+    engine.SetFocused(false);
+    host.Step(0.1);
+    EXPECT_EQ(journal, (Journal{"one:paused", "two:paused", "one:unfocused", "two:unfocused"}));
+    EXPECT_DOUBLE_EQ(engine.clock.time, 0.0) << "a paused game does not advance its clock";
+    journal.clear();
+    engine.SetPaused(false);
+    engine.scenes.Register("B", [](Scene&) {});
+    engine.scenes.Load("B");
+    host.Step(0.1);
+    EXPECT_EQ(journal, (Journal{"one:resumed", "two:resumed", "one:first-frame", "two:first-frame", "one:frame",
+                                "two:frame", "one:destroyed", "two:destroyed"}));
+}
+
+TEST_F(EngineTest, SetPausedFalseResumes) {
+    engine.scenes.Register("A", [&](Scene& s) { s.CreateObject("p").AddComponent<HookProbe>(journal, "p"); });
+    engine.LoadSceneNow("A");
+    engine.SetPaused(true);
+    host.Step(0.5);
+    engine.SetPaused(false);
+    host.Step(0.5);
+    EXPECT_DOUBLE_EQ(engine.clock.time, 0.5);
+}
+
+TEST_F(EngineTest, RefReadsEmptyOnceDestroyedAndHooksRunAtEndOfFrame) {
+    engine.scenes.Register("A", [](Scene&) {});
+    engine.LoadSceneNow("A");
+    SceneObject& o = engine.CreateObject("probe");
+    auto& probe = o.AddComponent<HookProbe>(journal, "p");
+    Ref<HookProbe> ref(probe);
+    Ref<SceneObject> objRef(o);
+    EXPECT_EQ(journal, (Journal{"p:created"}));
+    host.Step(0.1);
+    engine.Destroy(o);
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(objRef);
+    EXPECT_EQ(journal.back(), "p:frame");
+    host.Step(0.1);
+    EXPECT_EQ(journal.back(), "p:destroyed");
+    EXPECT_EQ(engine.Find("probe"), nullptr);
+}
+
+TEST_F(EngineTest, InactiveObjectsWaitForActivationBeforeTheirHooks) {
+    SceneObject* child = nullptr;
+    engine.scenes.Register("A", [&](Scene& s) {
+        SceneObject& root = s.CreateObject("root");
+        child = &root.CreateChild("child");
+        child->AddComponent<HookProbe>(journal, "c");
+        child->SetActive(false);
+    });
+    engine.LoadSceneNow("A");
+    host.Step(0.1);
+    EXPECT_TRUE(journal.empty());
+    child->SetActive(true);
+    EXPECT_EQ(journal, (Journal{"c:created"}));
+    host.Step(0.1);
+    EXPECT_EQ(journal, (Journal{"c:created", "c:first-frame", "c:frame"}));
+}
+
+TEST_F(EngineTest, ObjectsKeptAcrossLoadsSurviveAndOthersGo) {
+    engine.scenes.Register("A", [&](Scene& s) {
+        s.CreateObject("kept").AddComponent<HookProbe>(journal, "kept").recordFrames = false;
+        s.CreateObject("gone").AddComponent<HookProbe>(journal, "gone").recordFrames = false;
+    });
+    engine.LoadSceneNow("A");
+    engine.KeepAcrossLoads(*engine.Find("kept"));
+    engine.scenes.Load("A");
+    host.Step(0.1);
+    ASSERT_NE(engine.Find("kept"), nullptr);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "gone:destroyed"), 1);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "kept:destroyed"), 0);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "kept:created"), 2) << "the new scene made another";
+}
+
+TEST_F(EngineTest, DelayedCallsFireAtTheirTimeAndDieWithTheirObject) {
+    engine.scenes.Register("A", [](Scene&) {});
+    engine.LoadSceneNow("A");
+    SceneObject& o = engine.CreateObject("probe");
+    auto& probe = o.AddComponent<HookProbe>(journal, "p");
+    probe.recordFrames = false;
+    probe.ScheduleTick(0.5f);
+    probe.ScheduleTicks(0.25f, 1.0f);
+    journal.clear();
+    host.Advance(0.25);
+    EXPECT_EQ(journal, (Journal{"p:first-frame", "p:tick"}));
+    host.Advance(0.25);
+    EXPECT_EQ(journal.size(), 3u);
+    host.Step(10.0);  // one long frame catches up every repeat that fell due
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "p:tick"), 2 + 10);
+    engine.Destroy(o);
+    host.Advance(5);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "p:tick"), 12);
+}
+
+TEST_F(EngineTest, TemplatesInstantiateAtAPoseAndRunCreationAfterSetUp) {
+    engine.scenes.Register("A", [](Scene&) {});
+    engine.LoadSceneNow("A");
+    Template<HookProbe> tmpl("probe", [&](SceneObject& root) -> HookProbe& {
+        auto& p = root.AddComponent<HookProbe>(journal, "made");
+        journal.push_back("built");
+        return p;
+    });
+    HookProbe& made = engine.Instantiate(tmpl, {1, 2, 3}, Quaternion::Euler(0, 90, 0));
+    EXPECT_EQ(journal, (Journal{"built", "made:created"}));
+    EXPECT_EQ(made.transform().position(), (Vector3{1, 2, 3}));
+    EXPECT_NEAR(made.transform().eulerAngles().y, 90, 1e-3);
+}
+
+struct EulerCase {
+    Vector3 euler;
+};
+class EulerRoundTrip : public ::testing::TestWithParam<EulerCase> {};
+TEST_P(EulerRoundTrip, AnglesComeBackAsTheSameRotation) {
+    Quaternion q = Quaternion::Euler(GetParam().euler);
+    Quaternion back = Quaternion::Euler(q.EulerAngles());
+    EXPECT_LT(Quaternion::Angle(q, back), 1e-2f);
+}
+INSTANTIATE_TEST_SUITE_P(Angles, EulerRoundTrip,
+                         ::testing::Values(EulerCase{{0, 180, 0}}, EulerCase{{-90, 0, 0}}, EulerCase{{30, 45, 60}},
+                                           EulerCase{{90, 10, 0}}, EulerCase{{0, 0, 10}}, EulerCase{{170, 200, 350}}));
+
+TEST(Transform, ChildFollowsParentPoseAndScale) {
+    test::TempDir dir;
+    headless::HeadlessHost host({.dataDirectory = dir.path()});
+    SceneObject& parent = host.engine().CreateObject("parent");
+    SceneObject& child = parent.CreateChild("child");
+    parent.transform().SetPosition({1, 0, 0});
+    parent.transform().SetEulerAngles({0, 90, 0});
+    parent.transform().SetLocalScale({2, 2, 2});
+    child.transform().SetLocalPosition({0, 0, 1});
+    Vector3 p = child.transform().position();
+    EXPECT_NEAR(p.x, 3, 1e-5);
+    EXPECT_NEAR(p.z, 0, 1e-5);
+    child.transform().SetPosition({1, 5, 0});
+    EXPECT_NEAR(child.transform().localPosition().y, 2.5, 1e-5);
+}
+
+class RaycastTest : public EngineTest {
+protected:
+    void SetUp() override {
+        engine.scenes.Register("A", [](Scene&) {});
+        engine.LoadSceneNow("A");
+        SceneObject& cam = engine.CreateObject("camera");
+        cam.transform().SetPosition({0, 0, -5});
+        camera = &cam.AddComponent<Camera>();
+    }
+    BoxCollider& Box(const char* name, Vector3 at) {
+        SceneObject& o = engine.CreateObject(name);
+        o.transform().SetPosition(at);
+        return o.AddComponent<BoxCollider>();
+    }
+    bool CastCentre(float maxDistance, RaycastHit& hit) {
+        return Physics::Raycast(engine, camera->ScreenPointToRay({360, 640}), maxDistance, hit);
+    }
+    Camera* camera = nullptr;
+};
+
+TEST_F(RaycastTest, NearestBoxWithinReachIsHit) {
+    Box("far", {0, 0, 2});
+    Box("near", {0, 0, 0});
+    RaycastHit hit;
+    ASSERT_TRUE(CastCentre(6, hit));
+    EXPECT_EQ(hit.collider->sceneObject().name(), "near");
+    EXPECT_NEAR(hit.distance, 4.5 - 0.3, 1e-4);  // from the near plane to the box's front face
+}
+
+TEST_F(RaycastTest, ReachIgnoredLayerAndInactiveObjectsLimitHits) {
+    BoxCollider& box = Box("box", {0, 0, 0});
+    RaycastHit hit;
+    EXPECT_FALSE(CastCentre(4.0f, hit)) << "beyond the maximum distance";
+    box.sceneObject().SetLayer(SceneObject::kIgnoreRaycastLayer);
+    EXPECT_FALSE(CastCentre(6, hit));
+    box.sceneObject().SetLayer(0);
+    box.sceneObject().SetActive(false);
+    EXPECT_FALSE(CastCentre(6, hit));
+}
+
+TEST_F(RaycastTest, RotatedScaledBoxAndOrthographicCamera) {
+    BoxCollider& box = Box("box", {1.5f, 0, 0});
+    box.transform().SetEulerAngles({0, 0, 45});
+    box.transform().SetLocalScale({0.5f, 0.5f, 0.5f});
+    Vector3 screen = camera->WorldToScreenPoint({1.5f, 0, 0});
+    RaycastHit hit;
+    EXPECT_TRUE(Physics::Raycast(engine, camera->ScreenPointToRay({screen.x, screen.y}), 6, hit));
+    camera->orthographic = true;
+    camera->orthographicSize = 4;
+    screen = camera->WorldToScreenPoint({1.5f, 0.3f, 0});
+    ASSERT_TRUE(Physics::Raycast(engine, camera->ScreenPointToRay({screen.x, screen.y}), 6, hit));
+    EXPECT_NEAR(hit.point.x, 1.5, 1e-4);
+    EXPECT_NEAR(hit.point.y, 0.3, 1e-4);
+    screen = camera->WorldToScreenPoint({1.5f, 0.45f, 0});  // outside the rotated half-size box
+    EXPECT_FALSE(Physics::Raycast(engine, camera->ScreenPointToRay({screen.x, screen.y}), 6, hit));
+}
+
+}  // namespace
+}  // namespace wp
