@@ -40,7 +40,7 @@ public:
     Log log;
     AppData appData;
     Resources resources;
-    Tweens tweens;
+    Tweens tweens{&clock, &log};
     Scenes scenes;
     MainThreadQueue mainThread;
     Services services;

@@ -1,12 +1,105 @@
-// Placeholder until the tween facility lands: the engine advances it once a frame.
+// The engine's tween pool: starts moves, rotations, scales, punches, widget slides, counters and delayed
+// callbacks, and advances them all once a frame, exactly for any frame length.
 #pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/Clock.h"
+#include "platform/Log.h"
+#include "platform/Math.h"
+#include "platform/Transform.h"
+#include "platform/tween/Callback.h"
+#include "platform/tween/Ease.h"
+#include "platform/tween/Tween.h"
+#include "platform/tween/TweenHandle.h"
 
 namespace wp {
 
+class RectTransform;
+class Text;
+
 class Tweens {
 public:
-    void Advance(float /*deltaTime*/) {}
-    void KillAll() {}
+    // Without a clock the pool keeps its own time from the deltas it is given. With the engine's clock,
+    // a tween started during a frame counts from that frame's time, as the engine's delayed calls do.
+    explicit Tweens(const Clock* clock = nullptr, Log* log = nullptr);
+    ~Tweens();
+    Tweens(const Tweens&) = delete;
+    Tweens& operator=(const Tweens&) = delete;
+
+    // --- transforms (held by reference; a tween whose object is destroyed is dropped) ------------------
+    Tween& Move(Transform& target, Vector3 to, float seconds);       // world position
+    Tween& LocalMove(Transform& target, Vector3 to, float seconds);  // local position
+    Tween& MoveX(Transform& target, float x, float seconds);         // world X only
+    // World rotation to Euler angles in degrees.
+    Tween& Rotate(Transform& target, Vector3 euler, float seconds, RotateMode mode = RotateMode::Fast);
+    Tween& LocalRotate(Transform& target, Vector3 euler, float seconds, RotateMode mode = RotateMode::Fast);
+    Tween& Scale(Transform& target, Vector3 to, float seconds);  // local scale
+    Tween& Scale(Transform& target, float to, float seconds);    // uniform local scale
+    Tween& ScaleX(Transform& target, float x, float seconds);    // local scale X only
+    // A decaying swing of the local rotation by up to `punch` degrees, ending at the rotation it started
+    // from; `vibrato` swings, each swing back past the rest reaching `elasticity` of the punch.
+    Tween& PunchRotation(Transform& target, Vector3 punch, float seconds, int vibrato = 10,
+                         float elasticity = 1);
+
+    // --- widgets -----------------------------------------------------------------------------------------
+    Tween& AnchorPosX(RectTransform& target, float x, float seconds);
+    Tween& AnchorPosY(RectTransform& target, float y, float seconds);
+    // Counts from `from` to `to`, writing whole numbers as plain decimals into the label.
+    Tween& Counter(Text& target, int from, int to, float seconds);
+
+    // --- plain values and calls --------------------------------------------------------------------------
+    // Animates a float the caller owns and keeps alive for as long as the tween runs.
+    Tween& Value(float& target, float from, float to, float seconds);
+    // Runs `callback` after `seconds`; it is a tween, so KillAll drops it too.
+    Tween& DelayedCall(float seconds, Callback callback);
+
+    // Advances every running tween by `deltaTime` seconds. Completion callbacks run afterwards, in the
+    // order the tweens ended; tweens they start advance from the next call.
+    void Advance(float deltaTime);
+    // Stops every tween at once; no completion callback runs.
+    void KillAll();
+    // Number of tweens running or waiting out their delay.
+    int activeCount() const { return active_; }
+    // The pool's time, seconds: the clock's time or the sum of the deltas advanced.
+    double time() const;
+
+private:
+    friend class Tween;
+    friend class TweenHandle;
+
+    static constexpr std::uint32_t kBlockSize = 1024;  // tweens per block; blocks never move
+
+    struct Ended {
+        double time;  // when it ended, seconds of pool time
+        std::uint64_t seq;
+        std::uint32_t index;
+        std::uint32_t generation;
+    };
+
+    Tween& Start(Tween::Kind kind, void* target, std::shared_ptr<const Lifetime> life, float seconds);
+    Tween& Slot(std::uint32_t index) { return blocks_[index / kBlockSize][index % kBlockSize]; }
+    void AddBlock();
+    void Free(Tween& t);
+    bool Step(Tween& t, double now);  // true when the tween has reached its end
+    void CaptureStart(Tween& t);
+    void Apply(Tween& t, float eased);
+    void ApplyEnd(Tween& t);
+    void Kill(std::uint32_t index, std::uint32_t generation);
+    bool IsActive(std::uint32_t index, std::uint32_t generation) const;
+
+    const Clock* clock_;
+    Log* log_;
+    double ownTime_ = 0;  // seconds advanced, when there is no clock
+    std::vector<std::unique_ptr<Tween[]>> blocks_;
+    std::vector<std::uint32_t> free_;  // free slots, taken from the back
+    std::uint32_t used_ = 0;           // one past the highest slot ever used
+    int active_ = 0;
+    std::uint64_t nextSeq_ = 0;
+    std::vector<Ended> ended_;  // scratch for one Advance
+    bool advancing_ = false;
 };
 
 }  // namespace wp

@@ -1,0 +1,44 @@
+#include "platform/tween/Ease.h"
+
+namespace wp {
+
+float EaseValue(Ease ease, float t) {
+    // Exact ends, so that a finished tween sits exactly on its end value whatever the curve.
+    if (!(t > 0))
+        return 0;
+    if (t >= 1)
+        return 1;
+    constexpr float kBack = 1.70158f;  // overshoot of the back curves: about 10 % past the end
+    switch (ease) {
+        case Ease::Linear:
+            return t;
+        case Ease::InQuad:
+            return t * t;
+        case Ease::OutQuad:
+            return t * (2 - t);
+        case Ease::InBack:
+            return t * t * ((kBack + 1) * t - kBack);
+        case Ease::OutBack: {
+            float u = t - 1;
+            return 1 + u * u * ((kBack + 1) * u + kBack);
+        }
+        case Ease::OutBounce: {
+            constexpr float n = 7.5625f, d = 2.75f;
+            if (t < 1 / d)
+                return n * t * t;
+            if (t < 2 / d) {
+                t -= 1.5f / d;
+                return n * t * t + 0.75f;
+            }
+            if (t < 2.5f / d) {
+                t -= 2.25f / d;
+                return n * t * t + 0.9375f;
+            }
+            t -= 2.625f / d;
+            return n * t * t + 0.984375f;
+        }
+    }
+    return t;
+}
+
+}  // namespace wp

@@ -1,0 +1,428 @@
+#include "platform/tween/Tweens.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <string>
+
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Widgets.h"
+
+namespace wp {
+
+namespace {
+
+float NonNegative(float seconds) {
+    return seconds > 0 ? seconds : 0;
+}  // NaN reads as 0 too
+
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+
+// The swing of a punch at eased progress `u`, as a share of the punch: rest, then `vibrato` swings
+// alternating out and back, each pair smaller than the one before, then rest again. Each swing back
+// reaches `elasticity` times as far as the swing out before it. Half-cosine legs make every turning
+// point a standstill, as a real swing has.
+float PunchSwing(float u, int vibrato, float elasticity) {
+    const int swings = std::max(vibrato, 1);
+    const int outs = (swings + 1) / 2;
+    const int legs = swings + 1;
+    auto key = [&](int j) -> float {
+        if (j <= 0 || j > swings)
+            return 0;
+        int pair = (j - 1) / 2;
+        float reach = 1.0f - static_cast<float>(pair) / static_cast<float>(outs);
+        return (j % 2 == 1) ? reach : -elasticity * reach;
+    };
+    float x = std::clamp(u, 0.0f, 1.0f) * static_cast<float>(legs);
+    int k = std::min(static_cast<int>(x), legs - 1);
+    float f = x - static_cast<float>(k);
+    float a = key(k), b = key(k + 1);
+    return a + (b - a) * (1 - std::cos(kPi * f)) * 0.5f;
+}
+
+}  // namespace
+
+Tweens::Tweens(const Clock* clock, Log* log) : clock_(clock), log_(log) {}
+
+Tweens::~Tweens() = default;
+
+double Tweens::time() const {
+    return clock_ ? clock_->time : ownTime_;
+}
+
+void Tweens::AddBlock() {
+    const auto base = static_cast<std::uint32_t>(blocks_.size()) * kBlockSize;
+    blocks_.push_back(std::make_unique<Tween[]>(kBlockSize));
+    const std::size_t total = static_cast<std::size_t>(base) + kBlockSize;
+    // Reserved now so that freeing and ending tweens never allocates later.
+    free_.reserve(total);
+    ended_.reserve(total);
+    for (std::uint32_t i = kBlockSize; i-- > 0;) {
+        Tween& t = blocks_.back()[i];
+        t.owner_ = this;
+        t.index_ = base + i;
+        free_.push_back(base + i);
+    }
+}
+
+Tween& Tweens::Start(Tween::Kind kind, void* target, std::shared_ptr<const Lifetime> life, float seconds) {
+    if (free_.empty())
+        AddBlock();
+    const std::uint32_t index = free_.back();
+    free_.pop_back();
+    Tween& t = Slot(index);
+    t.startTime_ = time();
+    t.delay_ = 0;
+    t.duration_ = NonNegative(seconds);
+    t.loops_ = 1;
+    t.state_ = Tween::State::Running;
+    t.kind_ = kind;
+    t.ease_ = Ease::OutQuad;
+    t.loopType_ = LoopType::Restart;
+    t.started_ = false;
+    t.relative_ = false;
+    t.rotateMode_ = RotateMode::Fast;
+    t.from_ = {};
+    t.to_ = {};
+    t.target_ = target;
+    t.life_ = std::move(life);
+    t.q0_ = t.q1_ = Quaternion::Identity();
+    t.vibrato_ = 10;
+    t.elasticity_ = 1;
+    t.seq_ = nextSeq_++;
+    t.onComplete_.Reset();
+    used_ = std::max(used_, index + 1);
+    ++active_;
+    return t;
+}
+
+void Tweens::Free(Tween& t) {
+    t.state_ = Tween::State::Free;
+    ++t.generation_;
+    t.target_ = nullptr;
+    t.life_.reset();
+    t.onComplete_.Reset();
+    free_.push_back(t.index_);
+    --active_;
+}
+
+// --- starting tweens -----------------------------------------------------------------------------------
+
+Tween& Tweens::Move(Transform& target, Vector3 to, float seconds) {
+    Tween& t = Start(Tween::Kind::Move, &target, target.lifetime(), seconds);
+    t.to_ = to;
+    return t;
+}
+
+Tween& Tweens::LocalMove(Transform& target, Vector3 to, float seconds) {
+    Tween& t = Start(Tween::Kind::LocalMove, &target, target.lifetime(), seconds);
+    t.to_ = to;
+    return t;
+}
+
+Tween& Tweens::MoveX(Transform& target, float x, float seconds) {
+    Tween& t = Start(Tween::Kind::MoveX, &target, target.lifetime(), seconds);
+    t.to_.x = x;
+    return t;
+}
+
+Tween& Tweens::Rotate(Transform& target, Vector3 euler, float seconds, RotateMode mode) {
+    Tween& t = Start(Tween::Kind::Rotate, &target, target.lifetime(), seconds);
+    t.to_ = euler;
+    t.rotateMode_ = mode;
+    return t;
+}
+
+Tween& Tweens::LocalRotate(Transform& target, Vector3 euler, float seconds, RotateMode mode) {
+    Tween& t = Start(Tween::Kind::LocalRotate, &target, target.lifetime(), seconds);
+    t.to_ = euler;
+    t.rotateMode_ = mode;
+    return t;
+}
+
+Tween& Tweens::Scale(Transform& target, Vector3 to, float seconds) {
+    Tween& t = Start(Tween::Kind::Scale, &target, target.lifetime(), seconds);
+    t.to_ = to;
+    return t;
+}
+
+Tween& Tweens::Scale(Transform& target, float to, float seconds) {
+    return Scale(target, Vector3{to, to, to}, seconds);
+}
+
+Tween& Tweens::ScaleX(Transform& target, float x, float seconds) {
+    Tween& t = Start(Tween::Kind::ScaleX, &target, target.lifetime(), seconds);
+    t.to_.x = x;
+    return t;
+}
+
+Tween& Tweens::PunchRotation(Transform& target, Vector3 punch, float seconds, int vibrato, float elasticity) {
+    Tween& t = Start(Tween::Kind::Punch, &target, target.lifetime(), seconds);
+    t.to_ = punch;
+    t.vibrato_ = std::max(vibrato, 1);
+    t.elasticity_ = std::isfinite(elasticity) ? std::clamp(elasticity, 0.0f, 1.0f) : 1.0f;
+    return t;
+}
+
+Tween& Tweens::AnchorPosX(RectTransform& target, float x, float seconds) {
+    Tween& t = Start(Tween::Kind::AnchorPosX, &target, target.lifetime(), seconds);
+    t.to_.x = x;
+    return t;
+}
+
+Tween& Tweens::AnchorPosY(RectTransform& target, float y, float seconds) {
+    Tween& t = Start(Tween::Kind::AnchorPosY, &target, target.lifetime(), seconds);
+    t.to_.x = y;
+    return t;
+}
+
+Tween& Tweens::Counter(Text& target, int from, int to, float seconds) {
+    Tween& t = Start(Tween::Kind::Counter, &target, target.lifetime(), seconds);
+    t.from_.x = static_cast<float>(from);
+    t.to_.x = static_cast<float>(to);
+    return t;
+}
+
+Tween& Tweens::Value(float& target, float from, float to, float seconds) {
+    Tween& t = Start(Tween::Kind::Value, &target, nullptr, seconds);
+    t.from_.x = from;
+    t.to_.x = to;
+    return t;
+}
+
+Tween& Tweens::DelayedCall(float seconds, Callback callback) {
+    Tween& t = Start(Tween::Kind::Call, nullptr, nullptr, seconds);
+    t.ease_ = Ease::Linear;
+    t.onComplete_ = std::move(callback);
+    return t;
+}
+
+// --- advancing -----------------------------------------------------------------------------------------
+
+void Tweens::CaptureStart(Tween& t) {
+    auto* tr = static_cast<Transform*>(t.target_);
+    switch (t.kind_) {
+        case Tween::Kind::Value:
+        case Tween::Kind::Counter:
+        case Tween::Kind::Call:
+            break;  // explicit start values
+        case Tween::Kind::Move:
+            t.from_ = tr->position();
+            break;
+        case Tween::Kind::LocalMove:
+            t.from_ = tr->localPosition();
+            break;
+        case Tween::Kind::MoveX:
+            t.from_.x = tr->position().x;
+            break;
+        case Tween::Kind::Scale:
+            t.from_ = tr->localScale();
+            break;
+        case Tween::Kind::ScaleX:
+            t.from_.x = tr->localScale().x;
+            break;
+        case Tween::Kind::AnchorPosX:
+            t.from_.x = static_cast<RectTransform*>(t.target_)->anchoredPosition.x;
+            break;
+        case Tween::Kind::AnchorPosY:
+            t.from_.x = static_cast<RectTransform*>(t.target_)->anchoredPosition.y;
+            break;
+        case Tween::Kind::Rotate:
+        case Tween::Kind::LocalRotate: {
+            const bool local = t.kind_ == Tween::Kind::LocalRotate;
+            t.q0_ = local ? tr->localRotation() : tr->rotation();
+            t.from_ = t.q0_.EulerAngles();
+            if (t.relative_)
+                t.to_ = t.from_ + t.to_;
+            t.q1_ = Quaternion::Euler(t.to_);
+            t.relative_ = false;
+            break;
+        }
+        case Tween::Kind::Punch:
+            t.q0_ = tr->localRotation();
+            t.relative_ = false;
+            break;
+    }
+    if (t.relative_)
+        t.to_ = t.from_ + t.to_;
+    t.started_ = true;
+}
+
+void Tweens::Apply(Tween& t, float e) {
+    auto* tr = static_cast<Transform*>(t.target_);
+    switch (t.kind_) {
+        case Tween::Kind::Value:
+            *static_cast<float*>(t.target_) = Lerp(t.from_.x, t.to_.x, e);
+            break;
+        case Tween::Kind::Move:
+            tr->SetPosition(Vector3::Lerp(t.from_, t.to_, e));
+            break;
+        case Tween::Kind::LocalMove:
+            tr->SetLocalPosition(Vector3::Lerp(t.from_, t.to_, e));
+            break;
+        case Tween::Kind::MoveX: {
+            Vector3 p = tr->position();
+            p.x = Lerp(t.from_.x, t.to_.x, e);
+            tr->SetPosition(p);
+            break;
+        }
+        case Tween::Kind::Scale:
+            tr->SetLocalScale(Vector3::Lerp(t.from_, t.to_, e));
+            break;
+        case Tween::Kind::ScaleX: {
+            Vector3 s = tr->localScale();
+            s.x = Lerp(t.from_.x, t.to_.x, e);
+            tr->SetLocalScale(s);
+            break;
+        }
+        case Tween::Kind::Rotate:
+        case Tween::Kind::LocalRotate: {
+            Quaternion q;
+            if (t.rotateMode_ == RotateMode::FullTurn)
+                q = Quaternion::Euler(Vector3::Lerp(t.from_, t.to_, e));
+            else
+                q = e == 0 ? t.q0_ : (e == 1 ? t.q1_ : Quaternion::Slerp(t.q0_, t.q1_, e));
+            if (t.kind_ == Tween::Kind::Rotate)
+                tr->SetRotation(q);
+            else
+                tr->SetLocalRotation(q);
+            break;
+        }
+        case Tween::Kind::Punch: {
+            float s = PunchSwing(e, t.vibrato_, t.elasticity_);
+            tr->SetLocalRotation(s == 0 ? t.q0_ : t.q0_ * Quaternion::Euler(t.to_ * s));
+            break;
+        }
+        case Tween::Kind::AnchorPosX:
+            static_cast<RectTransform*>(t.target_)->anchoredPosition.x = Lerp(t.from_.x, t.to_.x, e);
+            break;
+        case Tween::Kind::AnchorPosY:
+            static_cast<RectTransform*>(t.target_)->anchoredPosition.y = Lerp(t.from_.x, t.to_.x, e);
+            break;
+        case Tween::Kind::Counter: {
+            double v = t.from_.x + (static_cast<double>(t.to_.x) - t.from_.x) * e;
+            static_cast<Text*>(t.target_)->text = std::to_string(std::llround(v));
+            break;
+        }
+        case Tween::Kind::Call:
+            break;
+    }
+}
+
+void Tweens::ApplyEnd(Tween& t) {
+    // A yoyo with an even number of plays ends where it began.
+    const bool back = t.loopType_ == LoopType::Yoyo && t.loops_ > 0 && t.loops_ % 2 == 0;
+    Apply(t, back ? 0.0f : 1.0f);
+}
+
+bool Tweens::Step(Tween& t, double now) {
+    if (t.life_ && !t.life_->alive) {
+        Free(t);  // its object is gone: dropped without a word
+        return false;
+    }
+    double local = now - t.startTime_ - t.delay_;
+    if (local < -Clock::kEpsilon)
+        return false;
+    if (!t.started_)
+        CaptureStart(t);
+    const double d = t.duration_;
+    if (t.loops_ >= 0 && local + Clock::kEpsilon >= d * t.loops_) {
+        ApplyEnd(t);
+        return true;
+    }
+    if (d <= 0) {  // plays forever in no time: rest on the end
+        Apply(t, 1.0f);
+        return false;
+    }
+    local = std::max(local, 0.0);
+    // A time within the tolerance of a loop's end counts as the next loop's start.
+    const double play = std::floor((local + Clock::kEpsilon) / d);
+    float u = static_cast<float>(std::clamp((local - play * d) / d, 0.0, 1.0));
+    if (t.loopType_ == LoopType::Yoyo && std::fmod(play, 2.0) == 1.0)
+        u = 1 - u;
+    Apply(t, EaseValue(t.ease_, u));
+    return false;
+}
+
+void Tweens::Advance(float deltaTime) {
+    if (advancing_)
+        return;  // a callback advancing the pool again would skip time
+    if (!clock_ && deltaTime > 0)
+        ownTime_ += deltaTime;
+    const double now = time();
+    advancing_ = true;
+    ended_.clear();
+    // No game code runs in this pass, so the pool cannot change under it.
+    const std::uint32_t n = used_;
+    for (std::uint32_t b = 0; b * kBlockSize < n; ++b) {
+        Tween* block = blocks_[b].get();
+        const std::uint32_t count = std::min(kBlockSize, n - b * kBlockSize);
+        for (std::uint32_t i = 0; i < count; ++i) {
+            Tween& t = block[i];
+            if (t.state_ != Tween::State::Running)
+                continue;
+            if (Step(t, now)) {
+                t.state_ = Tween::State::Completing;
+                double end = t.startTime_ + t.delay_ + static_cast<double>(t.duration_) * t.loops_;
+                ended_.push_back({end, t.seq_, t.index_, t.generation_});
+            }
+        }
+    }
+    // Callbacks in the order the tweens ended, as they would have run with shorter frames. Each may start
+    // tweens (they advance from the next call) or kill any, including those still waiting here.
+    if (ended_.size() > 1)
+        std::sort(ended_.begin(), ended_.end(), [](const Ended& a, const Ended& b) {
+            return a.time != b.time ? a.time < b.time : a.seq < b.seq;
+        });
+    for (std::size_t k = 0; k < ended_.size(); ++k) {
+        const Ended e = ended_[k];
+        Tween& t = Slot(e.index);
+        if (t.generation_ != e.generation || t.state_ != Tween::State::Completing)
+            continue;
+        Callback callback = std::move(t.onComplete_);
+        Free(t);
+        if (!callback)
+            continue;
+        try {
+            callback();
+        } catch (const std::exception& ex) {
+            if (log_)
+                log_->Error(std::string("uncaught exception in tween callback: ") + ex.what());
+        } catch (...) {
+            if (log_)
+                log_->Error("uncaught exception in tween callback");
+        }
+    }
+    ended_.clear();
+    advancing_ = false;
+}
+
+void Tweens::KillAll() {
+    for (std::uint32_t i = 0; i < used_; ++i) {
+        Tween& t = Slot(i);
+        if (t.state_ != Tween::State::Free)
+            Free(t);
+    }
+    // Every slot is free again: restart from the lowest so that iteration stays short.
+    free_.clear();
+    const auto total = static_cast<std::uint32_t>(blocks_.size()) * kBlockSize;
+    for (std::uint32_t i = total; i-- > 0;)
+        free_.push_back(i);
+    used_ = 0;
+}
+
+void Tweens::Kill(std::uint32_t index, std::uint32_t generation) {
+    if (IsActive(index, generation))
+        Free(Slot(index));
+}
+
+bool Tweens::IsActive(std::uint32_t index, std::uint32_t generation) const {
+    if (index >= blocks_.size() * kBlockSize)
+        return false;
+    const Tween& t = blocks_[index / kBlockSize][index % kBlockSize];
+    return t.generation_ == generation && t.state_ != Tween::State::Free;
+}
+
+}  // namespace wp
