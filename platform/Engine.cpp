@@ -269,6 +269,7 @@ void Engine::Frame(double deltaTime) {
     RunFirstFrameHooks();
     RunFrameHooks();
     RunDueCalls();
+    services.Tick(clock.time);
     tweens.Advance(static_cast<float>(deltaTime));
     RemoveDestroyed();
     ApplySceneLoad();

@@ -1,0 +1,86 @@
+// The analytics and crash-report services kept on the desktop: every event, user property and crash-log line
+// goes into the SQLite database "analytics.db" in the data directory, where a developer can query it.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/sdk/AnalyticsService.h"
+#include "platform/sdk/CrashReportService.h"
+#include "platform/sdk/ServiceContext.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace wp {
+
+class LocalAnalytics : public AnalyticsService, public CrashReportService {
+public:
+    static constexpr const char* kFileName = "analytics.db";
+
+    struct RecordedEvent {
+        std::string name;
+        std::vector<Parameter> parameters;  // in the order they were given
+        double gameTime = 0;                // seconds of game time when logged
+        double wallTime = 0;                // seconds since 1970 UTC when logged
+    };
+
+    // Opens (creating if needed) the database at `databaseFile`; if it cannot be opened, logs one line and
+    // keeps the records in memory for this run.
+    LocalAnalytics(const std::filesystem::path& databaseFile, ServiceContext context);
+    ~LocalAnalytics() override;
+    LocalAnalytics(const LocalAnalytics&) = delete;
+    LocalAnalytics& operator=(const LocalAnalytics&) = delete;
+
+    void CheckAndFixDependencies(std::function<void(DependencyStatus)> done) override;
+    void SetAnalyticsCollectionEnabled(bool enabled) override;
+    void LogEvent(const std::string& name, const std::vector<Parameter>& parameters) override;
+    void SetUserProperty(const std::string& name, const std::string& value) override;
+    void LogLine(const std::string& message) override;
+
+    // --- switches ---
+    // What the next dependency checks report (Available unless told otherwise).
+    void SetDependencyStatus(DependencyStatus status);
+
+    // --- read-back (tests, QA tool) ---
+    std::vector<RecordedEvent> Events() const;
+    std::vector<RecordedEvent> EventsNamed(const std::string& name) const;
+    std::map<std::string, std::string> UserProperties() const;
+    std::vector<std::string> CrashLines() const;
+    bool collectionEnabled() const;
+    int dependencyChecks() const;
+    bool persistent() const { return persistent_; }
+
+private:
+    bool Open(const std::string& file);
+    bool Prepare(sqlite3_stmt*& statement, const char* sql);
+    void FinalizeAll();
+    void Fail(const char* what);
+    std::vector<RecordedEvent> ReadEvents(sqlite3_stmt* select) const;
+
+    ServiceContext context_;
+    mutable std::mutex mutex_;
+    sqlite3* db_ = nullptr;
+    bool persistent_ = false;
+    bool collectionEnabled_ = true;
+    bool failureLogged_ = false;
+    int dependencyChecks_ = 0;
+    DependencyStatus nextStatus_ = DependencyStatus::Available;
+    sqlite3_stmt* insertEvent_ = nullptr;
+    sqlite3_stmt* insertParameter_ = nullptr;
+    sqlite3_stmt* upsertProperty_ = nullptr;
+    sqlite3_stmt* insertCrashLine_ = nullptr;
+    sqlite3_stmt* selectEvents_ = nullptr;
+    sqlite3_stmt* selectEventsNamed_ = nullptr;
+    sqlite3_stmt* selectParameters_ = nullptr;
+    sqlite3_stmt* selectProperties_ = nullptr;
+    sqlite3_stmt* selectCrashLines_ = nullptr;
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
+    sqlite3_stmt* rollback_ = nullptr;
+};
+
+}  // namespace wp

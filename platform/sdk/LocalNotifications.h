@@ -1,0 +1,52 @@
+// Local notifications on the desktop: the channels, the pending schedule and the notifications shown so far
+// are kept in "notifications.json" in the data directory, readable by a person; a notification counts as
+// shown once the wall clock passes its fire time.
+#pragma once
+
+#include <filesystem>
+#include <vector>
+
+#include "platform/sdk/NotificationService.h"
+#include "platform/sdk/ServiceContext.h"
+
+namespace wp {
+
+class LocalNotifications : public NotificationService {
+public:
+    static constexpr const char* kFileName = "notifications.json";
+
+    struct Entry {
+        int id = 0;
+        Notification notification;
+    };
+
+    // Reads the file if there is one; a malformed file is logged once and replaced at the next change.
+    LocalNotifications(std::filesystem::path file, ServiceContext context);
+
+    void RegisterChannel(const Channel& channel) override;
+    int Schedule(const Notification& notification) override;
+    void CancelAllScheduled() override;
+    void CancelAllDisplayed() override;
+
+    // --- read-back ---
+    // Pending notifications in fire-time order, as of the wall clock now.
+    std::vector<Entry> Pending();
+    std::vector<Entry> Displayed();
+    const std::vector<Channel>& channels() const { return channels_; }
+    const std::filesystem::path& file() const { return file_; }
+
+private:
+    // Moves the notifications whose time has come to the shown list; true when any moved.
+    bool Deliver();
+    void Load();
+    void Save();
+
+    std::filesystem::path file_;
+    ServiceContext context_;
+    std::vector<Channel> channels_;
+    std::vector<Entry> pending_;
+    std::vector<Entry> displayed_;
+    int nextId_ = 1;
+};
+
+}  // namespace wp

@@ -1,0 +1,216 @@
+#include "platform/sdk/LocalRemoteConfig.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace wp {
+
+namespace {
+
+using Json = nlohmann::json;
+
+std::string TextOf(const Json& value) {
+    if (value.is_string())
+        return value.get<std::string>();
+    return value.dump();
+}
+
+enum class ReadResult { Ok, Missing, Malformed };
+
+ReadResult ReadJsonObject(const std::filesystem::path& file, Json& out, std::string& problem) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec))
+        return ReadResult::Missing;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        problem = "cannot be read";
+        return ReadResult::Malformed;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    out = Json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
+    if (out.is_discarded()) {
+        problem = "is not valid JSON";
+        return ReadResult::Malformed;
+    }
+    if (!out.is_object()) {
+        problem = "is not a JSON object of keys to values";
+        return ReadResult::Malformed;
+    }
+    return ReadResult::Ok;
+}
+
+bool WriteJson(const std::filesystem::path& file, const Json& json, Log& log) {
+    std::error_code ec;
+    if (file.has_parent_path())
+        std::filesystem::create_directories(file.parent_path(), ec);
+    // Written aside and renamed, so that a fetch on the worker never reads half a file.
+    std::filesystem::path temporary = file;
+    temporary += ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << json.dump(2) << '\n';
+        if (!out) {
+            log.Error("remote config: cannot write \"" + temporary.string() + "\"");
+            return false;
+        }
+    }
+    std::filesystem::rename(temporary, file, ec);
+    if (ec) {
+        log.Error("remote config: cannot replace \"" + file.string() + "\": " + ec.message());
+        return false;
+    }
+    return true;
+}
+
+// A value given as text on a command line: true/false and numbers keep their JSON type, anything else is
+// text.
+Json ValueFromText(const std::string& text) {
+    Json parsed = Json::parse(text, nullptr, false);
+    if (!parsed.is_discarded() && (parsed.is_boolean() || parsed.is_number()))
+        return parsed;
+    return text;
+}
+
+}  // namespace
+
+LocalRemoteConfig::LocalRemoteConfig(std::filesystem::path serverFile, ServiceContext context)
+    : file_(std::move(serverFile)), context_(context) {}
+
+void LocalRemoteConfig::SetDefaultsAsync(std::vector<Default> defaults, std::function<void()> done) {
+    {
+        std::lock_guard lock(mutex_);
+        defaults_.clear();
+        for (auto& d : defaults)
+            defaults_[d.key] = std::move(d.text);
+    }
+    context_.mainThread.Post([done = std::move(done)] {
+        if (done)
+            done();
+    });
+}
+
+void LocalRemoteConfig::FetchAsync(double /*cacheExpirationSeconds: every fetch reads the file*/,
+                                   std::function<void(FetchStatus)> done) {
+    worker_.Post([this, done = std::move(done)]() mutable {
+        bool fail;
+        {
+            std::lock_guard lock(mutex_);
+            ++fetchCount_;
+            fail = failFetches_;
+        }
+        std::optional<Values> values;
+        if (fail)
+            context_.log.Warning("remote config: fetch failed (the server is switched off)");
+        else
+            values = ReadServerFile(file_, context_.log);
+        const FetchStatus status = values ? FetchStatus::Succeeded : FetchStatus::Failed;
+        if (values) {
+            std::lock_guard lock(mutex_);
+            fetched_ = std::move(values);
+        }
+        context_.mainThread.Post([done = std::move(done), status] {
+            if (done)
+                done(status);
+        });
+    });
+}
+
+void LocalRemoteConfig::ActivateAsync(std::function<void(bool)> done) {
+    worker_.Post([this, done = std::move(done)]() mutable {
+        bool changed = false;
+        {
+            std::lock_guard lock(mutex_);
+            if (fetched_) {
+                changed = *fetched_ != active_;
+                active_ = std::move(*fetched_);
+                fetched_.reset();
+            }
+        }
+        context_.mainThread.Post([done = std::move(done), changed] {
+            if (done)
+                done(changed);
+        });
+    });
+}
+
+ConfigValue LocalRemoteConfig::GetValue(const std::string& key) const {
+    std::lock_guard lock(mutex_);
+    if (auto it = active_.find(key); it != active_.end())
+        return {it->second, ConfigValue::Source::Remote};
+    if (auto it = defaults_.find(key); it != defaults_.end())
+        return {it->second, ConfigValue::Source::Default};
+    return {};
+}
+
+void LocalRemoteConfig::SetFetchFailure(bool fail) {
+    std::lock_guard lock(mutex_);
+    failFetches_ = fail;
+}
+
+int LocalRemoteConfig::fetchCount() const {
+    std::lock_guard lock(mutex_);
+    return fetchCount_;
+}
+
+std::optional<LocalRemoteConfig::Values> LocalRemoteConfig::ReadServerFile(const std::filesystem::path& file,
+                                                                           Log& log) {
+    Json json;
+    std::string problem;
+    switch (ReadJsonObject(file, json, problem)) {
+        case ReadResult::Missing:
+            log.Warning("remote config: fetch failed: \"" + file.string() + "\" does not exist");
+            return std::nullopt;
+        case ReadResult::Malformed:
+            log.Warning("remote config: fetch failed: \"" + file.string() + "\" " + problem);
+            return std::nullopt;
+        case ReadResult::Ok:
+            break;
+    }
+    Values values;
+    for (auto& [key, value] : json.items())
+        if (!value.is_null())
+            values[key] = TextOf(value);
+    return values;
+}
+
+bool LocalRemoteConfig::SetServerValue(const std::filesystem::path& file, const std::string& key,
+                                       const std::string& value, Log& log) {
+    Json json = Json::object();
+    std::string problem;
+    if (ReadJsonObject(file, json, problem) == ReadResult::Malformed) {
+        log.Error("remote config: \"" + file.string() + "\" " + problem + "; not changed");
+        return false;
+    }
+    json[key] = ValueFromText(value);
+    return WriteJson(file, json, log);
+}
+
+bool LocalRemoteConfig::UnsetServerValue(const std::filesystem::path& file, const std::string& key,
+                                         Log& log) {
+    Json json = Json::object();
+    std::string problem;
+    switch (ReadJsonObject(file, json, problem)) {
+        case ReadResult::Missing:
+            return true;  // nothing to take away
+        case ReadResult::Malformed:
+            log.Error("remote config: \"" + file.string() + "\" " + problem + "; not changed");
+            return false;
+        case ReadResult::Ok:
+            break;
+    }
+    if (json.erase(key) == 0)
+        return true;
+    return WriteJson(file, json, log);
+}
+
+bool LocalRemoteConfig::SetServerValue(const std::string& key, const std::string& value) const {
+    return SetServerValue(file_, key, value, context_.log);
+}
+
+bool LocalRemoteConfig::UnsetServerValue(const std::string& key) const {
+    return UnsetServerValue(file_, key, context_.log);
+}
+
+}  // namespace wp

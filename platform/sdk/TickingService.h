@@ -1,0 +1,13 @@
+// A local service that lives on the game clock (a video that plays for some seconds, a load that takes time).
+#pragma once
+
+namespace wp {
+
+class TickingService {
+public:
+    virtual ~TickingService() = default;
+    // Once per frame on the main thread, after the frame's delayed calls; `gameTime` in seconds since start.
+    virtual void Tick(double gameTime) = 0;
+};
+
+}  // namespace wp
