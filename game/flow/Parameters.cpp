@@ -1,0 +1,279 @@
+#include "game/flow/Parameters.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/HtmlColor.h"
+#include "platform/Log.h"
+#include "platform/Resources.h"
+
+namespace wp {
+
+std::optional<Parameters> Parameters::_entity;
+
+namespace {
+
+using nlohmann::json;
+
+constexpr int kGarmentsPerKind = 7;  // garment ids 1 to 7 occur in the level catalogue
+constexpr int kClothesKinds = 3;
+constexpr int kCatalogueSize = 100;
+constexpr int kFirstPremiumBackground = 7;  // backgrounds 0 to 6 are plain colours, 7 and up textures
+
+// Reads members of the asset's object, keeping the first problem it meets; later reads after a problem are
+// skipped so that the message names the first bad field.
+class Reader {
+public:
+    explicit Reader(const json& root) : root_(root) {}
+    bool ok() const { return error_.empty(); }
+    const std::string& error() const { return error_; }
+
+    void Fail(const std::string& field, const std::string& what) {
+        if (ok())
+            error_ = "Parameters: " + field + " " + what;
+    }
+
+    const json* Member(const char* name) {
+        if (!ok())
+            return nullptr;
+        auto it = root_.find(name);
+        if (it == root_.end()) {
+            Fail(name, "is missing");
+            return nullptr;
+        }
+        return &*it;
+    }
+
+    void Int(const char* name, std::int32_t& out, std::int64_t min, std::int64_t max) {
+        const json* v = Member(name);
+        if (!v)
+            return;
+        if (!v->is_number_integer())
+            return Fail(name, "must be a whole number");
+        std::int64_t n = v->is_number_unsigned() && v->get<std::uint64_t>() > static_cast<std::uint64_t>(max)
+                             ? max + 1
+                             : v->get<std::int64_t>();
+        if (n < min || n > max)
+            return Fail(name, "must lie in " + std::to_string(min) + ".." + std::to_string(max));
+        out = static_cast<std::int32_t>(n);
+    }
+
+    void Float(const char* name, float& out) {
+        const json* v = Member(name);
+        if (v)
+            out = ToFloat(name, *v);
+    }
+
+    void Seconds(const char* name, float& out) {
+        Float(name, out);
+        if (ok() && out < 0)
+            Fail(name, "must be 0 seconds or more");
+    }
+
+    void Text(const char* name, std::string& out) {
+        const json* v = Member(name);
+        if (!v)
+            return;
+        if (!v->is_string() || v->get_ref<const std::string&>().empty())
+            return Fail(name, "must be a resource name");
+        out = v->get<std::string>();
+    }
+
+    void Colour(const char* name, Color& out) {
+        const json* v = Member(name);
+        if (v)
+            out = ToColour(name, *v);
+    }
+
+    void Texts(const char* name, std::vector<std::string>& out, std::size_t minCount) {
+        const json* v = Array(name, minCount);
+        if (!v)
+            return;
+        for (const json& e : *v) {
+            if (!e.is_string() || e.get_ref<const std::string&>().empty())
+                return Fail(name, "must hold resource names");
+            out.push_back(e.get<std::string>());
+        }
+    }
+
+    void Floats(const char* name, std::vector<float>& out, std::size_t count) {
+        const json* v = Array(name, count, count);
+        if (!v)
+            return;
+        for (const json& e : *v)
+            out.push_back(ToFloat(name, e));
+    }
+
+    void Colours(const char* name, std::vector<Color>& out, std::size_t minCount,
+                 std::size_t maxCount = std::numeric_limits<std::size_t>::max()) {
+        const json* v = Array(name, minCount, maxCount);
+        if (!v)
+            return;
+        for (const json& e : *v)
+            out.push_back(ToColour(name, e));
+    }
+
+    void Rotation(const char* name, Vector3& out) {
+        std::vector<float> xyz;
+        Floats(name, xyz, 3);
+        if (ok())
+            out = {xyz[0], xyz[1], xyz[2]};
+    }
+
+private:
+    const json* Array(const char* name, std::size_t minCount,
+                      std::size_t maxCount = std::numeric_limits<std::size_t>::max()) {
+        const json* v = Member(name);
+        if (!v)
+            return nullptr;
+        if (!v->is_array()) {
+            Fail(name, "must be an array");
+            return nullptr;
+        }
+        if (v->size() < minCount || v->size() > maxCount) {
+            Fail(name, minCount == maxCount ? "must hold exactly " + std::to_string(minCount) + " entries"
+                                            : "must hold at least " + std::to_string(minCount) + " entries");
+            return nullptr;
+        }
+        return v;
+    }
+
+    float ToFloat(const char* name, const json& v) {
+        if (!v.is_number()) {
+            Fail(name, "must be a number");
+            return 0;
+        }
+        double d = v.get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) {
+            Fail(name, "must be a finite number");
+            return 0;
+        }
+        return static_cast<float>(d);
+    }
+
+    Color ToColour(const char* name, const json& v) {
+        std::optional<Color> c;
+        if (v.is_string())
+            c = HtmlColor::Parse(v.get_ref<const std::string&>());
+        if (!c) {
+            Fail(name, "must hold HTML colour texts such as \"#FF143C\"");
+            return {};
+        }
+        return *c;
+    }
+
+    const json& root_;
+    std::string error_;
+};
+
+constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
+
+}  // namespace
+
+std::optional<Parameters> Parameters::Parse(std::string_view text, std::string& error) {
+    json root = json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+    if (root.is_discarded()) {
+        error = "Parameters: the asset is not valid JSON";
+        return std::nullopt;
+    }
+    if (!root.is_object()) {
+        error = "Parameters: the asset must be a JSON object";
+        return std::nullopt;
+    }
+    Parameters p;
+    Reader r(root);
+    r.Int("startRandomLevelRange", p.startRandomLevelRange, 0, kCatalogueSize - 1);
+    r.Int("gettingRandomLevelLoopCount", p.gettingRandomLevelLoopCount, 0, kInt32Max);
+    r.Colours("cardFrontColors", p.cardFrontColors, kClothesKinds, kClothesKinds);
+    r.Texts("cardTopsSprites", p.cardTopsSprites, kGarmentsPerKind);
+    r.Texts("cardBottomsSprites", p.cardBottomsSprites, kGarmentsPerKind);
+    r.Texts("cardShoesSprites", p.cardShoesSprites, kGarmentsPerKind);
+    r.Floats("cardFinalPosY", p.cardFinalPosY, kClothesKinds);
+    r.Rotation("faceupRotation", p.faceupRotation);
+    r.Seconds("cardFlipTime", p.cardFlipTime);
+    r.Seconds("cardFlipTimeHalf", p.cardFlipTimeHalf);
+    r.Seconds("cardUndoTime", p.cardUndoTime);
+    r.Seconds("cardUndoTimeHalf", p.cardUndoTimeHalf);
+    r.Seconds("cardIncorrectWaitTime", p.cardIncorrectWaitTime);
+    r.Seconds("cardIncorrectTime", p.cardIncorrectTime);
+    r.Seconds("cardMoveToUnionTime", p.cardMoveToUnionTime);
+    r.Seconds("unionParticleDelayTime", p.unionParticleDelayTime);
+    r.Seconds("cardUnionTime", p.cardUnionTime);
+    r.Seconds("cardUnionTimeHalf", p.cardUnionTimeHalf);
+    r.Seconds("dressedParticleDelayTime", p.dressedParticleDelayTime);
+    r.Seconds("cardMoveToPlayerTime", p.cardMoveToPlayerTime);
+    r.Text("unionParticleTemplate", p.unionParticleTemplate);
+    r.Seconds("cardMemoryDelayTime", p.cardMemoryDelayTime);
+    r.Seconds("cardMemoryTime", p.cardMemoryTime);
+    r.Seconds("heartInitTime", p.heartInitTime);
+    r.Texts("topsTextures", p.topsTextures, kGarmentsPerKind);
+    r.Texts("bottomsTextures", p.bottomsTextures, kGarmentsPerKind);
+    r.Texts("shoesTextures", p.shoesTextures, kGarmentsPerKind);
+    r.Seconds("completeAnimationTime", p.completeAnimationTime);
+    r.Seconds("completeMoveCameraTime", p.completeMoveCameraTime);
+    r.Seconds("completeMoveCameraDelayTime", p.completeMoveCameraDelayTime);
+    r.Seconds("completeConfettieDelayTime", p.completeConfettieDelayTime);
+    r.Seconds("completeTextDelayTime", p.completeTextDelayTime);
+    r.Seconds("completeNextButtonDelayTime", p.completeNextButtonDelayTime);
+    r.Seconds("FailMoveCameraDelayTime", p.FailMoveCameraDelayTime);
+    r.Texts("skinSprites", p.skinSprites, 1);
+    r.Int("skinPrice", p.skinPrice, 0, kInt32Max);
+    r.Int("premiumSkinPrice", p.premiumSkinPrice, 0, kInt32Max);
+    r.Texts("backgroundSprites", p.backgroundSprites, 1);
+    // Every background id needs its floor: a colour below the first premium id, a texture from it on.
+    const std::size_t backgrounds = p.backgroundSprites.size();
+    const std::size_t plain = std::min<std::size_t>(backgrounds, kFirstPremiumBackground);
+    r.Colours("backgroundColors", p.backgroundColors, plain);
+    r.Texts("backgroundTextures", p.backgroundTextures, backgrounds - plain);
+    r.Int("backgroundPrice", p.backgroundPrice, 0, kInt32Max);
+    r.Int("premiumBackgroundPrice", p.premiumBackgroundPrice, 0, kInt32Max);
+    r.Colour("equipedSkinButtonColor", p.equipedSkinButtonColor);
+    r.Colour("unlockedSkinButtonColor", p.unlockedSkinButtonColor);
+    r.Colour("lockedSkinButtonColor", p.lockedSkinButtonColor);
+    if (!r.ok()) {
+        error = r.error();
+        return std::nullopt;
+    }
+    return p;
+}
+
+bool Parameters::Load(const Resources& resources, Log& log) {
+    if (_entity)
+        return true;
+    std::optional<std::string> text = resources.LoadText(PATH);
+    std::string error;
+    std::optional<Parameters> parsed;
+    if (!text)
+        error = "Parameters: no asset " + (resources.root() / (std::string(PATH) + ".json")).string();
+    else
+        parsed = Parse(*text, error);
+    if (!parsed) {
+        log.Error("Parameters not found");
+        log.Error(error);
+        return false;
+    }
+    _entity = std::move(parsed);
+    return true;
+}
+
+const Parameters& Parameters::Entity() {
+    static const Parameters kNone;
+    return _entity ? *_entity : kNone;
+}
+
+bool Parameters::IsLoaded() {
+    return _entity.has_value();
+}
+
+void Parameters::Set(Parameters record) {
+    _entity = std::move(record);
+}
+
+void Parameters::Unload() {
+    _entity.reset();
+}
+
+}  // namespace wp

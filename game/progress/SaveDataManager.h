@@ -1,0 +1,77 @@
+// Keeps the one live progress record and its file "savedata.json" in the data directory: reads it at every
+// scene start, writes the whole record whenever a caller asks, and survives crashes, bad files and full
+// disks.
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/progress/SaveData.h"
+
+namespace wp {
+
+class Engine;
+
+class SaveDataManager {
+public:
+    static constexpr const char* kFileName = "savedata.json";
+    // Files that are not valid save data are moved aside under this prefix, a UTC time stamp and ".json".
+    static constexpr const char* kCorruptPrefix = "savedata.corrupt-";
+    // A save writes a temporary file of this prefix first; one left by a crash is removed by Load.
+    static constexpr const char* kTemporaryPrefix = "savedata.json.tmp-";
+    // A larger file is not save data (the record is a few hundred bytes).
+    static constexpr std::size_t kMaxFileBytes = 1 << 20;
+
+    // The live record; replaced by a new object on every Load, empty before the first.
+    static inline std::unique_ptr<SaveData> saveData;
+
+    // The data directory as the platform gives it, with "/savedata.json" appended.
+    static std::string GetSaveDataFilePath(const Engine& engine);
+
+    // Reads the file into a new record, or starts a new game and writes it when there is none. Grows the
+    // owned lists to the tuning record's catalogues (and then writes once). A file that is not save data is
+    // moved aside (one log line) and play goes on with the record this process already holds, else a new
+    // game; members missing or of the wrong type take the new-game value and the rest is kept (one log line).
+    static void Load(Engine& engine);
+    // Resets the live record to a new game (level log, randomLevel and the reserved date kept) and grows its
+    // owned lists to the catalogues.
+    static void Init();
+    // Writes the live record, replacing the file atomically and durably; never two writes at once, whatever
+    // the threads. On failure logs one line, leaves the previous file as it was and returns false; the record
+    // stays in memory and the next save tries again.
+    static bool Save(Engine& engine);
+    // Append not-owned entries until the owned list is as long as its catalogue.
+    static void AddNewSkins();
+    static void AddNewBackgrounds();
+
+    // What a file's text holds, without touching the live record or the disk.
+    struct Parsed {
+        enum class Outcome {
+            Valid,       // every member present and of its type
+            Repaired,    // a JSON object, but `repaired` members took the new-game value
+            Unreadable,  // not a JSON object at all: `data` is the new game
+        };
+        Outcome outcome = Outcome::Unreadable;
+        SaveData data;
+        std::vector<std::string> repaired;  // member names, in file order
+        std::string error;                  // why the text is unreadable
+    };
+    // Parses and checks `text`; `fresh` gives the values of members that are missing or wrong.
+    static Parsed Parse(std::string_view text, const SaveData& fresh);
+    // The file's text: the twelve members in order, 4-space indentation, one array element a line, UTF-8,
+    // ending with a newline.
+    static std::string Serialize(const SaveData& data);
+    // Replaces `path` with `text`: a unique temporary file beside it, written and flushed to disk, renamed
+    // over `path`, and the directory flushed. On failure `path` is untouched, the temporary removed, and
+    // `error` set.
+    static bool WriteFileAtomically(const std::string& path, std::string_view text, std::string& error);
+
+private:
+    static bool SaveLocked(Engine& engine);
+    static inline std::mutex mutex_;  // held by every write and by Load while it replaces the record
+};
+
+}  // namespace wp

@@ -1,0 +1,22 @@
+// The game's one door to rewarded videos, interstitials and the banner; for now only the purposes of a video.
+#pragma once
+
+#include "platform/Component.h"
+
+namespace wp {
+
+class AdsManager : public Component {
+public:
+    // Why a rewarded video is being shown; decides which reward handler runs when it closes.
+    enum class RewardedType {
+        None = 0,
+        Skip = 1,
+        Hint = 2,
+        GetHeart = 3,
+        GetSkin = 4,
+        GetCoins = 5,
+        PlayHardLevel = 6
+    };
+};
+
+}  // namespace wp
