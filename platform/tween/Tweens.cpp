@@ -247,6 +247,7 @@ void Tweens::CaptureStart(Tween& t) {
     }
     if (t.relative_)
         t.to_ = t.from_ + t.to_;
+    t.perSecond_ = t.duration_ > 0 ? 1.0 / t.duration_ : 0;
     t.started_ = true;
 }
 
@@ -338,9 +339,11 @@ bool Tweens::Step(Tween& t, double now) {
     }
     local = std::max(local, 0.0);
     // A time within the tolerance of a loop's end counts as the next loop's start.
-    const double play = std::floor((local + Clock::kEpsilon) / d);
-    float u = static_cast<float>(std::clamp((local - play * d) / d, 0.0, 1.0));
-    if (t.loopType_ == LoopType::Yoyo && std::fmod(play, 2.0) == 1.0)
+    const double plays = local * t.perSecond_;
+    const auto play = static_cast<std::int64_t>(plays + Clock::kEpsilon * t.perSecond_);
+    float u = static_cast<float>(plays - static_cast<double>(play));
+    u = u < 0 ? 0 : (u > 1 ? 1 : u);
+    if (t.loopType_ == LoopType::Yoyo && (play & 1) != 0)
         u = 1 - u;
     Apply(t, EaseValue(t.ease_, u));
     return false;
