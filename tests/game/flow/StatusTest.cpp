@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <thread>
 
 #include "game/flow/AppConfig.h"
 #include "game/flow/Parameters.h"
@@ -52,6 +53,25 @@ TEST(StatusTest, InitResetsThePerSceneFieldsAndKeepsTheServiceOnes) {
     EXPECT_EQ(Status::RC_AbName.get(), "B");
     EXPECT_DOUBLE_EQ(Status::RC_AdsInterval, 45.0);
     EXPECT_TRUE(Status::RC_EnableOpenAll);
+}
+
+// The analytics and remote-configuration completions write these from their own threads.
+TEST(StatusTest, ServiceFieldsMayBeWrittenFromAnotherThread) {
+    std::thread service([] {
+        for (int i = 0; i < 1000; ++i) {
+            Status::RC_AbName.set(i % 2 ? "A" : "B");
+            Status::RC_AdsInterval = 30.0 + i;
+            Status::RC_FirstHardLevelDialog = i;
+            Status::isAnalyticsInitialized = true;
+        }
+    });
+    std::size_t seen = 0;
+    for (int i = 0; i < 1000; ++i)
+        seen += Status::RC_AbName.get().size() + (Status::RC_AdsInterval >= 30.0 ? 1 : 0);
+    service.join();
+    EXPECT_EQ(seen, 2000u);
+    EXPECT_EQ(Status::RC_AbName.get(), "A");
+    EXPECT_EQ(Status::RC_FirstHardLevelDialog, 999);
 }
 
 TEST(AppConfigTest, InitPacesFramesLoadsTheSaveAndRecordsTheScene) {

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -25,9 +26,11 @@ struct KilledRun {
     int lastAcknowledged = -1;  // the last level the helper printed; -1 when it printed none
 };
 
-// Starts the helper on `dir`, reads what it acknowledges until `killAfter` has passed, kills it with SIGKILL,
-// and keeps whatever it had printed by then (a line is written only after its save returned).
-KilledRun SaveUntilKilled(const fs::path& dir, std::chrono::microseconds killAfter) {
+// Starts the helper on `dir`, reads what it acknowledges until `killAfter` has passed (counted from the
+// start, or from its first acknowledged save, so that a slow start under a sanitizer still leaves saves to
+// interrupt), kills it with SIGKILL, and keeps whatever it had printed by then (a line is written only after
+// its save returned).
+KilledRun SaveUntilKilled(const fs::path& dir, std::chrono::microseconds killAfter, bool fromStart) {
     int out[2];
     if (::pipe(out) != 0)
         ADD_FAILURE() << "pipe";
@@ -42,22 +45,32 @@ KilledRun SaveUntilKilled(const fs::path& dir, std::chrono::microseconds killAft
     ::close(out[1]);
     std::string text;
     char buffer[4096];
-    const auto deadline = Clock::now() + killAfter;
+    const auto started = Clock::now();
+    std::optional<Clock::time_point> deadline;
+    if (fromStart)
+        deadline = started + killAfter;
     bool killed = false;
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (!killed && left.count() <= 0) {
+        const auto now = Clock::now();
+        if (!killed && ((deadline && now >= *deadline) || now - started > std::chrono::seconds(10))) {
             ::kill(child, SIGKILL);
             killed = true;
         }
+        int wait = -1;
+        if (!killed && deadline)
+            wait = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(*deadline - now).count());
+        else if (!killed)
+            wait = 100;
         pollfd p{out[0], POLLIN, 0};
-        ::poll(&p, 1, killed ? -1 : static_cast<int>(std::max<long long>(left.count(), 0)));
+        ::poll(&p, 1, wait);
         if (!(p.revents & (POLLIN | POLLHUP)))
             continue;
         const ssize_t n = ::read(out[0], buffer, sizeof buffer);
         if (n <= 0)
             break;  // end of the pipe: the helper is gone
         text.append(buffer, static_cast<std::size_t>(n));
+        if (!deadline)
+            deadline = Clock::now() + killAfter;
     }
     ::close(out[0]);
     int status = 0;
@@ -85,13 +98,14 @@ TEST(SaveCrashTest, KilledAtRandomMomentsTheFileLoadsAndNeverGoesBack) {
     Parameters::Set(p);
     const fs::path file = dir.path() / SaveDataManager::kFileName;
     std::mt19937 random(20240501);
-    std::uniform_int_distribution<int> micros(500, 12000);
+    std::uniform_int_distribution<int> micros(0, 6000);
     constexpr int kRuns = 220;
     int stored = 0;
     int runsThatSaved = 0;
     for (int i = 0; i < kRuns; ++i) {
         SCOPED_TRACE("run " + std::to_string(i));
-        const KilledRun run = SaveUntilKilled(dir.path(), std::chrono::microseconds(micros(random)));
+        const KilledRun run =
+            SaveUntilKilled(dir.path(), std::chrono::microseconds(micros(random)), i % 8 == 0);
         if (!fs::exists(file)) {
             ASSERT_EQ(run.lastAcknowledged, -1) << "acknowledged a save that left no file";
             ASSERT_EQ(stored, 0);
