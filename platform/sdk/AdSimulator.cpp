@@ -15,6 +15,8 @@ constexpr int kNothingReady = 3;
 constexpr int kAlreadyShowing = 4;
 constexpr int kShowFailed = 5;
 
+constexpr int kMaxNoticesPerTick = 1000;
+
 // Copies the callback before calling it, so that a callback that registers new callbacks stays valid.
 template <class Callback, class... Args>
 void Invoke(const Callback& callback, const Args&... args) {
@@ -39,11 +41,12 @@ void AdSimulator::At(double due, std::function<void()> fire) {
 void AdSimulator::Tick(double gameTime) {
     now_ = gameTime;
     const double now = gameTime + Clock::kEpsilon;
-    const std::uint64_t limit = nextSeq_;  // notices raised by these callbacks wait for the next tick
-    for (;;) {
+    // Notices raised by these callbacks for now are delivered in this tick too, after the one running; the
+    // bound stops a callback that keeps asking for more from holding the frame.
+    for (int delivered = 0; delivered < kMaxNoticesPerTick; ++delivered) {
         auto due = notices_.end();
         for (auto it = notices_.begin(); it != notices_.end(); ++it) {
-            if (it->seq >= limit || it->due > now)
+            if (it->due > now)
                 continue;
             if (due == notices_.end() || it->due < due->due || (it->due == due->due && it->seq < due->seq))
                 due = it;

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include "platform/sdk/LocalAnalytics.h"
+#include "tests/platform/sdk/ServiceTestContext.h"
+
+namespace wp {
+namespace {
+
+using Parameter = AnalyticsService::Parameter;
+using Status = AnalyticsService::DependencyStatus;
+
+class AnalyticsTest : public ::testing::Test, protected test::ServiceTestContext {
+protected:
+    std::filesystem::path file() { return dir.path() / LocalAnalytics::kFileName; }
+};
+
+TEST_F(AnalyticsTest, EventsPropertiesAndCrashLinesSurviveReopeningTheDatabase) {
+    const std::string quoted = "tapped_'); DROP TABLE events; --\"";
+    {
+        LocalAnalytics analytics(file(), context());
+        clock.time = 12.5;
+        analytics.LogEvent(quoted, {{"value", std::int64_t{1}}});
+        analytics.LogEvent("ad_impression", {{"ad_platform", std::string("local_mediation")},
+                                             {"currency", std::string("USD")},
+                                             {"value", 0.0125}});
+        analytics.SetUserProperty("ab_name", "None");
+        analytics.SetUserProperty("ab_name", "B");  // replaces, does not add
+        analytics.LogLine("it's broken");
+        EXPECT_TRUE(analytics.persistent());
+    }
+    LocalAnalytics reopened(file(), context());
+    const auto all = reopened.Events();
+    ASSERT_EQ(all.size(), 2u);
+    const auto quotedEvents = reopened.EventsNamed(quoted);
+    ASSERT_EQ(quotedEvents.size(), 1u);
+    EXPECT_EQ(quotedEvents[0].parameters, (std::vector<Parameter>{{"value", std::int64_t{1}}}));
+    EXPECT_DOUBLE_EQ(quotedEvents[0].gameTime, 12.5);
+    EXPECT_DOUBLE_EQ(quotedEvents[0].wallTime, wallClock.UnixSeconds());
+    const auto impression = reopened.EventsNamed("ad_impression");
+    ASSERT_EQ(impression.size(), 1u);
+    // Order and types as given: text stays text, the revenue stays a float.
+    EXPECT_EQ(impression[0].parameters,
+              (std::vector<Parameter>{{"ad_platform", std::string("local_mediation")},
+                                      {"currency", std::string("USD")},
+                                      {"value", 0.0125}}));
+    EXPECT_EQ(reopened.UserProperties(), (std::map<std::string, std::string>{{"ab_name", "B"}}));
+    EXPECT_EQ(reopened.CrashLines(), (std::vector<std::string>{"it's broken"}));
+    EXPECT_TRUE(reopened.EventsNamed("tapped_").empty());
+}
+
+TEST_F(AnalyticsTest, DependencyCheckCompletesOnTheMainThreadWithTheSwitchedStatus) {
+    LocalAnalytics analytics(file(), context());
+    for (Status status : {Status::Available, Status::UnavailableMissing, Status::UnavailableDisabled}) {
+        analytics.SetDependencyStatus(status);
+        std::optional<Status> got;
+        analytics.CheckAndFixDependencies([&](Status s) { got = s; });
+        EXPECT_FALSE(got) << "completes later, not inside the call";
+        mainThread.Drain();
+        EXPECT_EQ(got, status) << AnalyticsService::ToString(status);
+    }
+    EXPECT_EQ(analytics.dependencyChecks(), 3);
+}
+
+TEST_F(AnalyticsTest, CollectionOffRecordsNothing) {
+    LocalAnalytics analytics(file(), context());
+    analytics.SetAnalyticsCollectionEnabled(false);
+    analytics.LogEvent("tapped_Refresh", {});
+    analytics.SetUserProperty("ab_name", "A");
+    analytics.SetAnalyticsCollectionEnabled(true);
+    analytics.LogEvent("tapped_Refresh", {});
+    EXPECT_EQ(analytics.Events().size(), 1u);
+    EXPECT_TRUE(analytics.UserProperties().empty());
+}
+
+TEST_F(AnalyticsTest, UnopenableDatabaseIsLoggedAndKeptInMemory) {
+    // A directory where the file should be: SQLite cannot open it.
+    std::filesystem::create_directories(file());
+    const auto before = log.count();
+    LocalAnalytics analytics(file(), context());
+    EXPECT_FALSE(analytics.persistent());
+    EXPECT_EQ(log.LinesSince(before).size(), 1u);
+    analytics.LogEvent("tapped_Refresh", {});
+    EXPECT_EQ(analytics.EventsNamed("tapped_Refresh").size(), 1u);
+}
+
+}  // namespace
+}  // namespace wp

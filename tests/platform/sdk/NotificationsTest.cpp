@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "platform/sdk/LocalNotifications.h"
+#include "tests/platform/sdk/ServiceTestContext.h"
+
+namespace wp {
+namespace {
+
+using Json = nlohmann::json;
+
+class NotificationsTest : public ::testing::Test, protected test::ServiceTestContext {
+protected:
+    std::filesystem::path file() { return dir.path() / LocalNotifications::kFileName; }
+    Json FileJson() {
+        std::ifstream in(file());
+        return Json::parse(in);
+    }
+    static NotificationService::Channel Channel() {
+        NotificationService::Channel c;
+        c.id = "push_notification";
+        c.name = "Push Notification";
+        c.description = "Push Notification";
+        c.importance = NotificationService::Importance::High;
+        c.lockScreenVisibility = NotificationService::LockScreenVisibility::Private;
+        return c;
+    }
+    static NotificationService::Notification Reminder(int number, CalendarTime at) {
+        return {"🆘 Help Me! 🆘", "line one\nline two", "icon_48x48", "icon_192x192", at,
+                number,         "push_notification"};
+    }
+};
+
+TEST_F(NotificationsTest, ScheduleIsWrittenForAPersonAndCancelEmptiesIt) {
+    LocalNotifications notifications(file(), context());
+    notifications.RegisterChannel(Channel());
+    for (int n = 3; n >= 1; --n)
+        notifications.Schedule(Reminder(n, wallClock.LocalNow().AddDays(n)));
+
+    const Json j = FileJson();
+    ASSERT_EQ(j["pending"].size(), 3u);
+    EXPECT_EQ(j["pending"][0], (Json{{"id", 3},
+                                     {"channel", "push_notification"},
+                                     {"fireTime", "2024/03/10 08:00:00"},
+                                     {"number", 1},
+                                     {"title", "🆘 Help Me! 🆘"},
+                                     {"text", "line one\nline two"},
+                                     {"smallIcon", "icon_48x48"},
+                                     {"largeIcon", "icon_192x192"}}))
+        << "in fire-time order, texts as given";
+    EXPECT_EQ(j["channels"][0]["importance"], "high");
+    EXPECT_EQ(j["channels"][0]["lockScreenVisibility"], "private");
+
+    notifications.CancelAllScheduled();
+    EXPECT_TRUE(FileJson()["pending"].empty());
+    EXPECT_TRUE(notifications.Pending().empty());
+    EXPECT_EQ(FileJson()["channels"].size(), 1u) << "channels stay registered";
+}
+
+TEST_F(NotificationsTest, DueNotificationsAreShownUntilCleared) {
+    LocalNotifications notifications(file(), context());
+    notifications.RegisterChannel(Channel());
+    notifications.Schedule(Reminder(1, wallClock.LocalNow().AddMinutes(10)));
+    notifications.Schedule(Reminder(2, wallClock.LocalNow().AddMinutes(20)));
+    wallClock.Advance(15 * 60);
+    EXPECT_EQ(notifications.Pending().size(), 1u);
+    ASSERT_EQ(notifications.Displayed().size(), 1u);
+    EXPECT_EQ(notifications.Displayed()[0].notification.number, 1);
+    notifications.CancelAllScheduled();
+    EXPECT_EQ(notifications.Displayed().size(), 1u) << "cancelling the schedule leaves what is shown";
+    notifications.CancelAllDisplayed();
+    EXPECT_TRUE(notifications.Displayed().empty());
+    EXPECT_TRUE(FileJson()["displayed"].empty());
+}
+
+TEST_F(NotificationsTest, ScheduleSurvivesARestartAndIdsStayUnique) {
+    int first;
+    {
+        LocalNotifications notifications(file(), context());
+        notifications.RegisterChannel(Channel());
+        first = notifications.Schedule(Reminder(1, wallClock.LocalNow().AddDays(1)));
+    }
+    LocalNotifications reopened(file(), context());
+    ASSERT_EQ(reopened.Pending().size(), 1u);
+    EXPECT_EQ(reopened.Pending()[0].notification, Reminder(1, wallClock.LocalNow().AddDays(1)));
+    EXPECT_EQ(reopened.channels(), (std::vector<NotificationService::Channel>{Channel()}));
+    EXPECT_GT(reopened.Schedule(Reminder(2, wallClock.LocalNow().AddDays(2))), first);
+}
+
+TEST_F(NotificationsTest, BadInputIsLoggedAndRefused) {
+    { std::ofstream(file()) << R"({"pending": [{"id": 1, "channel": "x", "fireTime": "tomorrow"}]})"; }
+    auto before = log.count();
+    LocalNotifications notifications(file(), context());
+    EXPECT_EQ(log.LinesSince(before).size(), 1u) << "a malformed file";
+    EXPECT_TRUE(notifications.Pending().empty());
+
+    before = log.count();
+    EXPECT_EQ(notifications.Schedule(Reminder(1, wallClock.LocalNow().AddDays(1))), -1) << "unknown channel";
+    notifications.RegisterChannel(Channel());
+    EXPECT_EQ(notifications.Schedule(Reminder(1, {2023, 2, 29, 17, 51, 0})), -1) << "no such date";
+    EXPECT_EQ(log.LinesSince(before).size(), 2u);
+    EXPECT_TRUE(notifications.Pending().empty());
+}
+
+TEST(CalendarTimeTest, ParseFormatAndCivilArithmetic) {
+    EXPECT_EQ(CalendarTime::Parse("2024/03/09 23:55:42"), (CalendarTime{2024, 3, 9, 23, 55, 42}));
+    EXPECT_EQ(CalendarTime::Parse("2024/3/9 7:05:00"), (CalendarTime{2024, 3, 9, 7, 5, 0}));
+    for (const char* bad : {"2023/02/29 10:00:00", "2024/13/01 10:00:00", "2024/01/01 24:00:00", "2024/01/01",
+                            "2024-01-01 10:00:00", "2024/01/01 10:00:00 ", "", "20240/01/01 10:00:00"})
+        EXPECT_EQ(CalendarTime::Parse(bad), std::nullopt) << '"' << bad << '"';
+
+    const CalendarTime lateEvening{2024, 12, 31, 23, 55, 42};
+    EXPECT_EQ(lateEvening.AddMinutes(10).Format(), "2025/01/01 00:05:42");
+    EXPECT_EQ((CalendarTime{2024, 2, 28, 17, 51, 0}).AddDays(1).Format(), "2024/02/29 17:51:00");
+    EXPECT_EQ((CalendarTime{1969, 12, 31, 23, 59, 59}).AddSeconds(1).Format(), "1970/01/01 00:00:00");
+    EXPECT_EQ(CalendarTime::Parse(lateEvening.Format()), lateEvening);
+}
+
+}  // namespace
+}  // namespace wp
