@@ -303,8 +303,11 @@ bool SaveDataManager::SaveLocked(Engine& engine) {
     }
     const std::string path = GetSaveDataFilePath(engine);
     std::string error;
-    if (WriteFileAtomically(path, Serialize(*saveData), error))
+    if (WriteFileAtomically(path, Serialize(*saveData), error)) {
+        unsavedPath_.clear();
         return true;
+    }
+    unsavedPath_ = path;
     engine.log.Error("Save failed, progress kept in memory until the next save: " + error);
     return false;
 }
@@ -314,6 +317,17 @@ void SaveDataManager::Load(Engine& engine) {
     const std::string path = GetSaveDataFilePath(engine);
     const std::string directory = engine.appData.persistentDataPath();
     RemoveTemporaries(directory);
+
+    if (saveData && unsavedPath_ == path) {
+        // Re-reading would drop progress the player already made and that we only failed to write.
+        saveData = std::make_unique<SaveData>(*saveData);
+        AddNewSkins();
+        AddNewBackgrounds();
+        engine.log.Warning("Save data " + path +
+                           " is older than this session's progress; keeping the progress");
+        SaveLocked(engine);
+        return;
+    }
 
     std::error_code ec;
     if (!fs::exists(fs::symlink_status(path, ec))) {

@@ -71,7 +71,8 @@ public:
 
 private:
     static bool SaveLocked(Engine& engine);
-    static inline std::mutex mutex_;  // held by every write and by Load while it replaces the record
+    static inline std::mutex mutex_;         // held by every write and by Load while it replaces the record
+    static inline std::string unsavedPath_;  // the file whose last save failed; empty when all is written
 };
 
 }  // namespace wp

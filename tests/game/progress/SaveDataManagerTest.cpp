@@ -425,17 +425,19 @@ TEST_F(SaveDataManagerTest, ReadOnlyDirectory) {
     else
         fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec);
 
-    ExpectFailedSaveKeepsTheFile(roEngine, SaveDataManager::GetSaveDataFilePath(roEngine));
-    SaveDataManager::Load(roEngine);  // a scene start still reads what is there
-    EXPECT_EQ(record().coins, 0);
+    const std::string path = SaveDataManager::GetSaveDataFilePath(roEngine);
+    ExpectFailedSaveKeepsTheFile(roEngine, path);
+    SaveDataManager::Load(roEngine);  // a scene start does not fall back to the older file
+    EXPECT_EQ(record().coins, 200);
 
     if (mount.mounted())
         ASSERT_TRUE(mount.Remount(0));
     else
         fs::permissions(data, fs::perms::owner_all);
-    record().coins = 200;
-    EXPECT_TRUE(SaveDataManager::Save(roEngine));
-    SaveDataManager::Load(roEngine);
+    SaveDataManager::Load(roEngine);  // the next scene start writes the kept progress
+    EXPECT_EQ(SaveDataManager::Parse(ReadFile(path), SaveData()).data.coins, 200);
+    record().coins = 0;
+    SaveDataManager::Load(roEngine);  // and from then on reads the file again
     EXPECT_EQ(record().coins, 200);
 }
 
@@ -455,6 +457,8 @@ TEST_F(SaveDataManagerTest, DiskFull) {
         }
     }
     ExpectFailedSaveKeepsTheFile(fullEngine, SaveDataManager::GetSaveDataFilePath(fullEngine));
+    SaveDataManager::Load(fullEngine);
+    EXPECT_EQ(record().coins, 200) << "the progress made since the last good save stays in play";
 
     fs::remove(filler);
     EXPECT_TRUE(SaveDataManager::Save(fullEngine));
