@@ -45,7 +45,8 @@ class BenchDir {
 public:
     BenchDir() {
         std::string pattern = (fs::temp_directory_path() / "wardrobe-pairs-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) path_ = pattern;
+        if (::mkdtemp(pattern.data()))
+            path_ = pattern;
     }
     ~BenchDir() {
         std::error_code ec;
