@@ -57,6 +57,8 @@ TEST(StatusTest, InitResetsThePerSceneFieldsAndKeepsTheServiceOnes) {
 
 // The analytics and remote-configuration completions write these from their own threads.
 TEST(StatusTest, ServiceFieldsMayBeWrittenFromAnotherThread) {
+    Status::RC_AbName.set("B");  // other tests leave other names behind
+    Status::RC_AdsInterval = 30.0;
     std::thread service([] {
         for (int i = 0; i < 1000; ++i) {
             Status::RC_AbName.set(i % 2 ? "A" : "B");
