@@ -30,12 +30,14 @@ namespace wp {
 Ref<GameSystem> GameSystem::instance;
 
 void GameSystem::OnCreated() {
-    if (!instance) instance = Ref<GameSystem>(this);
+    if (!instance)
+        instance = Ref<GameSystem>(this);
     AppConfig::Init(engine(), Status::SceneName::Game);
 }
 
 void GameSystem::OnBeforeFirstFrame() {
-    if (AnalyticsManager::instance) AnalyticsManager::instance->UpdateRemoteConfig();
+    if (AnalyticsManager::instance)
+        AnalyticsManager::instance->UpdateRemoteConfig();
     dramaCamera->Init();
     cardManager->Init();
     levelGenerator = Ref<LevelGenerator>(GetComponent<LevelGenerator>());
@@ -44,31 +46,40 @@ void GameSystem::OnBeforeFirstFrame() {
     gameCanvas->Init(*cardManager);
     player->Init(*lifeManager);
     friend_->Init();
-    if (SaveDataManager::saveData->achievedLevel == 0) ShowTutorial();
+    if (SaveDataManager::saveData->achievedLevel == 0)
+        ShowTutorial();
     cardManager->MemoryCards();
 }
 
 void GameSystem::OnFrame() {
-    if (Status::isCheckingAnswer || Status::isDisplayedResult || Status::isMemorizing) return;
+    if (Status::isCheckingAnswer || Status::isDisplayedResult || Status::isMemorizing)
+        return;
     const Pointer& pointer = engine().pointer;
-    if (!pointer.wentDown || !puzzleCamera) return;
+    if (!pointer.wentDown || !puzzleCamera)
+        return;
     ray = puzzleCamera->ScreenPointToRay(pointer.position);
-    if (!Physics::Raycast(engine(), ray, kTapReach, hit)) return;
+    if (!Physics::Raycast(engine(), ray, kTapReach, hit))
+        return;
     SceneObject& hitObject = hit.collider->sceneObject();
-    if (!hitObject.CompareTag("Card")) return;
+    if (!hitObject.CompareTag("Card"))
+        return;
     targetCard = Ref<Card>(hitObject.GetComponent<Card>());
-    if (!targetCard || targetCard->isOpen) return;
-    if (!cardManager->FlipCard(*targetCard)) return;
+    if (!targetCard || targetCard->isOpen)
+        return;
+    if (!cardManager->FlipCard(*targetCard))
+        return;
     Status::isCheckingAnswer = true;
     if (cardManager->CheckMatching()) {
         cardManager->Match();
         player->PutOn(targetCard->clothesType, targetCard->id);
         bool complete = Status::RC_EnableOpenAll ? cardManager->CheckComplete() : player->CheckComplete();
-        if (complete) Complete();
+        if (complete)
+            Complete();
     } else {
         cardManager->Mismatch();
         player->Cry();
-        if (!player->CheckAlive()) Fail();
+        if (!player->CheckAlive())
+            Fail();
     }
 }
 
@@ -92,15 +103,18 @@ void GameSystem::Complete() {
         if (save.achievedLevel < 100 && AnalyticsManager::instance)
             AnalyticsManager::instance->SendEvent(GetProgresEventName());
         SetPlayedLevelLog(levelGenerator->achievedLevel);
-        if (save.achievedLevel != 0 && (save.achievedLevel == 4 || save.achievedLevel % 30 == 0)) RequestReview();
+        if (save.achievedLevel != 0 && (save.achievedLevel == 4 || save.achievedLevel % 30 == 0))
+            RequestReview();
         save.achievedLevel += 1;
-        if (save.achievedLevel > LevelData::lastLevelNumber - 1) save.randomLevel = GetRandomLevel();
+        if (save.achievedLevel > LevelData::lastLevelNumber - 1)
+            save.randomLevel = GetRandomLevel();
     }
     SaveDataManager::Save(engine());
 
     d += p.completeConfettieDelayTime;
     CallLater(&GameSystem::PlayConfettiPaticle, d);
-    completeCanvas = Ref<CompleteCanvas>(engine().Instantiate(completeCanvasTemplate, {}, Quaternion::Identity()));
+    completeCanvas =
+        Ref<CompleteCanvas>(engine().Instantiate(completeCanvasTemplate, {}, Quaternion::Identity()));
     completeCanvas->ShowCompleteUI(dramaCamera->GetCamera(), d);
 }
 
@@ -122,7 +136,8 @@ void GameSystem::Reset() {
     engine().tweens.KillAll();
     ShowPuzzleCamera();
     dramaCamera->Reset();
-    if (failCanvas) failCanvas->Remove();
+    if (failCanvas)
+        failCanvas->Remove();
     door->Reset();
     player->Reset();
     friend_->Reset();
@@ -139,7 +154,8 @@ int GameSystem::GetRandomLevel() {
     while (logged(a)) {
         a = random.Range(p.startRandomLevelRange, LevelData::lastLevelNumber);
         ++tries;
-        if (tries > p.gettingRandomLevelLoopCount) return p.startRandomLevelRange;
+        if (tries > p.gettingRandomLevelLoopCount)
+            return p.startRandomLevelRange;
     }
     return a;
 }
@@ -153,41 +169,50 @@ std::string GameSystem::GetProgresEventName() const {
 void GameSystem::SetPlayedLevelLog(int levelNumber) {
     auto& log = SaveDataManager::saveData->achievedLevelLog;
     log.push_back(levelNumber);
-    if (log.size() > 10) log.erase(log.begin());
+    if (log.size() > 10)
+        log.erase(log.begin());
 }
 
-void GameSystem::RequestReview() { RequestReviewAndroid(); }
+void GameSystem::RequestReview() {
+    RequestReviewAndroid();
+}
 
 // Asks the store for review information and, if it comes without error, launches the review flow. Both steps
 // complete on the main thread; the sequence needs nothing of this controller, so it may outlive the scene.
 void GameSystem::RequestReviewAndroid() {
     std::shared_ptr<StoreReviewService> review = engine().services.storeReview;
-    if (!review) return;
-    review->RequestReviewFlow([review](const StoreReviewService::RequestResult& result) {
-        if (result.error != StoreReviewService::ErrorCode::NoError || !result.info) return;
-        review->LaunchReviewFlow(*result.info, [] {});
+    if (!review)
+        return;
+    review->RequestReviewInfo([review](const StoreReviewService::RequestResult& result) {
+        if (result.error != StoreReviewService::ErrorCode::NoError || !result.info)
+            return;
+        review->LaunchReview(*result.info, [] {});
     });
 }
 
 void GameSystem::ShowTutorial() {
-    Finger& finger = engine().Instantiate(tutorialFingerTemplate, {0.5f, -1, -2.8f}, Quaternion::Euler(0, 0, 10));
+    Finger& finger =
+        engine().Instantiate(tutorialFingerTemplate, {0.5f, -1, -2.8f}, Quaternion::Euler(0, 0, 10));
     finger.Show();
 }
 
 void GameSystem::PlayConfettiPaticle() {
     Vibration::Success(engine());
-    if (!confettiParticleTemplate) return;
+    if (!confettiParticleTemplate)
+        return;
     ParticleEffect& confetti =
         engine().Instantiate(confettiParticleTemplate, {0.85f, 0.75f, 0}, Quaternion::Euler(-90, 0, 0));
     confetti.Play();
 }
 
 void GameSystem::ShowPuzzleCamera() {
-    if (puzzleCamera) puzzleCamera->sceneObject().SetActive(true);
+    if (puzzleCamera)
+        puzzleCamera->sceneObject().SetActive(true);
 }
 
 void GameSystem::HidePuzzleCamera() {
-    if (puzzleCamera) puzzleCamera->sceneObject().SetActive(false);
+    if (puzzleCamera)
+        puzzleCamera->sceneObject().SetActive(false);
 }
 
 }  // namespace wp

@@ -16,8 +16,8 @@ void AnalyticsManager::OnCreated() {
     engine().KeepAcrossLoads(sceneObject());
     if (auto& analytics = engine().services.analytics) {
         // The completion may arrive on a service thread; it writes one atomic flag.
-        analytics->CheckAndFixDependencies([](AnalyticsService::DependencyStatus status) {
-            Status::isAnalyticsInitialized = status == AnalyticsService::DependencyStatus::Available;
+        analytics->CheckReadiness([](AnalyticsService::Readiness status) {
+            Status::isAnalyticsInitialized = status == AnalyticsService::Readiness::Ready;
         });
     }
 }
@@ -27,7 +27,8 @@ void AnalyticsManager::UpdateRemoteConfig() {}
 
 void AnalyticsManager::SendEvent(const std::string& eventName) {
     auto& analytics = engine().services.analytics;
-    if (!Status::isAnalyticsInitialized || !analytics) return;
+    if (!Status::isAnalyticsInitialized || !analytics)
+        return;
     analytics->LogEvent(eventName, {{"value", std::int64_t{1}}});
 }
 

@@ -62,11 +62,11 @@ public:
     // The mediation platform's own name, as revenue reports give it.
     virtual std::string platformName() const = 0;
 
-    virtual void SetNetworkStateTracking(bool enabled) = 0;
+    virtual void SetNetworkWatch(bool enabled) = 0;
     virtual void SetConsent(bool consent) = 0;
     // `appKey` is a secret of the build: implementations never store it where it can be read back.
     virtual void Init(const std::string& appKey, const std::vector<AdFormat>& formats) = 0;
-    virtual void ValidateIntegration() = 0;
+    virtual void CheckSetUp() = 0;
     // Replaces the callbacks registered before (registering twice does not deliver twice).
     virtual void SetCallbacks(Callbacks callbacks) = 0;
     virtual void OnApplicationPause(bool paused) = 0;
@@ -80,7 +80,7 @@ public:
     virtual void ShowInterstitial() = 0;
 
     virtual void LoadBanner(BannerSize size, BannerPosition position) = 0;
-    virtual void DisplayBanner() = 0;
+    virtual void ShowBanner() = 0;
     virtual void HideBanner() = 0;
 };
 

@@ -43,10 +43,10 @@ public:
     AdSimulator(ServiceContext context, Timing timing);
 
     std::string platformName() const override { return kPlatformName; }
-    void SetNetworkStateTracking(bool enabled) override { networkStateTracking_ = enabled; }
+    void SetNetworkWatch(bool enabled) override { networkStateTracking_ = enabled; }
     void SetConsent(bool consent) override { consent_ = consent; }
     void Init(const std::string& appKey, const std::vector<AdFormat>& formats) override;
-    void ValidateIntegration() override { ++validations_; }
+    void CheckSetUp() override { ++validations_; }
     void SetCallbacks(Callbacks callbacks) override { callbacks_ = std::move(callbacks); }
     void OnApplicationPause(bool paused) override { paused_ = paused; }
 
@@ -59,7 +59,7 @@ public:
     void ShowInterstitial() override;
 
     void LoadBanner(BannerSize size, BannerPosition position) override;
-    void DisplayBanner() override { bannerVisible_ = bannerLoaded_; }
+    void ShowBanner() override { bannerVisible_ = bannerLoaded_; }
     void HideBanner() override { bannerVisible_ = false; }
 
     void Tick(double gameTime) override;

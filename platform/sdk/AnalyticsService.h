@@ -12,7 +12,7 @@ namespace wp {
 class AnalyticsService {
 public:
     // Outcome of the start-up check of what the service needs on the device.
-    enum class DependencyStatus { Available, UnavailableDisabled, UnavailableMissing, UnavailableOther };
+    enum class Readiness { Ready, Disabled, Missing, Unavailable };
 
     using Value = std::variant<std::string, std::int64_t, double>;
     struct Parameter {
@@ -24,24 +24,24 @@ public:
     virtual ~AnalyticsService() = default;
 
     // Checks (and where it can, repairs) the service's dependencies; `done` runs later on the main thread.
-    virtual void CheckAndFixDependencies(std::function<void(DependencyStatus)> done) = 0;
+    virtual void CheckReadiness(std::function<void(Readiness)> done) = 0;
     // While off, events and user properties are not recorded.
-    virtual void SetAnalyticsCollectionEnabled(bool enabled) = 0;
+    virtual void SetCollectionEnabled(bool enabled) = 0;
     virtual void LogEvent(const std::string& name, const std::vector<Parameter>& parameters) = 0;
     virtual void SetUserProperty(const std::string& name, const std::string& value) = 0;
 
-    static const char* ToString(DependencyStatus status) {
+    static const char* ToString(Readiness status) {
         switch (status) {
-            case DependencyStatus::Available:
-                return "Available";
-            case DependencyStatus::UnavailableDisabled:
-                return "UnavailableDisabled";
-            case DependencyStatus::UnavailableMissing:
-                return "UnavailableMissing";
-            case DependencyStatus::UnavailableOther:
+            case Readiness::Ready:
+                return "Ready";
+            case Readiness::Disabled:
+                return "Disabled";
+            case Readiness::Missing:
+                return "Missing";
+            case Readiness::Unavailable:
                 break;
         }
-        return "UnavailableOther";
+        return "Unavailable";
     }
 };
 

@@ -8,9 +8,9 @@ namespace wp {
 class AttributionService {
 public:
     virtual ~AttributionService() = default;
-    // `apiKey` is a secret of the build; `storeType` is the service's number for the app store (1: the one
+    // `apiKey` is a secret of the build; `store` is the service's number for the app store (1: the one
     // the game is published in). Reports nothing back.
-    virtual void Connect(const std::string& apiKey, int storeType) = 0;
+    virtual void Connect(const std::string& apiKey, int store) = 0;
 };
 
 }  // namespace wp

@@ -141,8 +141,8 @@ void LocalAnalytics::Fail(const char* what) {
     context_.log.Error(std::string("analytics: could not write ") + what + ": " + sqlite3_errmsg(db_));
 }
 
-void LocalAnalytics::CheckAndFixDependencies(std::function<void(DependencyStatus)> done) {
-    DependencyStatus status;
+void LocalAnalytics::CheckReadiness(std::function<void(Readiness)> done) {
+    Readiness status;
     {
         std::lock_guard lock(mutex_);
         ++dependencyChecks_;
@@ -154,12 +154,12 @@ void LocalAnalytics::CheckAndFixDependencies(std::function<void(DependencyStatus
     });
 }
 
-void LocalAnalytics::SetDependencyStatus(DependencyStatus status) {
+void LocalAnalytics::SetDependencyStatus(Readiness status) {
     std::lock_guard lock(mutex_);
     nextStatus_ = status;
 }
 
-void LocalAnalytics::SetAnalyticsCollectionEnabled(bool enabled) {
+void LocalAnalytics::SetCollectionEnabled(bool enabled) {
     std::lock_guard lock(mutex_);
     collectionEnabled_ = enabled;
 }

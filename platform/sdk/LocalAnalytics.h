@@ -35,15 +35,15 @@ public:
     LocalAnalytics(const LocalAnalytics&) = delete;
     LocalAnalytics& operator=(const LocalAnalytics&) = delete;
 
-    void CheckAndFixDependencies(std::function<void(DependencyStatus)> done) override;
-    void SetAnalyticsCollectionEnabled(bool enabled) override;
+    void CheckReadiness(std::function<void(Readiness)> done) override;
+    void SetCollectionEnabled(bool enabled) override;
     void LogEvent(const std::string& name, const std::vector<Parameter>& parameters) override;
     void SetUserProperty(const std::string& name, const std::string& value) override;
     void LogLine(const std::string& message) override;
 
     // --- switches ---
     // What the next dependency checks report (Available unless told otherwise).
-    void SetDependencyStatus(DependencyStatus status);
+    void SetDependencyStatus(Readiness status);
 
     // --- read-back (tests, QA tool) ---
     std::vector<RecordedEvent> Events() const;
@@ -68,7 +68,7 @@ private:
     bool collectionEnabled_ = true;
     bool failureLogged_ = false;
     int dependencyChecks_ = 0;
-    DependencyStatus nextStatus_ = DependencyStatus::Available;
+    Readiness nextStatus_ = Readiness::Ready;
     sqlite3_stmt* insertEvent_ = nullptr;
     sqlite3_stmt* insertParameter_ = nullptr;
     sqlite3_stmt* upsertProperty_ = nullptr;

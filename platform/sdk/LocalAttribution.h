@@ -8,15 +8,15 @@ namespace wp {
 
 class LocalAttribution : public AttributionService {
 public:
-    void Connect(const std::string& apiKey, int storeType) override {
+    void Connect(const std::string& apiKey, int store) override {
         ++connectCount_;
         keyGiven_ = !apiKey.empty();
-        storeType_ = storeType;
+        storeType_ = store;
     }
 
     int connectCount() const { return connectCount_; }
     bool keyGiven() const { return keyGiven_; }
-    int storeType() const { return storeType_; }
+    int store() const { return storeType_; }
 
 private:
     int connectCount_ = 0;

@@ -78,7 +78,7 @@ Json ValueFromText(const std::string& text) {
 LocalRemoteConfig::LocalRemoteConfig(std::filesystem::path serverFile, ServiceContext context)
     : file_(std::move(serverFile)), context_(context) {}
 
-void LocalRemoteConfig::SetDefaultsAsync(std::vector<Default> defaults, std::function<void()> done) {
+void LocalRemoteConfig::SetDefaults(std::vector<Default> defaults, std::function<void()> done) {
     {
         std::lock_guard lock(mutex_);
         defaults_.clear();
@@ -91,8 +91,8 @@ void LocalRemoteConfig::SetDefaultsAsync(std::vector<Default> defaults, std::fun
     });
 }
 
-void LocalRemoteConfig::FetchAsync(double /*cacheExpirationSeconds: every fetch reads the file*/,
-                                   std::function<void(FetchStatus)> done) {
+void LocalRemoteConfig::Fetch(double /*cacheExpirationSeconds: every fetch reads the file*/,
+                              std::function<void(FetchStatus)> done) {
     worker_.Post([this, done = std::move(done)]() mutable {
         bool fail;
         {
@@ -117,7 +117,7 @@ void LocalRemoteConfig::FetchAsync(double /*cacheExpirationSeconds: every fetch 
     });
 }
 
-void LocalRemoteConfig::ActivateAsync(std::function<void(bool)> done) {
+void LocalRemoteConfig::Activate(std::function<void(bool)> done) {
     worker_.Post([this, done = std::move(done)]() mutable {
         bool changed = false;
         {

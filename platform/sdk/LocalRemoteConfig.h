@@ -21,9 +21,9 @@ public:
     LocalRemoteConfig(std::filesystem::path serverFile, ServiceContext context);
     ~LocalRemoteConfig() override = default;
 
-    void SetDefaultsAsync(std::vector<Default> defaults, std::function<void()> done) override;
-    void FetchAsync(double cacheExpirationSeconds, std::function<void(FetchStatus)> done) override;
-    void ActivateAsync(std::function<void(bool)> done) override;
+    void SetDefaults(std::vector<Default> defaults, std::function<void()> done) override;
+    void Fetch(double cacheExpirationSeconds, std::function<void(FetchStatus)> done) override;
+    void Activate(std::function<void(bool)> done) override;
     ConfigValue GetValue(const std::string& key) const override;
 
     // --- switches ---

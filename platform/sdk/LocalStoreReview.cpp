@@ -2,7 +2,7 @@
 
 namespace wp {
 
-void LocalStoreReview::RequestReviewFlow(std::function<void(const RequestResult&)> done) {
+void LocalStoreReview::RequestReviewInfo(std::function<void(const RequestResult&)> done) {
     ++requests_;
     RequestResult result{requestError_, nullptr};
     if (requestError_ == ErrorCode::NoError)
@@ -13,7 +13,7 @@ void LocalStoreReview::RequestReviewFlow(std::function<void(const RequestResult&
     });
 }
 
-void LocalStoreReview::LaunchReviewFlow(const ReviewInfo& info, std::function<void()> done) {
+void LocalStoreReview::LaunchReview(const ReviewInfo& info, std::function<void()> done) {
     if (info.requestNumber <= 0 || info.requestNumber > requests_)
         ++invalidLaunches_;
     else

@@ -11,8 +11,8 @@ class LocalStoreReview : public StoreReviewService {
 public:
     explicit LocalStoreReview(ServiceContext context) : context_(context) {}
 
-    void RequestReviewFlow(std::function<void(const RequestResult&)> done) override;
-    void LaunchReviewFlow(const ReviewInfo& info, std::function<void()> done) override;
+    void RequestReviewInfo(std::function<void(const RequestResult&)> done) override;
+    void LaunchReview(const ReviewInfo& info, std::function<void()> done) override;
 
     // The error every later request ends with (NoError: requests succeed).
     void SetRequestError(ErrorCode error) { requestError_ = error; }

@@ -24,12 +24,12 @@ public:
     virtual ~RemoteConfigService() = default;
 
     // Registers the defaults (replacing earlier ones); `done` runs later on the main thread.
-    virtual void SetDefaultsAsync(std::vector<Default> defaults, std::function<void()> done) = 0;
+    virtual void SetDefaults(std::vector<Default> defaults, std::function<void()> done) = 0;
     // Fetches the server's values without activating them; values cached for less than
     // `cacheExpirationSeconds` may be reused (0: always ask). `done` runs later on the main thread.
-    virtual void FetchAsync(double cacheExpirationSeconds, std::function<void(FetchStatus)> done) = 0;
+    virtual void Fetch(double cacheExpirationSeconds, std::function<void(FetchStatus)> done) = 0;
     // Makes the last fetched values the ones GetValue reads; `done(changed)` runs later on the main thread.
-    virtual void ActivateAsync(std::function<void(bool)> done) = 0;
+    virtual void Activate(std::function<void(bool)> done) = 0;
     // The activated server value, else the default, else the static value.
     virtual ConfigValue GetValue(const std::string& key) const = 0;
 };

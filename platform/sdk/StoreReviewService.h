@@ -8,7 +8,7 @@ namespace wp {
 
 class StoreReviewService {
 public:
-    enum class ErrorCode { NoError = 0, ApiNotAvailable, NetworkError, PlayStoreNotFound, Internal };
+    enum class ErrorCode { NoError = 0, ApiNotAvailable, NetworkError, StoreNotFound, Internal };
 
     // What the request hands back for the launch; opaque to the game.
     struct ReviewInfo {
@@ -21,9 +21,9 @@ public:
 
     virtual ~StoreReviewService() = default;
     // `done` runs later on the main thread.
-    virtual void RequestReviewFlow(std::function<void(const RequestResult&)> done) = 0;
+    virtual void RequestReviewInfo(std::function<void(const RequestResult&)> done) = 0;
     // Shows the review flow; `done` runs later on the main thread once it has been dismissed.
-    virtual void LaunchReviewFlow(const ReviewInfo& info, std::function<void()> done) = 0;
+    virtual void LaunchReview(const ReviewInfo& info, std::function<void()> done) = 0;
 };
 
 }  // namespace wp

@@ -7,7 +7,7 @@ namespace wp {
 namespace {
 
 using Parameter = AnalyticsService::Parameter;
-using Status = AnalyticsService::DependencyStatus;
+using Status = AnalyticsService::Readiness;
 
 class AnalyticsTest : public ::testing::Test, protected test::ServiceTestContext {
 protected:
@@ -50,10 +50,10 @@ TEST_F(AnalyticsTest, EventsPropertiesAndCrashLinesSurviveReopeningTheDatabase) 
 
 TEST_F(AnalyticsTest, DependencyCheckCompletesOnTheMainThreadWithTheSwitchedStatus) {
     LocalAnalytics analytics(file(), context());
-    for (Status status : {Status::Available, Status::UnavailableMissing, Status::UnavailableDisabled}) {
+    for (Status status : {Status::Ready, Status::Missing, Status::Disabled}) {
         analytics.SetDependencyStatus(status);
         std::optional<Status> got;
-        analytics.CheckAndFixDependencies([&](Status s) { got = s; });
+        analytics.CheckReadiness([&](Status s) { got = s; });
         EXPECT_FALSE(got) << "completes later, not inside the call";
         mainThread.Drain();
         EXPECT_EQ(got, status) << AnalyticsService::ToString(status);
@@ -63,10 +63,10 @@ TEST_F(AnalyticsTest, DependencyCheckCompletesOnTheMainThreadWithTheSwitchedStat
 
 TEST_F(AnalyticsTest, CollectionOffRecordsNothing) {
     LocalAnalytics analytics(file(), context());
-    analytics.SetAnalyticsCollectionEnabled(false);
+    analytics.SetCollectionEnabled(false);
     analytics.LogEvent("tapped_Refresh", {});
     analytics.SetUserProperty("ab_name", "A");
-    analytics.SetAnalyticsCollectionEnabled(true);
+    analytics.SetCollectionEnabled(true);
     analytics.LogEvent("tapped_Refresh", {});
     EXPECT_EQ(analytics.Events().size(), 1u);
     EXPECT_TRUE(analytics.UserProperties().empty());

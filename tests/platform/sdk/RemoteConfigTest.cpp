@@ -22,11 +22,11 @@ protected:
         std::optional<FetchStatus> status;
         bool activated = false;
         const auto mainId = std::this_thread::get_id();
-        config.FetchAsync(0, [&](FetchStatus s) {
+        config.Fetch(0, [&](FetchStatus s) {
             EXPECT_EQ(std::this_thread::get_id(), mainId) << "completions come on the main thread";
             status = s;
             if (s == FetchStatus::Succeeded)
-                config.ActivateAsync([&](bool) { activated = true; });
+                config.Activate([&](bool) { activated = true; });
         });
         // Values read while the worker runs, as the frame loop would.
         (void)config.GetValue("ab_name").AsString();
@@ -44,8 +44,8 @@ protected:
 TEST_F(RemoteConfigTest, ServerValuesOverrideDefaultsOnceActivated) {
     LocalRemoteConfig config(file(), context());
     bool registered = false;
-    config.SetDefaultsAsync({{"ab_name", "None"}, {"ads_interval", "30"}, {"enable_openall", "false"}},
-                            [&] { registered = true; });
+    config.SetDefaults({{"ab_name", "None"}, {"ads_interval", "30"}, {"enable_openall", "false"}},
+                       [&] { registered = true; });
     mainThread.Drain();
     EXPECT_TRUE(registered);
     WriteServer(R"({"ab_name": "B", "ads_interval": 45.5, "first_newskin_dialog": 4294967302})");

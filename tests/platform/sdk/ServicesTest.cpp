@@ -26,7 +26,7 @@ TEST_F(ServicesTest, ReviewRequestSucceedsOrFailsByTheSwitch) {
     for (ReviewError error : {ReviewError::NoError, ReviewError::NetworkError}) {
         local.storeReview->SetRequestError(error);
         std::optional<StoreReviewService::RequestResult> result;
-        engine.services.storeReview->RequestReviewFlow([&](const auto& r) { result = r; });
+        engine.services.storeReview->RequestReviewInfo([&](const auto& r) { result = r; });
         EXPECT_FALSE(result) << "completes later";
         host.Step(0);
         ASSERT_TRUE(result);
@@ -34,7 +34,7 @@ TEST_F(ServicesTest, ReviewRequestSucceedsOrFailsByTheSwitch) {
         EXPECT_EQ(result->info != nullptr, error == ReviewError::NoError);
         if (result->info) {
             bool launched = false;
-            engine.services.storeReview->LaunchReviewFlow(*result->info, [&] { launched = true; });
+            engine.services.storeReview->LaunchReview(*result->info, [&] { launched = true; });
             host.Step(0);
             EXPECT_TRUE(launched);
         }
@@ -102,7 +102,7 @@ TEST(ServiceKeysTest, KeysAreNeverWrittenOrLogged) {
         host.Advance(10);
         EXPECT_TRUE(local.ads->appKeyGiven());
         EXPECT_TRUE(local.attribution->keyGiven());
-        EXPECT_EQ(local.attribution->storeType(), 1);
+        EXPECT_EQ(local.attribution->store(), 1);
         for (const std::string& line : engine.log.LinesSince(0)) {
             EXPECT_EQ(line.find(adKey), std::string::npos) << line;
             EXPECT_EQ(line.find(attributionKey), std::string::npos) << line;
