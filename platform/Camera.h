@@ -17,6 +17,9 @@ public:
     float depth = 0;  // cameras draw in ascending depth
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
     bool clearColor = true;  // false: draw over what lower-depth cameras drew
+    // The layers this camera draws, one bit per SceneObject layer; every layer by default.
+    unsigned cullingMask = ~0u;
+    bool DrawsLayer(int layer) const { return layer >= 0 && layer < 32 && (cullingMask >> layer & 1u) != 0; }
 
     // Width over height of the screen this camera draws to.
     float aspect() const;
