@@ -18,6 +18,9 @@ struct Mesh {
     std::string name;
     std::vector<Vertex> vertices;
     std::vector<std::uint32_t> indices;  // three per triangle
+    // How many indices each of a renderer's materials covers, in material order, from the start of `indices`;
+    // empty: the whole mesh takes the first material.
+    std::vector<std::uint32_t> subMeshCounts;
 };
 
 }  // namespace wp
