@@ -1,5 +1,5 @@
-// Play scripts: the headless way to play. One command a line, '#' starts a comment. Parsed up front, so that a
-// malformed script is refused before anything runs.
+// Play scripts: the headless way to play. One command a line, '#' starts a comment. Parsed up front, so that
+// a malformed script is refused before anything runs.
 #pragma once
 
 #include <string>
@@ -12,16 +12,29 @@
 namespace wp::cli {
 
 struct PlayCommand {
-    enum class Kind { Wait, TapCard, TapCardIndex, Tap, Press, Expect, Dump, Focus, Pause, Resume, Shot, Switch };
+    enum class Kind {
+        Wait,
+        TapCard,
+        TapCardIndex,
+        Tap,
+        Press,
+        Expect,
+        Dump,
+        Focus,
+        Pause,
+        Resume,
+        Shot,
+        Switch
+    };
     Kind kind;
-    int line = 0;             // 1-based line number in the script
-    double seconds = 0;       // Wait
-    int number = 0;           // TapCard: card code; TapCardIndex: index
-    float x = 0, y = 0;       // Tap
-    bool flag = false;        // Focus: gained
-    std::string name;         // Press: button object name; Shot: picture name; Switch: the verb
-    std::string path, op;     // Expect
-    nlohmann::json value;     // Expect
+    int line = 0;                    // 1-based line number in the script
+    double seconds = 0;              // Wait
+    int number = 0;                  // TapCard: card code; TapCardIndex: index
+    float x = 0, y = 0;              // Tap
+    bool flag = false;               // Focus: gained
+    std::string name;                // Press: button object name; Shot: picture name; Switch: the verb
+    std::string path, op;            // Expect
+    nlohmann::json value;            // Expect
     std::vector<std::string> words;  // Switch: the words after the verb
 };
 

@@ -122,7 +122,8 @@ Template<T> ScreenTemplate(const char* name) {
 void GameScene::Register(Engine& engine) {
     engine.scenes.Register(kName, &GameScene::Build);
     const Parameters& p = Parameters::Entity();
-    engine.resources.RegisterParticleTemplate(p.unionParticleTemplate, Effect(p.unionParticleTemplate, "sparkle", 0.6f));
+    engine.resources.RegisterParticleTemplate(p.unionParticleTemplate,
+                                              Effect(p.unionParticleTemplate, "sparkle", 0.6f));
 }
 
 void GameScene::Build(Scene& scene) {

@@ -6,15 +6,15 @@
 #include "game/cards/CardManager.h"
 #include "game/flow/GameSystem.h"
 #include "game/flow/Parameters.h"
+#include "game/scenes/GameBoot.h"
 #include "game/scenes/GameScene.h"
 
 namespace wp::test {
 
 HeadlessGame::HeadlessGame(std::uint64_t seed) : host({.dataDirectory = dir.path(), .seed = seed}) {
-    if (!Parameters::IsLoaded() && !Parameters::Load(engine().resources, engine().log))
-        throw std::runtime_error("the shipped tuning record does not load");
-    local = InstallLocalServices(engine(), {.dataDirectory = dir.path()});
-    GameScene::Register(engine());
+    std::string error;
+    if (!GameBoot::Boot(engine(), {}, local, error))
+        throw std::runtime_error("the game does not boot: " + error);
 }
 
 HeadlessGame::~HeadlessGame() = default;
@@ -25,17 +25,21 @@ void HeadlessGame::Start() {
 }
 
 Card* HeadlessGame::FindCard(int code) {
-    if (!GameSystem::instance) return nullptr;
+    if (!GameSystem::instance)
+        return nullptr;
     for (const Ref<Card>& c : GameSystem::instance->cardManager->cards) {
-        if (!c || c->isOpen || !c->sceneObject().activeInHierarchy()) continue;
-        if (static_cast<int>(c->clothesType) * 100 + c->id == code) return c.get();
+        if (!c || c->isOpen || !c->sceneObject().activeInHierarchy())
+            continue;
+        if (static_cast<int>(c->clothesType) * 100 + c->id == code)
+            return c.get();
     }
     return nullptr;
 }
 
 bool HeadlessGame::TapCard(int code) {
     Card* card = FindCard(code);
-    if (!card) return false;
+    if (!card)
+        return false;
     Vector3 p = GameSystem::instance->puzzleCamera->WorldToScreenPoint(card->transform().position());
     host.Tap({p.x, p.y});
     return true;

@@ -1,0 +1,29 @@
+// Start-up shared by every front end: the data directory, the tuning record, the local services and the
+// scenes. A front end calls Boot once on a fresh engine, then loads "Game".
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/sdk/LocalServices.h"
+
+namespace wp {
+
+class Engine;
+
+class GameBoot {
+public:
+    struct Options {
+        // Where the local services' remote values come from; empty: remote_config.json in the data directory.
+        std::filesystem::path remoteConfigFile;
+        std::shared_ptr<WallClock> wallClock;  // null: the system clock
+        AdSimulator::Timing adTiming;
+    };
+
+    // False, with `error` saying why (and the log told), when the game cannot start: the data directory
+    // cannot be made or the tuning record is missing or invalid.
+    static bool Boot(Engine& engine, const Options& options, LocalServices& services, std::string& error);
+};
+
+}  // namespace wp
