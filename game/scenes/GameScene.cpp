@@ -1,4 +1,5 @@
 #include "game/scenes/GameScene.h"
+#include "game/scenes/ServiceObjects.h"
 
 #include <memory>
 #include <string>
@@ -11,7 +12,6 @@
 #include "game/screens/CompleteCanvas.h"
 #include "game/screens/FailCanvas.h"
 #include "game/screens/GameCanvas.h"
-#include "game/services/AnalyticsManager.h"
 #include "game/services/TinyAudio.h"
 #include "game/stage/Door.h"
 #include "game/stage/DramaCamera.h"
@@ -127,8 +127,8 @@ void GameScene::Register(Engine& engine) {
 }
 
 void GameScene::Build(Scene& scene) {
-    // The service manager comes first so that it exists before the controller's first frame.
-    scene.CreateObject("AnalyticsManager").AddComponent<AnalyticsManager>();
+    // The service managers come first so that they exist before the controller's first frame.
+    ServiceObjects::Build(scene);
 
     SceneObject& audio = scene.CreateObject("TinyAudio");
     audio.AddComponent<AudioSource>();
