@@ -12,17 +12,20 @@ float NonNegative(float seconds) {
 
 Tween& Tween::SetEase(Ease ease) {
     ease_ = ease;
+    Changed();
     return *this;
 }
 
 Tween& Tween::SetDelay(float seconds) {
     delay_ = NonNegative(seconds);
+    Changed();
     return *this;
 }
 
 Tween& Tween::SetLoops(int loops, LoopType type) {
     loops_ = loops < 0 ? -1 : (loops == 0 ? 1 : loops);
     loopType_ = type;
+    Changed();
     return *this;
 }
 
@@ -36,6 +39,11 @@ Tween& Tween::OnComplete(Callback callback) {
     if (state_ != State::Free)
         onComplete_ = std::move(callback);
     return *this;
+}
+
+void Tween::Changed() {
+    if (owner_)
+        owner_->Sync(*this);
 }
 
 void Tween::Kill() {

@@ -68,7 +68,12 @@ private:
     };
     enum class State : std::uint8_t { Free, Running, Completing };
 
-    // Read every frame, so kept together at the front.
+    // Hands a change of timing or curve on to the pool's per-frame copy.
+    void Changed();
+
+    // The configuration as set. The pool mirrors what it reads every frame into its own compact arrays
+    // (see `Tweens::Sync`), so this object is only read when a tween starts, ends, is configured or
+    // animates something other than a plain value.
     double startTime_ = 0;  // pool time at creation, seconds
     float delay_ = 0;       // seconds
     float duration_ = 0;    // seconds of one play
@@ -83,14 +88,12 @@ private:
     Vector3 from_{};  // start value (Euler degrees for rotations; x only for single-axis kinds)
     Vector3 to_{};    // end value, or the offset of a relative tween until it starts; punch: the punch
     void* target_ = nullptr;
-    double perSecond_ = 0;                  // 1 / duration_, set at the start
+    double perSecond_ = 0;                  // plays per second: 1 / duration_, set at the start
     std::shared_ptr<const Lifetime> life_;  // target's lifetime; null for targets without one
-
-    // Read when a tween starts, ends or checks its target.
-    Quaternion q0_{}, q1_{};  // rotations: start and end orientation (punch: rest)
-    int vibrato_ = 10;        // punch: number of swings
-    float elasticity_ = 1;    // punch: back-swing reach as a share of the punch, 0..1
-    std::uint64_t seq_ = 0;   // creation order, to break ties between equal end times
+    Quaternion q0_{}, q1_{};                // rotations: start and end orientation (punch: rest)
+    int vibrato_ = 10;                      // punch: number of swings
+    float elasticity_ = 1;                  // punch: back-swing reach as a share of the punch, 0..1
+    std::uint64_t seq_ = 0;                 // creation order, to break ties between equal end times
     Tweens* owner_ = nullptr;
     std::uint32_t index_ = 0;       // slot in the pool
     std::uint32_t generation_ = 0;  // bumped each time the slot is freed

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <limits>
 #include <string>
 
 #include "platform/ui/RectTransform.h"
@@ -55,6 +56,7 @@ double Tweens::time() const {
 void Tweens::AddBlock() {
     const auto base = static_cast<std::uint32_t>(blocks_.size()) * kBlockSize;
     blocks_.push_back(std::make_unique<Tween[]>(kBlockSize));
+    hot_.push_back(std::make_unique<HotBlock>());  // zeroed: every mode is free
     const std::size_t total = static_cast<std::size_t>(base) + kBlockSize;
     // Reserved now so that freeing and ending tweens never allocates later.
     free_.reserve(total);
@@ -95,6 +97,7 @@ Tween& Tweens::Start(Tween::Kind kind, void* target, std::shared_ptr<const Lifet
     t.onComplete_.Reset();
     used_ = std::max(used_, index + 1);
     ++active_;
+    Sync(t);
     return t;
 }
 
@@ -104,8 +107,36 @@ void Tweens::Free(Tween& t) {
     t.target_ = nullptr;
     t.life_.reset();
     t.onComplete_.Reset();
+    hot_[t.index_ / kBlockSize]->mode[t.index_ % kBlockSize] = 0;
     free_.push_back(t.index_);
     --active_;
+}
+
+void Tweens::Sync(const Tween& t) {
+    HotBlock& h = *hot_[t.index_ / kBlockSize];
+    const std::uint32_t i = t.index_ % kBlockSize;
+    if (t.state_ != Tween::State::Running) {
+        h.mode[i] = 0;
+        return;
+    }
+    h.base[i] = t.startTime_ + t.delay_;
+    if (!t.started_ || !(t.duration_ > 0)) {
+        h.mode[i] = kStepped;
+        return;
+    }
+    h.rate[i] = t.perSecond_;
+    h.limit[i] =
+        t.loops_ >= 0 ? static_cast<double>(t.duration_) * t.loops_ : std::numeric_limits<double>::infinity();
+    std::uint8_t mode = kTimed | static_cast<std::uint8_t>(static_cast<unsigned>(t.ease_) << kEaseShift);
+    if (t.loopType_ == LoopType::Yoyo)
+        mode |= kYoyo;
+    if (t.kind_ == Tween::Kind::Value) {
+        mode |= kPlain;
+        h.from[i] = t.from_.x;
+        h.span[i] = t.to_.x - t.from_.x;
+        h.out[i] = static_cast<float*>(t.target_);
+    }
+    h.mode[i] = mode;
 }
 
 // --- starting tweens -----------------------------------------------------------------------------------
@@ -249,6 +280,7 @@ void Tweens::CaptureStart(Tween& t) {
         t.to_ = t.from_ + t.to_;
     t.perSecond_ = t.duration_ > 0 ? 1.0 / t.duration_ : 0;
     t.started_ = true;
+    Sync(t);
 }
 
 void Tweens::Apply(Tween& t, float e) {
@@ -312,6 +344,13 @@ void Tweens::Apply(Tween& t, float e) {
     }
 }
 
+void Tweens::ApplyTargeted(Tween& t, float eased) {
+    if (t.life_ && !t.life_->alive)
+        Free(t);  // its object is gone: dropped without a word
+    else
+        Apply(t, eased);
+}
+
 void Tweens::ApplyEnd(Tween& t) {
     // A yoyo with an even number of plays ends where it began.
     const bool back = t.loopType_ == LoopType::Yoyo && t.loops_ > 0 && t.loops_ % 2 == 0;
@@ -323,7 +362,8 @@ bool Tweens::Step(Tween& t, double now) {
         Free(t);  // its object is gone: dropped without a word
         return false;
     }
-    double local = now - t.startTime_ - t.delay_;
+    // Measured as the short step in Advance measures it, so that the two agree on every boundary.
+    double local = now - (t.startTime_ + t.delay_);
     if (local < -Clock::kEpsilon)
         return false;
     if (!t.started_)
@@ -361,13 +401,36 @@ void Tweens::Advance(float deltaTime) {
     const std::uint32_t n = used_;
     for (std::uint32_t b = 0; b * kBlockSize < n; ++b) {
         Tween* block = blocks_[b].get();
+        HotBlock& h = *hot_[b];
         const std::uint32_t count = std::min(kBlockSize, n - b * kBlockSize);
         for (std::uint32_t i = 0; i < count; ++i) {
-            Tween& t = block[i];
-            if (t.state_ != Tween::State::Running)
+            const std::uint8_t mode = h.mode[i];
+            if (mode == 0)
                 continue;
+            // The short step: a started tween in the middle of its plays, read from the arrays alone.
+            if (mode & kTimed) {
+                const double local = now - h.base[i];
+                if (local >= -Clock::kEpsilon && local + Clock::kEpsilon < h.limit[i]) {
+                    const double rate = h.rate[i];
+                    const double plays = (local > 0 ? local : 0) * rate;
+                    // A time within the tolerance of a loop's end counts as the next loop's start.
+                    const auto play = static_cast<std::int64_t>(plays + Clock::kEpsilon * rate);
+                    float u = static_cast<float>(plays - static_cast<double>(play));
+                    u = u < 0 ? 0 : (u > 1 ? 1 : u);
+                    if ((mode & kYoyo) && (play & 1) != 0)
+                        u = 1 - u;
+                    const float eased = EaseValue(static_cast<Ease>(mode >> kEaseShift), u);
+                    if (mode & kPlain)
+                        *h.out[i] = h.from[i] + h.span[i] * eased;
+                    else
+                        ApplyTargeted(block[i], eased);
+                    continue;
+                }
+            }
+            Tween& t = block[i];
             if (Step(t, now)) {
                 t.state_ = Tween::State::Completing;
+                h.mode[i] = 0;
                 double end = t.startTime_ + t.delay_ + static_cast<double>(t.duration_) * t.loops_;
                 ended_.push_back({end, t.seq_, t.index_, t.generation_});
             }

@@ -72,6 +72,24 @@ private:
 
     static constexpr std::uint32_t kBlockSize = 1024;  // tweens per block; blocks never move
 
+    // What the per-frame pass reads, one array per field so that the pass streams through a few dense
+    // rows instead of whole tweens. Derived from each tween's own fields by `Sync`.
+    struct alignas(64) HotBlock {
+        double base[kBlockSize];        // pool time the plays count from: start plus delay, seconds
+        double rate[kBlockSize];        // plays per second
+        double limit[kBlockSize];       // seconds after `base` at which the last play ends; infinite forever
+        float from[kBlockSize];         // plain values: start value
+        float span[kBlockSize];         // plain values: end minus start
+        float* out[kBlockSize];         // plain values: where the value is written
+        std::uint8_t mode[kBlockSize];  // kTimed and friends, with the ease in the upper four bits
+    };
+    // Bits of HotBlock::mode. A slot with none of them is free or completing.
+    static constexpr std::uint8_t kStepped = 1;  // waiting, zero length or not yet started: the full step
+    static constexpr std::uint8_t kTimed = 2;    // started, with a length: the short step
+    static constexpr std::uint8_t kYoyo = 4;     // odd plays run backwards
+    static constexpr std::uint8_t kPlain = 8;    // a plain value, written straight from the arrays
+    static constexpr int kEaseShift = 4;
+
     struct Ended {
         double time;  // when it ended, seconds of pool time
         std::uint64_t seq;
@@ -83,9 +101,14 @@ private:
     Tween& Slot(std::uint32_t index) { return blocks_[index / kBlockSize][index % kBlockSize]; }
     void AddBlock();
     void Free(Tween& t);
+    // Brings the tween's row in the per-frame arrays up to date with its fields.
+    void Sync(const Tween& t);
+    // The full step, for everything the short step in Advance leaves out.
     bool Step(Tween& t, double now);  // true when the tween has reached its end
     void CaptureStart(Tween& t);
     void Apply(Tween& t, float eased);
+    // Applies a started tween of a kind other than a plain value, or drops it when its target is gone.
+    void ApplyTargeted(Tween& t, float eased);
     void ApplyEnd(Tween& t);
     void Kill(std::uint32_t index, std::uint32_t generation);
     bool IsActive(std::uint32_t index, std::uint32_t generation) const;
@@ -94,8 +117,9 @@ private:
     Log* log_;
     double ownTime_ = 0;  // seconds advanced, when there is no clock
     std::vector<std::unique_ptr<Tween[]>> blocks_;
-    std::vector<std::uint32_t> free_;  // free slots, taken from the back
-    std::uint32_t used_ = 0;           // one past the highest slot ever used
+    std::vector<std::unique_ptr<HotBlock>> hot_;  // one per block of tweens
+    std::vector<std::uint32_t> free_;             // free slots, taken from the back
+    std::uint32_t used_ = 0;                      // one past the highest slot ever used
     int active_ = 0;
     std::uint64_t nextSeq_ = 0;
     std::vector<Ended> ended_;  // scratch for one Advance
