@@ -1,0 +1,272 @@
+#include "platform/desktop/DesktopHost.h"
+
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+
+#include "platform/Engine.h"
+#include "platform/desktop/GlRenderer.h"
+#include "platform/desktop/ToneAudio.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Widgets.h"
+
+namespace wp::desktop {
+
+namespace {
+
+SDL_Window* Win(void* w) {
+    return static_cast<SDL_Window*>(w);
+}
+
+// The last widget drawn under the point wins, as it lies on top.
+Component* TopWidgetAt(SceneObject& o, Vector2 p, Component* found) {
+    if (!o.activeSelf())
+        return found;
+    if (auto* rt = o.GetComponent<RectTransform>(); rt && rt->ScreenRect().Contains(p)) {
+        if (auto* b = o.GetComponent<Button>(); b && b->enabled)
+            found = b;
+        if (auto* t = o.GetComponent<Toggle>(); t && t->enabled)
+            found = t;
+    }
+    for (const auto& ch : o.children())
+        found = TopWidgetAt(*ch, p, found);
+    return found;
+}
+
+}  // namespace
+
+DesktopHost::DesktopHost(Engine& engine) : engine_(engine) {}
+
+DesktopHost::~DesktopHost() {
+    audio_.reset();
+    if (context_)
+        SDL_GL_MakeCurrent(Win(window_), context_);
+    renderer_.reset();
+    if (context_)
+        SDL_GL_DeleteContext(context_);
+    if (window_)
+        SDL_DestroyWindow(Win(window_));
+    if (sdlStarted_)
+        SDL_Quit();
+}
+
+bool DesktopHost::Open(const Options& options, std::string& error) {
+    // A phone has no mouse: touches must not be turned into mouse presses twice, nor the reverse.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("no video: ") + SDL_GetError();
+        return false;
+    }
+    sdlStarted_ = true;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.hidden)
+        flags |= SDL_WINDOW_HIDDEN;
+    // A tall window is shrunk to fit the display, keeping the portrait shape.
+    int w = options.width, h = options.height;
+    SDL_Rect usable;
+    if (!options.hidden && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && h > usable.h) {
+        w = w * usable.h * 9 / (h * 10);
+        h = usable.h * 9 / 10;
+    }
+    window_ =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!window_) {
+        error = std::string("no window: ") + SDL_GetError();
+        return false;
+    }
+    context_ = SDL_GL_CreateContext(Win(window_));
+    if (!context_) {
+        error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+        return false;
+    }
+    if (epoxy_gl_version() < 33) {
+        error = "OpenGL " + std::to_string(epoxy_gl_version()) + " is older than 3.3";
+        return false;
+    }
+    renderer_ = std::make_unique<GlRenderer>(engine_.log);
+    if (!renderer_->ok()) {
+        error = "the renderer's shaders do not build";
+        return false;
+    }
+    if (options.audio)
+        audio_ = std::make_unique<ToneAudio>(engine_);
+    UpdateScreenSize();
+    return true;
+}
+
+void DesktopHost::UpdateScreenSize() {
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(Win(window_), &dw, &dh);
+    if (dw > 0 && dh > 0) {
+        engine_.screen.width = dw;
+        engine_.screen.height = dh;
+    }
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(Win(window_), &ww, &wh);
+    float ddpi = 0;
+    if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0 && ww > 0)
+        engine_.screen.dpi = ddpi * static_cast<float>(dw) / static_cast<float>(ww);
+}
+
+bool DesktopHost::PressWidgetAt(float x, float y) {
+    Component* top = nullptr;
+    for (Canvas* c : GlRenderer::CanvasesInDrawOrder(engine_))
+        top = TopWidgetAt(c->sceneObject(), {x, y}, top);
+    if (auto* b = dynamic_cast<Button*>(top))
+        return b->Press();
+    if (auto* t = dynamic_cast<Toggle*>(top))
+        return t->Press();
+    return false;
+}
+
+void DesktopHost::PointerDown(float x, float y) {
+    // A press on a widget is the widget's; the game's ray cast sees only presses on the scene.
+    pointerOnWidget_ = PressWidgetAt(x, y);
+    if (!pointerOnWidget_)
+        engine_.PointerDown({x, y});
+}
+
+bool DesktopHost::PumpEvents() {
+    if (!window_)
+        return false;
+    int ww = 1, wh = 1, dw = 1, dh = 1;
+    SDL_GetWindowSize(Win(window_), &ww, &wh);
+    SDL_GL_GetDrawableSize(Win(window_), &dw, &dh);
+    // Mouse positions come in window points; the game works in drawable pixels.
+    float sx = ww > 0 ? static_cast<float>(dw) / static_cast<float>(ww) : 1;
+    float sy = wh > 0 ? static_cast<float>(dh) / static_cast<float>(wh) : 1;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                quit_ = true;
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat) {
+                    if (onBack)
+                        onBack();
+                    else
+                        quit_ = true;
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT)
+                    PointerDown(static_cast<float>(e.button.x) * sx, static_cast<float>(e.button.y) * sy);
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT && !pointerOnWidget_)
+                    engine_.PointerUp(
+                        {static_cast<float>(e.button.x) * sx, static_cast<float>(e.button.y) * sy});
+                break;
+            case SDL_MOUSEMOTION:
+                engine_.PointerMove(
+                    {static_cast<float>(e.motion.x) * sx, static_cast<float>(e.motion.y) * sy});
+                break;
+            case SDL_FINGERDOWN:
+                if (e.tfinger.fingerId == 0 || SDL_GetNumTouchFingers(e.tfinger.touchId) <= 1)
+                    PointerDown(e.tfinger.x * static_cast<float>(dw), e.tfinger.y * static_cast<float>(dh));
+                break;
+            case SDL_FINGERUP:
+                if (!pointerOnWidget_)
+                    engine_.PointerUp(
+                        {e.tfinger.x * static_cast<float>(dw), e.tfinger.y * static_cast<float>(dh)});
+                break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        engine_.SetFocused(true);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        engine_.SetFocused(false);
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        engine_.SetPaused(true);
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                        engine_.SetPaused(false);
+                        break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        UpdateScreenSize();
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            default:
+                break;
+        }
+    }
+    return !quit_;
+}
+
+void DesktopHost::Draw() {
+    if (!renderer_)
+        return;
+    UpdateScreenSize();
+    renderer_->Draw(engine_, engine_.screen.width, engine_.screen.height);
+}
+
+void DesktopHost::Present() {
+    if (!window_)
+        return;
+    int want = engine_.screen.vSyncCount > 0 ? 1 : 0;
+    if (want != swapInterval_) {
+        SDL_GL_SetSwapInterval(want);
+        swapInterval_ = want;
+    }
+    SDL_GL_SwapWindow(Win(window_));
+}
+
+Bitmap DesktopHost::ReadPixels() const {
+    return renderer_ ? renderer_->ReadPixels(engine_.screen.width, engine_.screen.height) : Bitmap{};
+}
+
+int DesktopHost::drawCalls() const {
+    return renderer_ ? renderer_->drawCalls() : 0;
+}
+
+void DesktopHost::WaitForNextFrame(double frameStart) {
+    // Sleep out the rest of the frame rather than spin; with vertical sync the swap already waited.
+    int fps = engine_.screen.targetFrameRate > 0 ? engine_.screen.targetFrameRate : 60;
+    if (engine_.screen.vSyncCount > 0 && engine_.screen.targetFrameRate <= 0)
+        return;
+    double frame = 1.0 / fps;
+    double now =
+        static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+    double rest = frameStart + frame - now;
+    if (rest > 0.0005)
+        SDL_Delay(static_cast<Uint32>(rest * 1000));
+}
+
+void DesktopHost::Run() {
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    double last = static_cast<double>(SDL_GetPerformanceCounter()) / freq;
+    while (PumpEvents()) {
+        double start = static_cast<double>(SDL_GetPerformanceCounter()) / freq;
+        // A long stall (a dragged window, a debugger) advances the game by at most a tenth of a second.
+        double dt = std::clamp(start - last, 0.0, 0.1);
+        last = start;
+        engine_.Frame(dt);
+        if (engine_.paused()) {
+            // Minimised: nothing to draw; wait for the restore without using the processor.
+            SDL_WaitEventTimeout(nullptr, 100);
+            last = static_cast<double>(SDL_GetPerformanceCounter()) / freq;
+            continue;
+        }
+        Draw();
+        if (audio_)
+            audio_->Update();
+        Present();
+        WaitForNextFrame(start);
+    }
+}
+
+}  // namespace wp::desktop

@@ -1,0 +1,79 @@
+// The desktop back end: an SDL2 window with an OpenGL 3.3 context that draws an engine's scene, feeds it the
+// pointer, focus and pause events, plays its sounds, and paces the frames as the game asks.
+//
+// Back-end rule of this file: the window is the phone's screen. The left mouse button and the first touch are
+// the primary pointer, in drawable pixels (HiDPI-correct); a press on a button or toggle presses it; focus
+// gained or lost is a focus event; minimising pauses and restoring resumes; Esc goes to `onBack`.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/Resources.h"
+
+namespace wp {
+class Engine;
+}
+
+namespace wp::desktop {
+
+class GlRenderer;
+class ToneAudio;
+
+class DesktopHost {
+public:
+    struct Options {
+        int width = 720;  // window size in screen points
+        int height = 1280;
+        std::string title = "Wardrobe Pairs";
+        bool hidden = false;  // no visible window (screenshots and tests)
+        bool audio = true;
+    };
+
+    explicit DesktopHost(Engine& engine);
+    ~DesktopHost();
+    DesktopHost(const DesktopHost&) = delete;
+    DesktopHost& operator=(const DesktopHost&) = delete;
+
+    // Opens the window and the GL context; false with `error` saying why (no display, no GL 3.3, ...).
+    bool Open(const Options& options, std::string& error);
+
+    // Runs frames until the window is closed or Quit is called: events, one engine frame of the time that
+    // passed, drawing, sound, then a wait for the next frame.
+    void Run();
+    void Quit() { quit_ = true; }
+    bool quitting() const { return quit_; }
+
+    // Handles the pending window events; false once the window was asked to close.
+    bool PumpEvents();
+    // Draws the engine's current state into the back buffer (and keeps the screen size up to date).
+    void Draw();
+    void Present();
+    // The last drawn frame's pixels, rows from the top.
+    Bitmap ReadPixels() const;
+    int drawCalls() const;
+
+    // Presses the topmost button or toggle under a screen point (drawable pixels); false when none is there.
+    bool PressWidgetAt(float x, float y);
+
+    // Esc; the app decides (leave the shop, quit the game).
+    std::function<void()> onBack;
+
+private:
+    void PointerDown(float x, float y);
+    void WaitForNextFrame(double frameStart);
+    void UpdateScreenSize();
+
+    Engine& engine_;
+    void* window_ = nullptr;   // SDL_Window
+    void* context_ = nullptr;  // SDL_GLContext
+    std::unique_ptr<GlRenderer> renderer_;
+    std::unique_ptr<ToneAudio> audio_;
+    bool quit_ = false;
+    bool sdlStarted_ = false;
+    bool pointerOnWidget_ = false;  // the current press went to a widget, so its release is not the game's
+    int swapInterval_ = -99;
+};
+
+}  // namespace wp::desktop

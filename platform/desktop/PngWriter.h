@@ -1,0 +1,24 @@
+// Writes RGBA pictures as PNG files, for screenshots: uncompressed deflate blocks, so no codec library is
+// needed.
+//
+// Back-end rule of this file: it touches no window, GL or SDL state; it only turns pixels into bytes.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/Resources.h"
+
+namespace wp::desktop {
+
+class PngWriter {
+public:
+    // The whole PNG file for `bitmap` (rows from the top).
+    static std::vector<std::uint8_t> Encode(const Bitmap& bitmap);
+    // Writes the file, making its folder; false with `error` set when it cannot.
+    static bool Write(const std::filesystem::path& path, const Bitmap& bitmap, std::string& error);
+};
+
+}  // namespace wp::desktop
