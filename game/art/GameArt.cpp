@@ -1,0 +1,529 @@
+#include "game/art/GameArt.h"
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "game/art/MeshBuilder.h"
+#include "game/art/Painter.h"
+#include "platform/Engine.h"
+
+namespace wp {
+
+namespace {
+
+using P = Painter::Point;
+using Paint = Painter::Paint;
+
+constexpr Color Hex(unsigned rgb, float a = 1) {
+    return {static_cast<float>((rgb >> 16) & 0xFF) / 255.0f, static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
+            static_cast<float>(rgb & 0xFF) / 255.0f, a};
+}
+
+constexpr int kPicture = 256;  // pixels a side of a card picture
+constexpr int kTexture = 128;  // pixels a side of a garment texture
+const Color kWhite = Hex(0xFFFFFF), kOutline = Hex(0x3A3040, 0.9f);
+
+// Mirrors the right half of a symmetric outline (points from the top centre, clockwise) about x = 0.5.
+std::vector<P> Symmetric(const std::vector<P>& rightHalf) {
+    std::vector<P> out = rightHalf;
+    for (auto it = rightHalf.rbegin(); it != rightHalf.rend(); ++it)
+        if (std::fabs(it->x - 0.5f) > 1e-4f)
+            out.push_back({1 - it->x, it->y});
+    return out;
+}
+
+// One garment: its fabric (pattern) and how its picture is drawn.
+struct Garment {
+    Paint fabric;
+    std::function<void(Painter&, const Paint&)> draw;
+};
+
+void Outlined(Painter& p, const std::vector<P>& shape, const Paint& fill) {
+    std::vector<P> closed = shape;
+    closed.push_back(shape.front());
+    p.Line(closed, 0.025f, Painter::Solid(kOutline));
+    p.Polygon(shape, fill);
+}
+
+std::vector<Garment> Tops() {
+    return {
+        // T-shirt: short sleeves, round neck.
+        {Painter::Stripes(Hex(0xE0454F), kWhite, 6),
+         [](Painter& p, const Paint& f) {
+             Outlined(p,
+                      Symmetric({{0.5f, 0.2f},
+                                 {0.6f, 0.16f},
+                                 {0.72f, 0.2f},
+                                 {0.9f, 0.34f},
+                                 {0.8f, 0.46f},
+                                 {0.7f, 0.4f},
+                                 {0.7f, 0.86f},
+                                 {0.5f, 0.86f}}),
+                      f);
+         }},
+        // Tank top: no sleeves, deep arm holes, straps.
+        {Painter::Dots(Hex(0xF2B632), kWhite, 7),
+         [](Painter& p, const Paint& f) {
+             Outlined(p,
+                      Symmetric({{0.5f, 0.3f},
+                                 {0.58f, 0.26f},
+                                 {0.6f, 0.12f},
+                                 {0.68f, 0.12f},
+                                 {0.7f, 0.32f},
+                                 {0.74f, 0.44f},
+                                 {0.72f, 0.88f},
+                                 {0.5f, 0.88f}}),
+                      f);
+         }},
+        // Sweater: long sleeves to the wrists, ribbed cuffs and hem.
+        {Painter::Zigzag(Hex(0x3E9E5A), Hex(0xCFEBD6), 5),
+         [](Painter& p, const Paint& f) {
+             Outlined(p,
+                      Symmetric({{0.5f, 0.18f},
+                                 {0.6f, 0.15f},
+                                 {0.74f, 0.2f},
+                                 {0.86f, 0.4f},
+                                 {0.95f, 0.84f},
+                                 {0.84f, 0.86f},
+                                 {0.75f, 0.5f},
+                                 {0.72f, 0.86f},
+                                 {0.5f, 0.86f}}),
+                      f);
+             p.Rect(0.28f, 0.8f, 0.44f, 0.06f, Painter::Solid(Hex(0x2C7444)));
+         }},
+        // Hoodie: a hood behind the neck, a front pocket, drawstrings.
+        {Painter::Solid(Hex(0x8E96A3)),
+         [](Painter& p, const Paint& f) {
+             p.Ellipse(0.5f, 0.2f, 0.17f, 0.12f, Painter::Solid(Hex(0x6B7380)));
+             Outlined(p,
+                      Symmetric({{0.5f, 0.22f},
+                                 {0.62f, 0.18f},
+                                 {0.74f, 0.22f},
+                                 {0.88f, 0.42f},
+                                 {0.94f, 0.84f},
+                                 {0.83f, 0.86f},
+                                 {0.75f, 0.52f},
+                                 {0.72f, 0.86f},
+                                 {0.5f, 0.86f}}),
+                      f);
+             p.Polygon({{0.36f, 0.62f}, {0.64f, 0.62f}, {0.7f, 0.78f}, {0.3f, 0.78f}},
+                       Painter::Solid(Hex(0x6B7380)));
+             p.Line({{0.45f, 0.24f}, {0.44f, 0.42f}}, 0.018f, Painter::Solid(kWhite));
+             p.Line({{0.55f, 0.24f}, {0.56f, 0.42f}}, 0.018f, Painter::Solid(kWhite));
+         }},
+        // Shirt: pointed collar and a button placket.
+        {Painter::Checks(Hex(0x3F7FD0), Hex(0xA9C8F0), 10),
+         [](Painter& p, const Paint& f) {
+             Outlined(p,
+                      Symmetric({{0.5f, 0.2f},
+                                 {0.6f, 0.16f},
+                                 {0.72f, 0.2f},
+                                 {0.88f, 0.38f},
+                                 {0.92f, 0.7f},
+                                 {0.82f, 0.72f},
+                                 {0.74f, 0.48f},
+                                 {0.72f, 0.88f},
+                                 {0.5f, 0.88f}}),
+                      f);
+             p.Polygon({{0.4f, 0.15f}, {0.5f, 0.28f}, {0.36f, 0.3f}}, Painter::Solid(kWhite));
+             p.Polygon({{0.6f, 0.15f}, {0.5f, 0.28f}, {0.64f, 0.3f}}, Painter::Solid(kWhite));
+             for (float y : {0.38f, 0.5f, 0.62f, 0.74f})
+                 p.Ellipse(0.5f, y, 0.018f, 0.018f, Painter::Solid(kWhite));
+         }},
+        // Jacket: open front with lapels over a white shirt, pockets.
+        {Painter::Solid(Hex(0x8A5A3C)),
+         [](Painter& p, const Paint& f) {
+             Outlined(p,
+                      Symmetric({{0.5f, 0.2f},
+                                 {0.62f, 0.15f},
+                                 {0.76f, 0.2f},
+                                 {0.88f, 0.4f},
+                                 {0.93f, 0.84f},
+                                 {0.82f, 0.86f},
+                                 {0.76f, 0.5f},
+                                 {0.75f, 0.9f},
+                                 {0.5f, 0.9f}}),
+                      f);
+             p.Polygon({{0.44f, 0.2f}, {0.56f, 0.2f}, {0.52f, 0.9f}, {0.48f, 0.9f}}, Painter::Solid(kWhite));
+             p.Polygon({{0.38f, 0.17f}, {0.48f, 0.5f}, {0.36f, 0.34f}}, Painter::Solid(Hex(0x5E3A24)));
+             p.Polygon({{0.62f, 0.17f}, {0.52f, 0.5f}, {0.64f, 0.34f}}, Painter::Solid(Hex(0x5E3A24)));
+             p.Rect(0.3f, 0.66f, 0.12f, 0.03f, Painter::Solid(Hex(0x5E3A24)));
+             p.Rect(0.58f, 0.66f, 0.12f, 0.03f, Painter::Solid(Hex(0x5E3A24)));
+         }},
+        // Dress: fitted top with thin straps and a wide flared skirt to the knee.
+        {Painter::Dots(Hex(0xEE7FB0), kWhite, 8),
+         [](Painter& p, const Paint& f) {
+             Outlined(p,
+                      Symmetric({{0.5f, 0.22f},
+                                 {0.58f, 0.2f},
+                                 {0.6f, 0.08f},
+                                 {0.64f, 0.08f},
+                                 {0.66f, 0.24f},
+                                 {0.64f, 0.46f},
+                                 {0.9f, 0.92f},
+                                 {0.5f, 0.94f}}),
+                      f);
+             p.Rect(0.36f, 0.44f, 0.28f, 0.04f, Painter::Solid(Hex(0xB8457A)));
+         }},
+    };
+}
+
+std::vector<Garment> Bottoms() {
+    return {
+        // Jeans: long straight legs, waistband, seams.
+        {Painter::Stripes(Hex(0x33508A), Hex(0x3B5C9C), 30, true),
+         [](Painter& p, const Paint& f) {
+             Outlined(p,
+                      Symmetric({{0.5f, 0.1f}, {0.74f, 0.1f}, {0.78f, 0.94f}, {0.56f, 0.94f}, {0.5f, 0.36f}}),
+                      f);
+             p.Rect(0.26f, 0.1f, 0.48f, 0.05f, Painter::Solid(Hex(0x24396A)));
+             p.Line({{0.5f, 0.15f}, {0.5f, 0.34f}}, 0.012f, Painter::Solid(Hex(0xE3A94B)));
+         }},
+        // Shorts: short legs above the knee.
+        {Painter::Stripes(Hex(0xF08A3C), Hex(0xF7C08F), 8, true),
+         [](Painter& p, const Paint& f) {
+             Outlined(
+                 p, Symmetric({{0.5f, 0.22f}, {0.76f, 0.22f}, {0.84f, 0.66f}, {0.56f, 0.7f}, {0.5f, 0.46f}}),
+                 f);
+             p.Rect(0.24f, 0.22f, 0.52f, 0.05f, Painter::Solid(Hex(0xB85E1E)));
+         }},
+        // Skirt: short A-line.
+        {Painter::Checks(Hex(0x7D4FB5), Hex(0xBFA3E0), 8),
+         [](Painter& p, const Paint& f) {
+             Outlined(p, Symmetric({{0.5f, 0.24f}, {0.68f, 0.24f}, {0.88f, 0.72f}, {0.5f, 0.74f}}), f);
+             p.Rect(0.32f, 0.24f, 0.36f, 0.05f, Painter::Solid(Hex(0x54307E)));
+         }},
+        // Long pleated skirt down to the ankles.
+        {Painter::Stripes(Hex(0x2A9D99), Hex(0x1E7572), 12, true),
+         [](Painter& p, const Paint& f) {
+             Outlined(p, Symmetric({{0.5f, 0.1f}, {0.66f, 0.1f}, {0.84f, 0.92f}, {0.5f, 0.94f}}), f);
+             p.Rect(0.34f, 0.1f, 0.32f, 0.05f, Painter::Solid(Hex(0x16504E)));
+         }},
+        // Wide trousers: very wide legs, a belt with a buckle.
+        {Painter::Solid(Hex(0xD8C3A0)),
+         [](Painter& p, const Paint& f) {
+             Outlined(p,
+                      Symmetric({{0.5f, 0.1f}, {0.7f, 0.1f}, {0.92f, 0.94f}, {0.54f, 0.94f}, {0.5f, 0.42f}}),
+                      f);
+             p.Rect(0.3f, 0.1f, 0.4f, 0.05f, Painter::Solid(Hex(0x6B4A2E)));
+             p.Rect(0.46f, 0.095f, 0.08f, 0.06f, Painter::Solid(Hex(0xE8C65A)));
+         }},
+        // Leggings: thin tight legs tapering to the ankle.
+        {Painter::Dots(Hex(0x2B2D42), Hex(0x8D99AE), 10),
+         [](Painter& p, const Paint& f) {
+             Outlined(p,
+                      Symmetric({{0.5f, 0.1f}, {0.66f, 0.1f}, {0.63f, 0.94f}, {0.53f, 0.94f}, {0.5f, 0.34f}}),
+                      f);
+         }},
+        // Cargo shorts: knee length with big side pockets.
+        {Painter::Solid(Hex(0x7A8B3A)),
+         [](Painter& p, const Paint& f) {
+             Outlined(
+                 p, Symmetric({{0.5f, 0.16f}, {0.76f, 0.16f}, {0.82f, 0.76f}, {0.56f, 0.78f}, {0.5f, 0.42f}}),
+                 f);
+             p.Rect(0.18f, 0.46f, 0.14f, 0.16f, Painter::Solid(Hex(0x5A6828)));
+             p.Rect(0.68f, 0.46f, 0.14f, 0.16f, Painter::Solid(Hex(0x5A6828)));
+         }},
+    };
+}
+
+std::vector<Garment> Shoes() {
+    return {
+        // Sneaker: low, thick white sole, laces and a side stripe.
+        {Painter::Solid(Hex(0xF4F4F4)),
+         [](Painter& p, const Paint& f) {
+             Outlined(
+                 p,
+                 {{0.12f, 0.52f}, {0.44f, 0.48f}, {0.6f, 0.6f}, {0.88f, 0.66f}, {0.9f, 0.76f}, {0.1f, 0.76f}},
+                 f);
+             p.Rect(0.1f, 0.72f, 0.8f, 0.06f, Painter::Solid(Hex(0xD0D0D0)));
+             p.Line({{0.2f, 0.7f}, {0.62f, 0.62f}}, 0.03f, Painter::Solid(Hex(0xE0454F)));
+             for (float x : {0.36f, 0.44f, 0.52f})
+                 p.Line({{x, 0.52f}, {x + 0.04f, 0.58f}}, 0.015f, Painter::Solid(kOutline));
+         }},
+        // Ankle boot: a tall shaft, a block heel.
+        {Painter::Solid(Hex(0x7B4B2A)),
+         [](Painter& p, const Paint& f) {
+             Outlined(
+                 p,
+                 {{0.22f, 0.16f}, {0.5f, 0.16f}, {0.52f, 0.58f}, {0.86f, 0.66f}, {0.88f, 0.8f}, {0.2f, 0.8f}},
+                 f);
+             p.Rect(0.2f, 0.76f, 0.18f, 0.06f, Painter::Solid(Hex(0x3A2414)));
+         }},
+        // High heel: pointed toe, thin high heel, arched sole.
+        {Painter::Solid(Hex(0xC8102E)),
+         [](Painter& p, const Paint& f) {
+             Outlined(p,
+                      {{0.12f, 0.36f},
+                       {0.3f, 0.42f},
+                       {0.62f, 0.62f},
+                       {0.92f, 0.72f},
+                       {0.6f, 0.74f},
+                       {0.24f, 0.5f},
+                       {0.18f, 0.82f},
+                       {0.13f, 0.82f}},
+                      f);
+         }},
+        // Sandal: a flat sole with thin straps.
+        {Painter::Solid(Hex(0xC99A6B)),
+         [](Painter& p, const Paint& f) {
+             p.Rect(0.1f, 0.7f, 0.8f, 0.06f, f);
+             for (float x : {0.3f, 0.5f, 0.7f})
+                 p.Line({{x - 0.08f, 0.7f}, {x, 0.5f}, {x + 0.08f, 0.7f}}, 0.03f,
+                        Painter::Solid(Hex(0x8A5A3C)));
+         }},
+        // Rain boot: tall, knee-high, shiny with a wide top.
+        {Painter::Stripes(Hex(0xF6D02F), Hex(0xF9E27A), 3, true),
+         [](Painter& p, const Paint& f) {
+             Outlined(p,
+                      {{0.16f, 0.08f},
+                       {0.56f, 0.08f},
+                       {0.52f, 0.56f},
+                       {0.86f, 0.64f},
+                       {0.88f, 0.82f},
+                       {0.2f, 0.82f}},
+                      f);
+             p.Rect(0.16f, 0.08f, 0.4f, 0.06f, Painter::Solid(Hex(0xC9A211)));
+         }},
+        // Loafer: low and rounded, with a strap over the top and a small heel.
+        {Painter::Solid(Hex(0x4A2C1D)),
+         [](Painter& p, const Paint& f) {
+             Outlined(p, {{0.12f, 0.56f}, {0.5f, 0.56f}, {0.86f, 0.64f}, {0.9f, 0.74f}, {0.12f, 0.74f}}, f);
+             p.Rect(0.44f, 0.57f, 0.18f, 0.04f, Painter::Solid(Hex(0xD9B26F)));
+         }},
+        // Slipper: a fluffy round bulb with a pom-pom.
+        {Painter::Dots(Hex(0xF7A8C4), kWhite, 10),
+         [](Painter& p, const Paint& f) {
+             p.Ellipse(0.5f, 0.64f, 0.38f, 0.16f, f);
+             p.Ellipse(0.66f, 0.5f, 0.08f, 0.08f, Painter::Solid(kWhite));
+         }},
+    };
+}
+
+std::shared_ptr<const Bitmap> Picture(const Garment& g) {
+    Painter p(kPicture, kPicture);
+    g.draw(p, g.fabric);
+    return p.Take();
+}
+
+std::shared_ptr<const Bitmap> Texture(const Garment& g) {
+    Painter p(kTexture, kTexture);
+    p.Fill(g.fabric);
+    return p.Take();
+}
+
+std::shared_ptr<const Bitmap> HeartPicture() {
+    Painter p(128, 128);
+    Paint red = Painter::Solid(Hex(0xE84A5F));
+    p.Ellipse(0.32f, 0.36f, 0.22f, 0.22f, red);
+    p.Ellipse(0.68f, 0.36f, 0.22f, 0.22f, red);
+    p.Polygon({{0.11f, 0.42f}, {0.89f, 0.42f}, {0.5f, 0.9f}}, red);
+    p.Ellipse(0.3f, 0.3f, 0.07f, 0.05f, Painter::Solid(Hex(0xFFFFFF, 0.6f)));
+    return p.Take();
+}
+
+std::shared_ptr<const Bitmap> FingerPicture() {
+    Painter p(128, 128);
+    Paint skin = Painter::Solid(Hex(0xF4C7A1));
+    p.Line({{0.45f, 0.12f}, {0.45f, 0.6f}}, 0.16f, Painter::Solid(kOutline));
+    p.Line({{0.45f, 0.12f}, {0.45f, 0.6f}}, 0.12f, skin);
+    p.Ellipse(0.55f, 0.7f, 0.25f, 0.2f, Painter::Solid(kOutline));
+    p.Ellipse(0.55f, 0.7f, 0.22f, 0.17f, skin);
+    p.Ellipse(0.45f, 0.14f, 0.04f, 0.03f, Painter::Solid(Hex(0xFBE3D2)));
+    return p.Take();
+}
+
+std::shared_ptr<const Bitmap> CardBackPicture() {
+    Painter p(128, 176);
+    p.Fill(Painter::Solid(Hex(0x4B3F72)));
+    p.Rect(0.08f, 0.06f, 0.84f, 0.88f, Painter::Checks(Hex(0x5C4E8A), Hex(0x6A5C9C), 8));
+    // A hanger in the middle says "wardrobe".
+    Paint gold = Painter::Solid(Hex(0xF2C14E));
+    p.Line({{0.5f, 0.36f}, {0.5f, 0.42f}, {0.22f, 0.6f}, {0.78f, 0.6f}, {0.5f, 0.42f}}, 0.04f, gold);
+    p.Line({{0.5f, 0.36f}, {0.56f, 0.32f}, {0.52f, 0.27f}, {0.46f, 0.29f}}, 0.04f, gold);
+    return p.Take();
+}
+
+std::shared_ptr<const Bitmap> Plain(Color c, int size = 16) {
+    Painter p(size, size);
+    p.Fill(Painter::Solid(c));
+    return p.Take();
+}
+
+// The three premium floors: wooden planks, marble-like tiles, a flowered carpet.
+std::shared_ptr<const Bitmap> PremiumFloor(int which) {
+    Painter p(256, 256);
+    if (which == 0) {
+        p.Fill(Painter::Stripes(Hex(0xB07A4A), Hex(0x9C6A3E), 6, true));
+        for (int i = 0; i < 6; ++i)
+            p.Line({{static_cast<float>(i) / 6, 0}, {static_cast<float>(i) / 6, 1}}, 0.01f,
+                   Painter::Solid(Hex(0x6E4524)));
+    } else if (which == 1) {
+        p.Fill(Painter::Checks(Hex(0xEDEDED), Hex(0x2F2F3A), 4));
+    } else {
+        p.Fill(Painter::Solid(Hex(0x9E2B48)));
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j) {
+                float x = (static_cast<float>(i) + 0.5f) / 4, y = (static_cast<float>(j) + 0.5f) / 4;
+                for (int k = 0; k < 5; ++k) {
+                    float a = static_cast<float>(k) * 2 * kPi / 5;
+                    p.Ellipse(x + std::cos(a) * 0.05f, y + std::sin(a) * 0.05f, 0.035f, 0.035f,
+                              Painter::Solid(Hex(0xF6C6D4)));
+                }
+                p.Ellipse(x, y, 0.03f, 0.03f, Painter::Solid(Hex(0xF2C14E)));
+            }
+    }
+    return p.Take();
+}
+
+// A shop picture of an avatar skin: a face of that skin tone and hair colour.
+std::shared_ptr<const Bitmap> SkinPicture(int i) {
+    static constexpr unsigned kTones[] = {0xF4D0B0, 0xE8B48C, 0xC68B5E, 0x8D5A3B, 0x5C3A26};
+    static constexpr unsigned kHair[] = {0x2B1B12, 0xE3B65A, 0xB5452B};
+    Painter p(128, 128);
+    p.Ellipse(0.5f, 0.4f, 0.34f, 0.3f, Painter::Solid(Hex(kHair[i % 3])));
+    p.Ellipse(0.5f, 0.52f, 0.28f, 0.3f, Painter::Solid(Hex(kTones[i % 5])));
+    p.Ellipse(0.4f, 0.5f, 0.03f, 0.04f, Painter::Solid(kOutline));
+    p.Ellipse(0.6f, 0.5f, 0.03f, 0.04f, Painter::Solid(kOutline));
+    p.Line({{0.42f, 0.66f}, {0.5f, 0.7f}, {0.58f, 0.66f}}, 0.025f, Painter::Solid(Hex(0xB8455A)));
+    return p.Take();
+}
+
+// --- meshes
+// ------------------------------------------------------------------------------------------------- The
+// figure, in its own frame: feet at y = 0, facing +Z (the scene turns it to face the cameras).
+constexpr float kLegTop = 0.62f, kHip = 0.7f, kShoulder = 1.14f, kArmX = 0.29f, kLegX = 0.11f;
+
+void Body(MeshBuilder& m) {
+    m.Ball({0, 1.33f, 0}, {0.17f, 0.19f, 0.17f});
+    m.Prism({0, 1.12f, 0}, 0.08f, {0.06f, 0.06f}, {0.06f, 0.06f}, 6);
+    m.Box({0, (kLegTop + kShoulder) / 2, 0}, {0.38f, kShoulder - kLegTop, 0.22f});
+    for (float s : {-1.0f, 1.0f}) {
+        m.Prism({s * kArmX, 0.66f, 0}, kShoulder - 0.66f, {0.05f, 0.05f}, {0.06f, 0.06f}, 6);
+        m.Ball({s * kArmX, 0.64f, 0}, {0.055f, 0.06f, 0.055f}, 3, 6);
+        m.Prism({s * kLegX, 0.04f, 0}, kLegTop - 0.04f, {0.065f, 0.065f}, {0.085f, 0.085f}, 6);
+    }
+}
+
+void Hair(MeshBuilder& m) {
+    m.Ball({0, 1.38f, -0.02f}, {0.18f, 0.17f, 0.18f}, 4, 8);
+}
+
+std::shared_ptr<const Mesh> TopMesh(int k) {
+    MeshBuilder m(GameArt::GarmentMesh("Tops", k));
+    m.EndPart();  // nothing of the skin
+    m.Box({0, (0.6f + kShoulder + 0.02f) / 2, 0}, {0.44f, kShoulder + 0.02f - 0.6f, 0.27f});
+    // Sleeves: short (T-shirt, shirt), none (tank top), long (sweater, hoodie, jacket); the dress flares out.
+    float sleeve = (k == 3 || k == 4 || k == 6) ? 0.5f : (k == 2 || k == 7) ? 0 : 0.16f;
+    if (k == 5)
+        sleeve = 0.3f;
+    if (sleeve > 0)
+        for (float s : {-1.0f, 1.0f})
+            m.Prism({s * kArmX, kShoulder - sleeve, 0}, sleeve, {0.068f, 0.068f}, {0.075f, 0.075f}, 6);
+    if (k == 4)
+        m.Ball({0, 1.2f, -0.14f}, {0.17f, 0.12f, 0.08f}, 3, 6);  // the hood
+    if (k == 7)
+        m.Prism({0, 0.3f, 0}, 0.32f, {0.32f, 0.26f}, {0.22f, 0.15f}, 10);  // the dress's skirt
+    return m.Build();
+}
+
+std::shared_ptr<const Mesh> BottomMesh(int k) {
+    MeshBuilder m(GameArt::GarmentMesh("Bottoms", k));
+    m.EndPart();
+    m.Box({0, (0.56f + kHip) / 2, 0}, {0.42f, kHip - 0.56f, 0.25f});
+    // Leg length from the hip down: full (jeans, wide trousers, leggings), above the knee (shorts), knee.
+    float length = k == 1 || k == 5 || k == 6 ? 0.52f : k == 2 ? 0.22f : k == 7 ? 0.32f : 0.14f;
+    float width = k == 5 ? 0.12f : k == 6 ? 0.075f : 0.095f;
+    if (k == 3 || k == 4) {
+        float skirt = k == 3 ? 0.26f : 0.5f;
+        m.Prism({0, 0.6f - skirt, 0}, skirt, {k == 3 ? 0.3f : 0.28f, 0.22f}, {0.22f, 0.14f}, 10);
+    } else {
+        for (float s : {-1.0f, 1.0f})
+            m.Prism({s * kLegX, 0.6f - length, 0}, length, {width, width}, {0.095f, 0.095f}, 6);
+    }
+    return m.Build();
+}
+
+std::shared_ptr<const Mesh> ShoeMesh(int k) {
+    MeshBuilder m(GameArt::GarmentMesh("Shoes", k));
+    m.EndPart();
+    // Shaft height: ankle boots and rain boots rise up the leg; heels stand on a heel.
+    float shaft = k == 2 ? 0.22f : k == 5 ? 0.36f : 0.0f;
+    for (float s : {-1.0f, 1.0f}) {
+        float lift = k == 3 ? 0.06f : 0;
+        m.Box({s * kLegX, 0.035f + lift, 0.05f}, {0.13f, k == 4 ? 0.02f : 0.07f, 0.26f});
+        if (k == 3)
+            m.Box({s * kLegX, 0.03f, -0.06f}, {0.04f, 0.06f, 0.04f});
+        if (shaft > 0)
+            m.Prism({s * kLegX, 0.05f, 0}, shaft, {0.08f, 0.08f}, {0.095f, 0.095f}, 6);
+        if (k == 7)
+            m.Ball({s * kLegX, 0.08f, 0.1f}, {0.05f, 0.05f, 0.05f}, 3, 6);
+    }
+    return m.Build();
+}
+
+}  // namespace
+
+void GameArt::Register(Engine& engine) {
+    Resources& r = engine.resources;
+    const char* kinds[] = {"Tops", "Bottoms", "Shoes"};
+    std::vector<Garment> all[] = {Tops(), Bottoms(), Shoes()};
+    for (int kind = 0; kind < 3; ++kind)
+        for (std::size_t i = 0; i < all[kind].size(); ++i) {
+            std::string n = std::to_string(i + 1);
+            r.RegisterImage(std::string(kinds[kind]) + "Sprite" + n, Picture(all[kind][i]));
+            r.RegisterImage(std::string(kinds[kind]) + "Texture" + n, Texture(all[kind][i]));
+        }
+    r.RegisterImage("Heart", HeartPicture());
+    r.RegisterImage("Finger", FingerPicture());
+    r.RegisterImage("CardBack", CardBackPicture());
+    static constexpr unsigned kFloors[] = {0xF2E6D9, 0xDDEEDD, 0xDDE6F5, 0xF5DDE6,
+                                           0xF5F0D0, 0xE6DDF5, 0xD9D9D9};
+    for (int i = 0; i < 10; ++i) {
+        auto picture = i < 7 ? Plain(Hex(kFloors[i]), 64) : PremiumFloor(i - 7);
+        r.RegisterImage("BackgroundSprite" + std::to_string(i), picture);
+        if (i >= 7)
+            r.RegisterImage("BackgroundTexture" + std::to_string(i), picture);
+    }
+    for (int i = 0; i < 15; ++i)
+        r.RegisterImage("SkinSprite" + std::to_string(i), SkinPicture(i));
+
+    r.RegisterMesh(kCardBody, MeshBuilder(kCardBody).Box({}, {0.9f, 0.06f, 1.25f}).Build());
+    r.RegisterMesh(kCardBack, MeshBuilder(kCardBack).Quad({}, {0.9f, 1.25f}).Build());
+    r.RegisterMesh(kCardShadow, MeshBuilder(kCardShadow).Quad({}, {0.94f, 1.29f}).Build());
+    MeshBuilder body(kAvatarBody);
+    Body(body);
+    body.EndPart();
+    Hair(body);
+    r.RegisterMesh(kAvatarBody, body.Build());
+    for (int k = 0; k <= 7; ++k) {
+        r.RegisterMesh(GarmentMesh("Tops", k), TopMesh(k));
+        r.RegisterMesh(GarmentMesh("Bottoms", k), BottomMesh(k));
+        r.RegisterMesh(GarmentMesh("Shoes", k), ShoeMesh(k));
+    }
+    // The friend: skin, then a dress and hair, then shoes.
+    MeshBuilder fr(kFriend);
+    Body(fr);
+    fr.EndPart();
+    fr.Box({0, 0.88f, 0}, {0.44f, 0.56f, 0.27f})
+        .Prism({0, 0.3f, 0}, 0.32f, {0.3f, 0.24f}, {0.22f, 0.15f}, 10);
+    Hair(fr);
+    fr.Ball({0, 1.36f, -0.18f}, {0.1f, 0.1f, 0.1f}, 3, 6);
+    fr.EndPart();
+    for (float s : {-1.0f, 1.0f})
+        fr.Box({s * kLegX, 0.035f, 0.05f}, {0.13f, 0.07f, 0.26f});
+    r.RegisterMesh(kFriend, fr.Build());
+    // The door turns on its hinge at the object's origin; the leaf reaches to -X. Frame, then leaf, then
+    // knob.
+    MeshBuilder door(kDoor);
+    door.Box({-0.45f, 1.92f, 0.04f}, {1.0f, 0.08f, 0.1f}).Box({0.02f, 0.96f, 0.04f}, {0.06f, 1.96f, 0.1f});
+    door.Box({-0.92f, 0.96f, 0.04f}, {0.06f, 1.96f, 0.1f});
+    door.EndPart();
+    door.Box({-0.45f, 0.94f, 0}, {0.86f, 1.86f, 0.05f});
+    door.EndPart();
+    door.Ball({-0.78f, 0.9f, -0.04f}, {0.04f, 0.04f, 0.04f}, 3, 6);
+    r.RegisterMesh(kDoor, door.Build());
+}
+
+}  // namespace wp
