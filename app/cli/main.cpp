@@ -7,6 +7,7 @@
 
 #include "app/cli/Demo.h"
 #include "app/cli/PlaySession.h"
+#include "app/cli/Soak.h"
 #include "game/scenes/GameBoot.h"
 #include "game/scenes/GameScene.h"
 #include "platform/Engine.h"
@@ -85,6 +86,15 @@ int main(int argc, char** argv) {
     CLI::App* demo = app.add_subcommand("demo", "watch a bot play the first level");
     AddCommon(*demo, demoFlags);
 
+    long soakAttempts = 10000;
+    long soakToleranceKb = 2048;
+    std::string soakResources;
+    CLI::App* soak = app.add_subcommand("soak", "play many attempts in one process and watch the memory");
+    soak->add_option("--attempts", soakAttempts, "level attempts to play")->check(CLI::PositiveNumber);
+    soak->add_option("--tolerance-kb", soakToleranceKb, "resident-set growth allowed after the first 100")
+        ->check(CLI::NonNegativeNumber);
+    soak->add_option("--resources", soakResources, "folder of Parameters.json");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -93,6 +103,8 @@ int main(int argc, char** argv) {
     }
     if (*play)
         return Play(script, playFlags);
+    if (*soak)
+        return cli::RunSoak(soakAttempts, soakToleranceKb, soakResources, std::cout);
     if (*demo)
         return cli::RunDemo(demoFlags.dataDir, demoFlags.resources, demoFlags.seed, std::cout);
     return 2;

@@ -1,4 +1,5 @@
-// Vibration on the desktop: every request is recorded (length and game time) for tests and a visual cue.
+// Vibration on the desktop: requests are recorded (length and game time) for tests and a visual cue. The
+// most recent ones are kept, so that a long session does not grow without bound.
 #pragma once
 
 #include <vector>
@@ -15,13 +16,21 @@ public:
         double gameTime;  // seconds of game time at the request
     };
 
+    // Pulses kept; when more arrive, the older half is dropped.
+    static constexpr std::size_t kKept = 4096;
+
     explicit LocalVibration(const Clock* gameClock = nullptr) : clock_(gameClock) {}
 
     void Vibrate(long milliseconds) override {
+        if (pulses_.size() >= kKept) pulses_.erase(pulses_.begin(), pulses_.begin() + kKept / 2);
         pulses_.push_back({milliseconds < 0 ? 0 : milliseconds, clock_ ? clock_->time : 0.0});
+        ++count_;
     }
 
+    // The most recent pulses, oldest first.
     const std::vector<Pulse>& pulses() const { return pulses_; }
+    // Every pulse requested since the start (or the last Clear).
+    std::size_t count() const { return count_; }
     std::vector<long> lengths() const {
         std::vector<long> out;
         out.reserve(pulses_.size());
@@ -36,11 +45,15 @@ public:
                 return true;
         return false;
     }
-    void Clear() { pulses_.clear(); }
+    void Clear() {
+        pulses_.clear();
+        count_ = 0;
+    }
 
 private:
     const Clock* clock_;
     std::vector<Pulse> pulses_;
+    std::size_t count_ = 0;
 };
 
 }  // namespace wp

@@ -10,3 +10,13 @@ wp_cli_test(level1_complete 0 level1-complete.play)
 wp_cli_test(level1_fail 0 level1-fail.play)
 wp_cli_test(expect_fails 1 expect-fails.play)
 wp_cli_test(malformed 2 malformed.play)
+
+# Many attempts in one process with the resident set flat after the first hundred. Under the sanitizers the
+# allocator keeps freed memory aside on purpose, so there only the attempts and the sanitizers' own checks count.
+if(CMAKE_CXX_FLAGS MATCHES "sanitize")
+  set(WP_SOAK_TOLERANCE 10000000)
+else()
+  set(WP_SOAK_TOLERANCE 2048)
+endif()
+add_test(NAME cli.soak COMMAND wardrobe-pairs-cli soak --attempts 2000 --tolerance-kb ${WP_SOAK_TOLERANCE}
+                               --resources ${WP_RESOURCES_DIR})

@@ -34,7 +34,9 @@ protected:
     void WaitForTable() {
         for (int i = 0; i < 600 && Status::isCheckingAnswer; ++i)
             game.Wait(1.0 / 60);
-        game.Wait(Parameters::Entity().cardUndoTime);
+        // A matched card flying to the avatar takes the taps on the cards it passes over.
+        const Parameters& p = Parameters::Entity();
+        game.Wait(std::max(p.cardUndoTime, p.cardMoveToPlayerTime));
     }
     // Matches pairs in dealing order until the level is complete; returns the number of pairs matched.
     int PlayToCompletion() {
