@@ -258,7 +258,7 @@ void Engine::ApplyEvents() {
 // --- the frame -----------------------------------------------------------------------------------------
 
 void Engine::Frame(double deltaTime) {
-    mainThread.Drain();
+    mainThread.Drain(log);
     ApplyEvents();
     // A paused application runs no frames, as on a phone: only its events get through.
     if (paused_) return;

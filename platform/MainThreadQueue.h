@@ -1,9 +1,13 @@
 // Work handed to the main thread by service threads; drained at the start of every frame.
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <vector>
+
+#include "platform/Log.h"
 
 namespace wp {
 
@@ -14,14 +18,23 @@ public:
         std::lock_guard lock(mutex_);
         pending_.push_back(std::move(work));
     }
-    // Runs everything posted so far, on the calling (main) thread; work posted meanwhile waits a frame.
-    void Drain() {
+    // Runs everything posted so far, on the calling (main) thread; work posted meanwhile waits a frame. An
+    // exception from one piece of work is logged and the rest still runs.
+    void Drain(Log& log) {
         {
             std::lock_guard lock(mutex_);
             if (pending_.empty()) return;
             running_.swap(pending_);
         }
-        for (auto& w : running_) w();
+        for (auto& w : running_) {
+            try {
+                w();
+            } catch (const std::exception& e) {
+                log.Error(std::string("uncaught exception in posted work: ") + e.what());
+            } catch (...) {
+                log.Error("uncaught exception in posted work");
+            }
+        }
         running_.clear();
     }
     bool empty() const {

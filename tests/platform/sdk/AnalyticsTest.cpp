@@ -55,7 +55,7 @@ TEST_F(AnalyticsTest, DependencyCheckCompletesOnTheMainThreadWithTheSwitchedStat
         std::optional<Status> got;
         analytics.CheckReadiness([&](Status s) { got = s; });
         EXPECT_FALSE(got) << "completes later, not inside the call";
-        mainThread.Drain();
+        mainThread.Drain(log);
         EXPECT_EQ(got, status) << AnalyticsService::ToString(status);
     }
     EXPECT_EQ(analytics.dependencyChecks(), 3);

@@ -32,9 +32,9 @@ protected:
         (void)config.GetValue("ab_name").AsString();
         config.WaitIdle();
         EXPECT_FALSE(status) << "delivered only when the main thread drains its queue";
-        mainThread.Drain();
+        mainThread.Drain(log);
         config.WaitIdle();
-        mainThread.Drain();
+        mainThread.Drain(log);
         EXPECT_TRUE(status);
         EXPECT_EQ(activated, status == FetchStatus::Succeeded);
         return status.value_or(FetchStatus::Cancelled);
@@ -46,7 +46,7 @@ TEST_F(RemoteConfigTest, ServerValuesOverrideDefaultsOnceActivated) {
     bool registered = false;
     config.SetDefaults({{"ab_name", "None"}, {"ads_interval", "30"}, {"enable_openall", "false"}},
                        [&] { registered = true; });
-    mainThread.Drain();
+    mainThread.Drain(log);
     EXPECT_TRUE(registered);
     WriteServer(R"({"ab_name": "B", "ads_interval": 45.5, "first_newskin_dialog": 4294967302})");
     EXPECT_EQ(config.GetValue("ads_interval").AsInt64(), 30) << "fetched values wait for activation";
