@@ -30,6 +30,8 @@ struct PlayExtensions {
 
 // The service managers' switches and dump sections (events, user properties, notifications, ads, ...).
 void RegisterServicesPlay(PlayExtensions& extensions);
+// The shop's and the daily bonus's switches and dump sections (shop, coins, the day).
+void RegisterShopPlay(PlayExtensions& extensions);
 // The stage's and screens' dump sections (screens, level text, badge, finger, friend, door, cameras, ...).
 void RegisterScreensPlay(PlayExtensions& extensions);
 

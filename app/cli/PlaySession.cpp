@@ -23,6 +23,7 @@ PlaySession::PlaySession(Engine& engine, LocalServices& services, PlayDriver& dr
     : engine_(engine), services_(services), driver_(driver) {
     RegisterServicesPlay(extensions_);
     RegisterScreensPlay(extensions_);
+    RegisterShopPlay(extensions_);
     logCursor_ = engine_.log.count();
 }
 
