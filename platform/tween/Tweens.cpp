@@ -119,23 +119,32 @@ void Tweens::Sync(const Tween& t) {
         h.mode[i] = 0;
         return;
     }
-    h.base[i] = t.startTime_ + t.delay_;
+    // The current play is worked out by the next pass, from the start of the first.
+    h.until[i] = -std::numeric_limits<double>::infinity();
+    h.start[i] = h.base[i] = t.startTime_ + t.delay_;
     if (!t.started_ || !(t.duration_ > 0)) {
         h.mode[i] = kStepped;
         return;
     }
-    h.rate[i] = t.perSecond_;
+    h.length[i] = t.duration_;
+    h.perSecond[i] = t.perSecond_;
+    h.rate[i] = static_cast<float>(t.perSecond_);
     h.limit[i] =
         t.loops_ >= 0 ? static_cast<double>(t.duration_) * t.loops_ : std::numeric_limits<double>::infinity();
-    std::uint8_t mode = kTimed | static_cast<std::uint8_t>(static_cast<unsigned>(t.ease_) << kEaseShift);
-    if (t.loopType_ == LoopType::Yoyo)
-        mode |= kYoyo;
+    h.shape[i] = static_cast<std::uint32_t>(t.ease_);
+    const bool quadratic = t.ease_ == Ease::Linear || t.ease_ == Ease::InQuad || t.ease_ == Ease::OutQuad;
+    std::uint32_t mode = kTargeted;
+    h.from[i] = 0;
+    h.span[i] = 1;
+    h.out[i] = nullptr;
     if (t.kind_ == Tween::Kind::Value) {
-        mode |= kPlain;
+        mode = quadratic ? kPlain : kCurved;
         h.from[i] = t.from_.x;
         h.span[i] = t.to_.x - t.from_.x;
         h.out[i] = static_cast<float*>(t.target_);
     }
+    if (t.loopType_ == LoopType::Yoyo)
+        mode |= kYoyo;
     h.mode[i] = mode;
 }
 
@@ -357,12 +366,87 @@ void Tweens::ApplyEnd(Tween& t) {
     Apply(t, back ? 0.0f : 1.0f);
 }
 
+// The short step's loop only vectorises when the compiler may evaluate both sides of a choice, which
+// floating-point operations allow once they are known not to trap (they never do here: the game runs
+// with exceptions masked and reads no exception flags). No calls inside: functions compiled without
+// the option would not be inlined.
+#pragma GCC push_options
+#pragma GCC optimize("no-trapping-math")
+void Tweens::ShortSteps(const HotBlock& h, std::uint32_t count, double now, float* __restrict value,
+                        std::uint32_t* __restrict done) {
+    const double* __restrict start = h.start;
+    const double* __restrict until = h.until;
+    const float* __restrict rate = h.rate;
+    const float* __restrict from = h.from;
+    const float* __restrict span = h.span;
+    const std::uint32_t* __restrict shape = h.shape;
+    const std::uint32_t* __restrict mode = h.mode;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        // Within a play its own start is near enough for single precision.
+        float u = static_cast<float>(now - start[i]) * rate[i];
+        u = u < 0 ? 0.0f : u;
+        u = u > 1 ? 1.0f : u;
+        const std::uint32_t s = shape[i];
+        u = (s & kBack) != 0 ? 1 - u : u;
+        // The linear and quadratic curves as EaseValue has them.
+        const std::uint32_t ease = s & kEaseMask;
+        const float in = u * u, out = u * (2 - u);
+        float e = ease == static_cast<std::uint32_t>(Ease::InQuad) ? in : u;
+        e = ease == static_cast<std::uint32_t>(Ease::OutQuad) ? out : e;
+        value[i] = from[i] + span[i] * e;
+        done[i] = ((mode[i] & kKindMask) == kPlain) & (now < until[i]);
+    }
+}
+#pragma GCC pop_options
+
+bool Tweens::NextPlay(HotBlock& h, std::uint32_t i, double now) {
+    const double local = now - h.base[i];
+    if (local < -Clock::kEpsilon || local + Clock::kEpsilon >= h.limit[i])
+        return false;
+    const double perSecond = h.perSecond[i];
+    // A time within the tolerance of a loop's end counts as the next loop's start.
+    const double play = std::floor(std::max(local, 0.0) * perSecond + Clock::kEpsilon * perSecond);
+    if (!(play < 0x1p52))
+        return false;  // too many plays to tell apart; the full step copes
+    const double length = h.length[i];
+    h.start[i] = h.base[i] + play * length;
+    h.until[i] = h.base[i] + std::min((play + 1) * length, h.limit[i]) - Clock::kEpsilon;
+    const bool back = (h.mode[i] & kYoyo) && std::fmod(play, 2.0) != 0;
+    h.shape[i] = (h.shape[i] & kEaseMask) | (back ? kBack : 0);
+    return true;
+}
+
+void Tweens::LongStep(std::uint32_t b, std::uint32_t i, double now) {
+    HotBlock& h = *hot_[b];
+    Tween& t = blocks_[b][i];
+    const std::uint32_t kind = h.mode[i] & kKindMask;
+    if (kind != kStepped && (now < h.until[i] || NextPlay(h, i, now))) {
+        // As the short step has it, with every curve.
+        float u = static_cast<float>(now - h.start[i]) * h.rate[i];
+        u = u < 0 ? 0 : (u > 1 ? 1 : u);
+        if (h.shape[i] & kBack)
+            u = 1 - u;
+        const float e = EaseValue(static_cast<Ease>(h.shape[i] & kEaseMask), u);
+        if (kind == kTargeted)
+            ApplyTargeted(t, e);
+        else
+            *h.out[i] = h.from[i] + h.span[i] * e;
+        return;
+    }
+    if (Step(t, now)) {
+        t.state_ = Tween::State::Completing;
+        h.mode[i] = 0;
+        double end = t.startTime_ + t.delay_ + static_cast<double>(t.duration_) * t.loops_;
+        ended_.push_back({end, t.seq_, t.index_, t.generation_});
+    }
+}
+
 bool Tweens::Step(Tween& t, double now) {
     if (t.life_ && !t.life_->alive) {
         Free(t);  // its object is gone: dropped without a word
         return false;
     }
-    // Measured as the short step in Advance measures it, so that the two agree on every boundary.
+    // Measured from the same sum as NextPlay's, so that the two agree on every boundary.
     double local = now - (t.startTime_ + t.delay_);
     if (local < -Clock::kEpsilon)
         return false;
@@ -380,10 +464,11 @@ bool Tweens::Step(Tween& t, double now) {
     local = std::max(local, 0.0);
     // A time within the tolerance of a loop's end counts as the next loop's start.
     const double plays = local * t.perSecond_;
-    const auto play = static_cast<std::int64_t>(plays + Clock::kEpsilon * t.perSecond_);
-    float u = static_cast<float>(plays - static_cast<double>(play));
+    // Counted in doubles, so that even an absurd number of plays is a number and not an overflow.
+    const double play = std::floor(plays + Clock::kEpsilon * t.perSecond_);
+    float u = static_cast<float>(plays - play);
     u = u < 0 ? 0 : (u > 1 ? 1 : u);
-    if (t.loopType_ == LoopType::Yoyo && (play & 1) != 0)
+    if (t.loopType_ == LoopType::Yoyo && std::fmod(play, 2.0) != 0)
         u = 1 - u;
     Apply(t, EaseValue(t.ease_, u));
     return false;
@@ -399,41 +484,17 @@ void Tweens::Advance(float deltaTime) {
     ended_.clear();
     // No game code runs in this pass, so the pool cannot change under it.
     const std::uint32_t n = used_;
+    alignas(64) float value[kBlockSize];
+    alignas(64) std::uint32_t done[kBlockSize];
     for (std::uint32_t b = 0; b * kBlockSize < n; ++b) {
-        Tween* block = blocks_[b].get();
         HotBlock& h = *hot_[b];
         const std::uint32_t count = std::min(kBlockSize, n - b * kBlockSize);
+        ShortSteps(h, count, now, value, done);
         for (std::uint32_t i = 0; i < count; ++i) {
-            const std::uint8_t mode = h.mode[i];
-            if (mode == 0)
-                continue;
-            // The short step: a started tween in the middle of its plays, read from the arrays alone.
-            if (mode & kTimed) {
-                const double local = now - h.base[i];
-                if (local >= -Clock::kEpsilon && local + Clock::kEpsilon < h.limit[i]) {
-                    const double rate = h.rate[i];
-                    const double plays = (local > 0 ? local : 0) * rate;
-                    // A time within the tolerance of a loop's end counts as the next loop's start.
-                    const auto play = static_cast<std::int64_t>(plays + Clock::kEpsilon * rate);
-                    float u = static_cast<float>(plays - static_cast<double>(play));
-                    u = u < 0 ? 0 : (u > 1 ? 1 : u);
-                    if ((mode & kYoyo) && (play & 1) != 0)
-                        u = 1 - u;
-                    const float eased = EaseValue(static_cast<Ease>(mode >> kEaseShift), u);
-                    if (mode & kPlain)
-                        *h.out[i] = h.from[i] + h.span[i] * eased;
-                    else
-                        ApplyTargeted(block[i], eased);
-                    continue;
-                }
-            }
-            Tween& t = block[i];
-            if (Step(t, now)) {
-                t.state_ = Tween::State::Completing;
-                h.mode[i] = 0;
-                double end = t.startTime_ + t.delay_ + static_cast<double>(t.duration_) * t.loops_;
-                ended_.push_back({end, t.seq_, t.index_, t.generation_});
-            }
+            if (done[i])
+                *h.out[i] = value[i];
+            else if (h.mode[i] != 0)
+                LongStep(b, i, now);
         }
     }
     // Callbacks in the order the tweens ended, as they would have run with shorter frames. Each may start

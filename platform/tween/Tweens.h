@@ -72,23 +72,34 @@ private:
 
     static constexpr std::uint32_t kBlockSize = 1024;  // tweens per block; blocks never move
 
-    // What the per-frame pass reads, one array per field so that the pass streams through a few dense
-    // rows instead of whole tweens. Derived from each tween's own fields by `Sync`.
+    // What the per-frame pass reads, one array per field, so that the pass streams through a few dense
+    // rows instead of whole tweens. Derived from each tween's own fields by `Sync`, and moved on from
+    // play to play by `NextPlay`.
     struct alignas(64) HotBlock {
-        double base[kBlockSize];        // pool time the plays count from: start plus delay, seconds
-        double rate[kBlockSize];        // plays per second
-        double limit[kBlockSize];       // seconds after `base` at which the last play ends; infinite forever
-        float from[kBlockSize];         // plain values: start value
-        float span[kBlockSize];         // plain values: end minus start
-        float* out[kBlockSize];         // plain values: where the value is written
-        std::uint8_t mode[kBlockSize];  // kTimed and friends, with the ease in the upper four bits
+        // Read every frame.
+        double start[kBlockSize];         // pool time the current play began, seconds
+        double until[kBlockSize];         // pool time, less the tolerance, at which the current play is over
+        float rate[kBlockSize];           // plays per second
+        float from[kBlockSize];           // plain values: start value (0 for other kinds)
+        float span[kBlockSize];           // plain values: end minus start (1 for other kinds)
+        float* out[kBlockSize];           // plain values: where the value is written
+        std::uint32_t shape[kBlockSize];  // the ease, and kBack while the current play runs backwards
+        std::uint32_t mode[kBlockSize];   // one of kStepped, kPlain, kTargeted, kCurved, maybe with kYoyo
+        // Read once a play.
+        double base[kBlockSize];       // pool time the first play begins: creation plus delay, seconds
+        double limit[kBlockSize];      // seconds after `base` at which the last play ends; infinite forever
+        double perSecond[kBlockSize];  // plays per second, to count plays exactly
+        double length[kBlockSize];     // seconds of one play
     };
-    // Bits of HotBlock::mode. A slot with none of them is free or completing.
-    static constexpr std::uint8_t kStepped = 1;  // waiting, zero length or not yet started: the full step
-    static constexpr std::uint8_t kTimed = 2;    // started, with a length: the short step
-    static constexpr std::uint8_t kYoyo = 4;     // odd plays run backwards
-    static constexpr std::uint8_t kPlain = 8;    // a plain value, written straight from the arrays
-    static constexpr int kEaseShift = 4;
+    // HotBlock::mode. Zero is a free or completing slot, which the pass skips.
+    static constexpr std::uint32_t kStepped = 1;  // not started, zero length or odd: the full step each frame
+    static constexpr std::uint32_t kPlain = 2;    // a plain value with a linear or quadratic curve
+    static constexpr std::uint32_t kTargeted = 3;  // any other kind: the arrays give its eased progress
+    static constexpr std::uint32_t kCurved = 4;    // a plain value with one of the other curves
+    static constexpr std::uint32_t kKindMask = 7;
+    static constexpr std::uint32_t kYoyo = 8;   // odd plays run backwards
+    static constexpr std::uint32_t kBack = 16;  // HotBlock::shape: this play runs backwards
+    static constexpr std::uint32_t kEaseMask = 15;
 
     struct Ended {
         double time;  // when it ended, seconds of pool time
@@ -101,6 +112,16 @@ private:
     Tween& Slot(std::uint32_t index) { return blocks_[index / kBlockSize][index % kBlockSize]; }
     void AddBlock();
     void Free(Tween& t);
+    // For the first `count` tweens of a block, what the short step gives: each plain value in mid-play
+    // (`value`), and whether that is all the tween needs this frame (`done`). Reads the arrays alone.
+    static void ShortSteps(const HotBlock& h, std::uint32_t count, double now, float* __restrict value,
+                           std::uint32_t* __restrict done);
+    // Everything else a tween in row `i` of block `b` needs this frame: a new play, its end, the kinds
+    // and curves the short step leaves out, the full step. Pushes the tween onto ended_ when it ends.
+    void LongStep(std::uint32_t b, std::uint32_t i, double now);
+    // Moves row `i` on to the play that `now` falls in; false when the full step must take over (the
+    // tween is waiting again or has reached its end).
+    static bool NextPlay(HotBlock& h, std::uint32_t i, double now);
     // Brings the tween's row in the per-frame arrays up to date with its fields.
     void Sync(const Tween& t);
     // The full step, for everything the short step in Advance leaves out.
