@@ -3,18 +3,27 @@
 
 #include "platform/Camera.h"
 #include "platform/Component.h"
+#include "platform/Ref.h"
 
 namespace wp {
 
+class FailText;
+class GetHeartButton;
+class RestartTextButton;
+
 class FailCanvas : public Component {
 public:
-    // Shows the screen in front of `camera`, its parts starting after `delayTime` seconds.
-    void ShowFailUI(Camera* camera, float delayTime);
-    // Takes the screen away when the level goes on after an extra heart.
-    void Remove();
+    // Set by the template.
+    Ref<FailText> failText;
+    Ref<GetHeartButton> getHeartButton;
+    Ref<RestartTextButton> restartTextButton;
 
-    Camera* shownWith = nullptr;  // the camera given to ShowFailUI
-    float delayTime = 0;          // seconds from the deciding tap to the screen's start
+    // Renders the screen through `camera`; the title comes after `delayTime` + completeTextDelayTime seconds,
+    // the heart button completeNextButtonDelayTime later and the restart button one second after that.
+    void ShowFailUI(Camera* camera, float delayTime);
+    // Takes the screen away, with every delayed call of its parts, when the level goes on after an extra
+    // heart.
+    void Remove();
 };
 
 }  // namespace wp

@@ -1,8 +1,18 @@
 #include "game/screens/GameCanvas.h"
 
+#include "game/levels/HintButton.h"
+#include "game/levels/SkipButton.h"
+#include "game/screens/LevelText.h"
+
 namespace wp {
 
-// The HUD's label and buttons arrive with the screens; the level needs nothing from it yet.
-void GameCanvas::Init(CardManager& /*cardManager*/) {}
+void GameCanvas::Init(CardManager& cardManager) {
+    if (levelText)
+        levelText->Init();
+    if (skipButton)
+        skipButton->Init();
+    if (hintButton)
+        hintButton->Init(cardManager);
+}
 
 }  // namespace wp

@@ -2,14 +2,23 @@
 #pragma once
 
 #include "platform/Component.h"
+#include "platform/Ref.h"
 
 namespace wp {
 
 class CardManager;
+class HintButton;
+class LevelText;
+class SkipButton;
 
 class GameCanvas : public Component {
 public:
-    // Sets up the HUD for the level just dealt.
+    // Set by the layout.
+    Ref<LevelText> levelText;
+    Ref<SkipButton> skipButton;
+    Ref<HintButton> hintButton;
+
+    // Sets up the HUD for the level just dealt: the label, then the skip button, then the hint button.
     void Init(CardManager& cardManager);
 };
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/Component.h"
+#include "platform/Ref.h"
 
 namespace wp {
 
@@ -17,6 +18,20 @@ public:
         GetCoins = 5,
         PlayHardLevel = 6
     };
+
+    // The live manager; it survives scene loads.
+    static Ref<AdsManager> instance;
+
+    // True when a rewarded video can be shown now.
+    bool IsRewardedVideoAvailable() const;
+    void ShowRewardedVideo();
+    // Clears the reward flag and the recorded purpose.
+    void ResetRewardedStatus();
+    void ShowInterstitial();
+
+protected:
+    // Keeps the first instance across scene loads and destroys later copies.
+    void OnCreated() override;
 };
 
 }  // namespace wp

@@ -1,0 +1,68 @@
+#include "game/levels/HintButton.h"
+
+#include "game/cards/CardManager.h"
+#include "game/flow/Status.h"
+#include "game/services/AdsManager.h"
+#include "game/services/AnalyticsManager.h"
+#include "platform/Engine.h"
+#include "platform/ui/RectTransform.h"
+
+namespace wp {
+
+namespace {
+constexpr float kAppealEvery = 20;  // seconds between pulses, the first one included
+}  // namespace
+
+Ref<HintButton> HintButton::instance;
+
+void HintButton::Init(CardManager& cards) {
+    if (!instance)
+        instance = Ref<HintButton>(this);
+    rectTransform = Ref<RectTransform>(GetComponent<RectTransform>());
+    cardManager = Ref<CardManager>(cards);
+    CallRepeating(&HintButton::Appeal, kAppealEvery, kAppealEvery);
+}
+
+void HintButton::Appeal() {
+    if (Status::isDisplayedResult)
+        return;
+    // Up by 0.1 and back, twice, in 0.4 seconds.
+    engine().tweens.Scale(transform(), {0.1f, 0.1f, 0.1f}, 0.1f).SetRelative().SetLoops(4, LoopType::Yoyo);
+}
+
+void HintButton::OnHint() {
+    if (Status::isDisplayedResult || !enableFlag || !AdsManager::instance ||
+        !AdsManager::instance->IsRewardedVideoAvailable())
+        return;
+    enableFlag = false;
+    if (AnalyticsManager::instance)
+        AnalyticsManager::instance->SendEvent("tapped_RV_Hint");
+    Status::rewardedType = AdsManager::RewardedType::Hint;
+    AdsManager::instance->ShowRewardedVideo();
+}
+
+void HintButton::RewardedHint() {
+    if (AdsManager::instance)
+        AdsManager::instance->ResetRewardedStatus();
+    isHintHeld = true;
+    if (TableIsSettled())
+        ReplayHint();
+}
+
+bool HintButton::TableIsSettled() {
+    return !Status::isCheckingAnswer && !Status::isMemorizing && !Status::isDisplayedResult;
+}
+
+void HintButton::OnFrame() {
+    if (isHintHeld && TableIsSettled())
+        ReplayHint();
+}
+
+void HintButton::ReplayHint() {
+    isHintHeld = false;
+    if (cardManager)
+        cardManager->MemoryCards();
+    enableFlag = true;
+}
+
+}  // namespace wp

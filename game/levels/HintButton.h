@@ -1,0 +1,44 @@
+// The HUD button that shows every card face up once more, paid for with a rewarded video.
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Ref.h"
+
+namespace wp {
+
+class CardManager;
+class RectTransform;
+
+class HintButton : public Component {
+public:
+    // The live hint button; the ads manager's reward dispatch calls it.
+    static Ref<HintButton> instance;
+
+    Ref<RectTransform> rectTransform;
+    Ref<CardManager> cardManager;
+    bool enableFlag = true;  // accepts a press; false from a press until the hint has been replayed
+    // A granted hint that waits for the table to settle: a pair still being judged, a memorizing phase still
+    // running, or a result on screen. Replaying the cards over a judged pair would turn its second card into
+    // a first one, and nothing would then clear the judgement; replaying over a running phase would let that
+    // phase's end open the table while the new one still shows the cards.
+    bool isHintHeld = false;
+
+    // Registers the button and starts its pulses; at level start.
+    void Init(CardManager& cards);
+    // One attention pulse.
+    void Appeal();
+    // Click handler.
+    void OnHint();
+    // Reward handler: the memorizing phase runs again as soon as the table is settled.
+    void RewardedHint();
+
+protected:
+    // Releases a held hint once the table has settled.
+    void OnFrame() override;
+
+private:
+    static bool TableIsSettled();
+    void ReplayHint();
+};
+
+}  // namespace wp

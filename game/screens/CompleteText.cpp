@@ -1,0 +1,20 @@
+#include "game/screens/CompleteText.h"
+
+#include "platform/Engine.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Widgets.h"
+
+namespace wp {
+
+void CompleteText::Show(float delayTime) {
+    const char* word =
+        kWords[static_cast<std::size_t>(engine().random.Range(0, static_cast<int>(kWords.size())))];
+    if (auto* own = GetComponent<Text>())
+        own->text = word;
+    if (text)
+        text->text = word;
+    if (auto* rect = GetComponent<RectTransform>())
+        engine().tweens.AnchorPosY(*rect, -360, 0.5f).SetEase(Ease::OutBack).SetDelay(delayTime);
+}
+
+}  // namespace wp

@@ -1,0 +1,27 @@
+// The completion screen's title: a random word of praise that slides into place.
+#pragma once
+
+#include <array>
+
+#include "platform/Component.h"
+#include "platform/Ref.h"
+
+namespace wp {
+
+class Text;
+
+class CompleteText : public Component {
+public:
+    // The praise words; one is chosen with equal chance each time the title is shown.
+    static constexpr std::array<const char*, 13> kWords{
+        "WONDERFUL!",  "EPIC!",     "AWESOME!",   "INCREDIBLE!", "BEAUTIFUL!", "MARVELOUS!", "AMAZING!",
+        "PHENOMENAL!", "FABULOUS!", "FANTASTIC!", "IMPRESSIVE!", "BRILLIANT!", "EXCELLENT!"};
+
+    // Set by the template: a second widget showing the same word (its outline).
+    Ref<Text> text;
+
+    // Chooses the word now and slides the title to its place after `delayTime` seconds.
+    void Show(float delayTime);
+};
+
+}  // namespace wp
