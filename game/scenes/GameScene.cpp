@@ -4,40 +4,20 @@
 #include <memory>
 #include <string>
 
+#include "game/art/GameArt.h"
 #include "game/cards/Card.h"
 #include "game/cards/CardManager.h"
 #include "game/flow/GameSystem.h"
 #include "game/flow/Parameters.h"
-#include "game/levels/HintButton.h"
 #include "game/levels/LevelGenerator.h"
-#include "game/levels/SkipButton.h"
 #include "game/screens/CompleteCanvas.h"
-#include "game/screens/CompleteText.h"
 #include "game/screens/FailCanvas.h"
-#include "game/screens/FailText.h"
 #include "game/screens/GameCanvas.h"
-#include "game/screens/GetHeartButton.h"
-#include "game/screens/GetSkinButton.h"
-#include "game/screens/GoToHardLevelButton.h"
-#include "game/screens/GoToSkinButton.h"
-#include "game/screens/HardLevelCanvas.h"
-#include "game/screens/HardLevelDialog.h"
-#include "game/screens/LevelText.h"
-#include "game/screens/NewSkinCanvas.h"
-#include "game/screens/NewSkinDialog.h"
-#include "game/screens/OkayButton.h"
-#include "game/screens/PlayHardLevelButton.h"
-#include "game/screens/RefreshButton.h"
-#include "game/screens/RestartTextButton.h"
-#include "game/screens/ShowHardLevelDialogButton.h"
-#include "game/screens/TapToNextTextButton.h"
 #include "game/services/TinyAudio.h"
-#include "game/stage/CameraPosition.h"
 #include "game/stage/Door.h"
 #include "game/stage/DramaCamera.h"
 #include "game/stage/Finger.h"
 #include "game/stage/Friend.h"
-#include "game/stage/Ground.h"
 #include "game/stage/Heart.h"
 #include "game/stage/LifeManager.h"
 #include "game/stage/Player.h"
@@ -50,8 +30,6 @@
 #include "platform/ParticleEffect.h"
 #include "platform/Renderers.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/Widgets.h"
 
 namespace wp {
 
@@ -59,9 +37,19 @@ namespace {
 
 // Card body size in world units at scale 1 (the layout table scales it per level).
 constexpr Vector3 kCardSize{0.9f, 1.25f, 0.06f};
+// The layer of the card table: the table camera draws only it, the stage camera everything else.
+constexpr int kTableLayer = 8;
 
-Template<ParticleEffect> Effect(const std::string& name, const std::string& style, float seconds) {
-    return Template<ParticleEffect>(name, [style, seconds](SceneObject& root) -> ParticleEffect& {
+void SetLayer(SceneObject& o, int layer) {
+    o.SetLayer(layer);
+    for (const auto& ch : o.children())
+        SetLayer(*ch, layer);
+}
+
+Template<ParticleEffect> Effect(const std::string& name, const std::string& style, float seconds,
+                                int layer = 0) {
+    return Template<ParticleEffect>(name, [style, seconds, layer](SceneObject& root) -> ParticleEffect& {
+        root.SetLayer(layer);
         auto& effect = root.AddComponent<ParticleEffect>();
         effect.style = style;
         effect.duration = seconds;
@@ -69,29 +57,45 @@ Template<ParticleEffect> Effect(const std::string& name, const std::string& styl
     });
 }
 
-Template<Card> CardTemplate() {
+Template<Card> CardTemplate(const Resources& art) {
     auto front = std::make_shared<Material>("CardFront");
     auto back = std::make_shared<Material>("CardBack");
+    back->mainTexture = "CardBack";
+    auto bodyMesh = art.FindMesh(GameArt::kCardBody), backMesh = art.FindMesh(GameArt::kCardBack);
+    auto shadowMesh = art.FindMesh(GameArt::kCardShadow);
     auto shadowMaterial = std::make_shared<Material>("CardShadow");
     shadowMaterial->SetColor(Material::kBaseColor, {0, 0, 0, 0.25f});
     return Template<Card>("Card", [=](SceneObject& root) -> Card& {
         root.SetTag("Card");
         auto& collider = root.AddComponent<BoxCollider>();
         collider.size = kCardSize;
-        // The body lies face down at zero rotation: its front faces away from the table camera.
-        SceneObject& body = root.CreateChild("card");
+        // The body lies face down at zero rotation: its front faces away from the table camera. It turns over
+        // by a half turn about its own Z axis, which the holder lays along the table's vertical, so that the
+        // half turn shows the front to the table camera; the body's children are set in the table's frame.
+        SceneObject& holder = root.CreateChild("holder");
+        const Quaternion lay = Quaternion::Euler(90, 0, 0), unlay = Quaternion::Inverse(lay);
+        holder.transform().SetLocalRotation(lay);
+        SceneObject& body = holder.CreateChild("card");
         auto& frontRenderer = body.AddComponent<MeshRenderer>();
         frontRenderer.sharedMaterials = {front};
+        frontRenderer.mesh = bodyMesh;
         SceneObject& backSide = body.CreateChild("back");
-        backSide.AddComponent<MeshRenderer>().sharedMaterials = {back};
+        backSide.transform().SetLocalPosition(unlay * Vector3{0, 0, -kCardSize.z * 0.52f});
+        backSide.transform().SetLocalRotation(unlay);
+        auto& backRenderer = backSide.AddComponent<MeshRenderer>();
+        backRenderer.sharedMaterials = {back};
+        backRenderer.mesh = backMesh;
         SceneObject& picture = body.CreateChild("clothes");
-        picture.transform().SetLocalPosition({0, 0, kCardSize.z * 0.6f});
-        picture.transform().SetLocalEulerAngles({0, 180, 0});
+        picture.transform().SetLocalPosition(unlay * Vector3{0, 0, kCardSize.z * 0.6f});
+        picture.transform().SetLocalRotation(unlay * Quaternion::Euler(0, 180, 0));
         auto& sprite = picture.AddComponent<SpriteRenderer>();
         sprite.size = {kCardSize.x * 0.8f, kCardSize.x * 0.8f};
         SceneObject& shadow = root.CreateChild("shadow");
         shadow.transform().SetLocalPosition({0.05f, -0.05f, 0.05f});
-        shadow.AddComponent<MeshRenderer>().sharedMaterials = {shadowMaterial};
+        auto& shadowRenderer = shadow.AddComponent<MeshRenderer>();
+        shadowRenderer.sharedMaterials = {shadowMaterial};
+        shadowRenderer.mesh = shadowMesh;
+        SetLayer(root, kTableLayer);
         auto& card = root.AddComponent<Card>();
         card.card = Ref<SceneObject>(body);
         card.shadow = Ref<SceneObject>(shadow);
@@ -102,10 +106,17 @@ Template<Card> CardTemplate() {
 }
 
 // The avatar: garment objects per slot, index 0 worn at the start and one per garment id after it.
-Template<Player> PlayerTemplate() {
+Template<Player> PlayerTemplate(const Resources& art) {
     auto skin = std::make_shared<Material>("Skin-Body");
+    skin->SetColor(Material::kBaseColor, {0.96f, 0.80f, 0.67f, 1});
+    auto hair = std::make_shared<Material>("Hair");
+    hair->SetColor(Material::kBaseColor, {0.30f, 0.19f, 0.12f, 1});
     auto cloth = std::make_shared<Material>("Cloth");
-    return Template<Player>("Player", [=](SceneObject& root) -> Player& {
+    auto bodyMesh = art.FindMesh(GameArt::kAvatarBody);
+    return Template<Player>("Player", [=, &art](SceneObject& root) -> Player& {
+        auto& body = root.CreateChild("Body").AddComponent<SkinnedMeshRenderer>();
+        body.sharedMaterials = {skin, hair};
+        body.mesh = bodyMesh;
         auto& animator = root.AddComponent<Animator>();
         animator.triggers = {"PutOn", "Cry", "GoOut", "Hug", "RunAway", "Fail0", "Fail1", "Fail2", "Idle"};
         auto& player = root.AddComponent<Player>();
@@ -114,7 +125,9 @@ Template<Player> PlayerTemplate() {
             SceneObject& group = root.CreateChild(slot);
             for (int k = 0; k <= 7; ++k) {
                 SceneObject& garment = group.CreateChild(std::string(slot) + std::to_string(k));
-                garment.AddComponent<SkinnedMeshRenderer>().sharedMaterials = {skin, cloth};
+                auto& piece = garment.AddComponent<SkinnedMeshRenderer>();
+                piece.sharedMaterials = {skin, cloth};
+                piece.mesh = art.FindMesh(GameArt::GarmentMesh(slot, k));
                 garment.SetActive(k == 0);
                 list->emplace_back(garment);
             }
@@ -128,173 +141,18 @@ Template<Finger> FingerTemplate() {
         auto& sprite = root.AddComponent<SpriteRenderer>();
         sprite.sprite = "Finger";
         sprite.enabled = false;  // drawn once the memorizing phase is over
+        sprite.size = {0.6f, 0.6f};
+        sprite.sortingOrder = 10;
+        root.SetLayer(kTableLayer);
         return root.AddComponent<Finger>();
     });
 }
 
-// --- head-up display and result screens (layout units of a 720 x 1280 canvas) ------------------------------
-
-// A widget child: its rectangle anchored at `anchor` of the parent, `size` layout units, pivot centred.
-SceneObject& Widget(SceneObject& parent, const std::string& name, Vector2 anchor, Vector2 position,
-                    Vector2 size) {
-    SceneObject& o = parent.CreateChild(name);
-    auto& rect = o.AddComponent<RectTransform>();
-    rect.anchorMin = rect.anchorMax = anchor;
-    rect.anchoredPosition = position;
-    rect.sizeDelta = size;
-    return o;
-}
-
-Text& Label(SceneObject& o, const std::string& words, float fontSize, Color color, bool bold = true) {
-    auto& text = o.AddComponent<Text>();
-    text.text = words;
-    text.fontSize = fontSize;
-    text.color = color;
-    text.bold = bold;
-    return text;
-}
-
-// A button with a picture and an optional caption; `handler` runs on every accepted press.
 template <class T>
-T& ButtonWidget(SceneObject& o, const std::string& sprite, const std::string& caption, void (T::*handler)()) {
-    o.AddComponent<Image>().sprite = sprite;
-    auto& button = o.AddComponent<Button>();
-    auto& behaviour = o.AddComponent<T>();
-    button.onClick.push_back([target = Ref<T>(behaviour), handler] {
-        if (target)
-            (target.get()->*handler)();
-    });
-    if (!caption.empty()) {
-        SceneObject& text = o.CreateChild("label");
-        auto& rect = text.AddComponent<RectTransform>();
-        rect.anchorMin = {0, 0};
-        rect.anchorMax = {1, 1};
-        rect.sizeDelta = {0, 0};
-        Label(text, caption, 44, Color::White());
-    }
-    return behaviour;
-}
-
-// The dialogs no flow opens yet, laid out inactive so that they have their place.
-void EmptyDialogs(SceneObject& hud) {
-    SceneObject& hardCanvas = Widget(hud, "HardLevelCanvas", {0.5f, 0.5f}, {}, {720, 1280});
-    hardCanvas.AddComponent<HardLevelCanvas>();
-    SceneObject& hardDialog = Widget(hardCanvas, "HardLevelDialog", {0.5f, 0.5f}, {}, {600, 700});
-    hardDialog.AddComponent<HardLevelDialog>();
-    Widget(hardDialog, "GoToHardLevelButton", {0.5f, 0.35f}, {}, {420, 110})
-        .AddComponent<GoToHardLevelButton>();
-    Widget(hardDialog, "PlayHardLevelButton", {0.5f, 0.2f}, {}, {420, 110})
-        .AddComponent<PlayHardLevelButton>();
-    ButtonWidget(Widget(hardDialog, "okay", {0.5f, 0.05f}, {}, {300, 90}), "Button", "OKAY",
-                 &OkayButton::OnOkay);
-    hardCanvas.SetActive(false);
-    SceneObject& skinCanvas = Widget(hud, "NewSkinCanvas", {0.5f, 0.5f}, {}, {720, 1280});
-    skinCanvas.AddComponent<NewSkinCanvas>();
-    SceneObject& skinDialog = Widget(skinCanvas, "NewSkinDialog", {0.5f, 0.5f}, {}, {600, 700});
-    skinDialog.AddComponent<NewSkinDialog>();
-    Widget(skinDialog, "GetSkinButton", {0.5f, 0.2f}, {}, {420, 110}).AddComponent<GetSkinButton>();
-    skinCanvas.SetActive(false);
-    SceneObject& showHard = Widget(hud, "ShowHardLevelDialogButton", {0, 0.75f}, {80, 0}, {110, 110});
-    showHard.AddComponent<ShowHardLevelDialogButton>();
-    showHard.SetActive(false);
-}
-
-// The HUD: level label, refresh and shop buttons (with the badge), hint and skip buttons.
-GameCanvas& BuildHud(Scene& scene) {
-    SceneObject& hud = scene.CreateObject("GameCanvas");
-    hud.AddComponent<Canvas>();
-    auto& gameCanvas = hud.AddComponent<GameCanvas>();
-
-    SceneObject& label = Widget(hud, "LevelText", {0.5f, 1}, {0, -90}, {440, 80});
-    Label(label, "LEVEL", 52, Color::White());
-    gameCanvas.levelText = Ref<LevelText>(label.AddComponent<LevelText>());
-
-    ButtonWidget(Widget(hud, "refresh", {0, 1}, {80, -90}, {100, 100}), "RefreshIcon", "",
-                 &RefreshButton::OnRefresh);
-    auto& shop = ButtonWidget(Widget(hud, "shop", {1, 1}, {-80, -90}, {100, 100}), "ShopIcon", "",
-                              &GoToSkinButton::OnGoToSkin);
-    SceneObject& badge = Widget(shop.sceneObject(), "badge", {1, 1}, {-8, -8}, {36, 36});
-    auto& badgeImage = badge.AddComponent<Image>();
-    badgeImage.sprite = "Badge";
-    badgeImage.enabled = false;  // until the badge check shows it
-    badge.transform().SetLocalScale(Vector3::Zero());
-    shop.badgeImage = Ref<Image>(badgeImage);
-
-    auto& hint = ButtonWidget(Widget(hud, "hint", {0, 0.62f}, {80, 0}, {120, 120}), "HintIcon", "",
-                              &HintButton::OnHint);
-    gameCanvas.hintButton = Ref<HintButton>(hint);
-    // Waits beyond the right edge until it slides in to x -70.
-    auto& skip = ButtonWidget(Widget(hud, "skip", {1, 0.62f}, {120, 0}, {120, 120}), "SkipIcon", "",
-                              &SkipButton::OnSkip);
-    gameCanvas.skipButton = Ref<SkipButton>(skip);
-
-    EmptyDialogs(hud);
-    return gameCanvas;
-}
-
-Canvas& ResultCanvas(SceneObject& root) {
-    auto& canvas = root.AddComponent<Canvas>();
-    canvas.renderMode = Canvas::RenderMode::ScreenSpaceCamera;
-    canvas.sortingOrder = 10;
-    return canvas;
-}
-
-// The titles wait above the top edge and slide down to y -360.
-constexpr Vector2 kTitleStart{0, 300};
-
-Template<CompleteCanvas> CompleteCanvasTemplate() {
-    return Template<CompleteCanvas>("CompleteCanvas", [](SceneObject& root) -> CompleteCanvas& {
-        ResultCanvas(root);
-        auto& screen = root.AddComponent<CompleteCanvas>();
-        SceneObject& cover = Widget(root, "cover", {0.5f, 0.5f}, {}, {720, 1280});
-        auto& coverImage = cover.AddComponent<Image>();
-        coverImage.color = Color::Black();
-        coverImage.enabled = false;
-        screen.completeCover = Ref<Image>(coverImage);
-
-        SceneObject& title = Widget(root, "CompleteText", {0.5f, 1}, kTitleStart, {660, 150});
-        SceneObject& outline = Widget(title, "outline", {0.5f, 0.5f}, {4, -4}, {660, 150});
-        auto& outlineText = Label(outline, "", 88, {0.55f, 0.1f, 0.3f, 1});
-        Label(title, "", 88, Color::White());
-        auto& completeText = title.AddComponent<CompleteText>();
-        completeText.text = Ref<Text>(outlineText);
-        screen.completeText = Ref<CompleteText>(completeText);
-
-        SceneObject& next = Widget(root, "next", {0.5f, 0.3f}, {}, {440, 110});
-        screen.tapToNextTextButton = Ref<TapToNextTextButton>(
-            ButtonWidget(next, "Button", "TAP TO NEXT", &TapToNextTextButton::OnTapToNext));
-        next.SetActive(false);
-
-        SceneObject& coinsPanel = Widget(root, "getCoinsPanel", {0.5f, 0.5f}, {}, {600, 300});
-        coinsPanel.SetActive(false);
-        screen.getCoinsPanel = Ref<SceneObject>(coinsPanel);
-        SceneObject& coinsButton = Widget(root, "getCoinsButton", {0.5f, 0.42f}, {}, {420, 110});
-        coinsButton.AddComponent<Image>().sprite = "Button";
-        coinsButton.AddComponent<Button>();
-        coinsButton.SetActive(false);
-        screen.getCoinsButton = Ref<SceneObject>(coinsButton);
-        return screen;
-    });
-}
-
-Template<FailCanvas> FailCanvasTemplate() {
-    return Template<FailCanvas>("FailCanvas", [](SceneObject& root) -> FailCanvas& {
-        ResultCanvas(root);
-        auto& screen = root.AddComponent<FailCanvas>();
-        SceneObject& title = Widget(root, "FailText", {0.5f, 1}, kTitleStart, {660, 150});
-        Label(title, "FAILED...", 88, Color::White());
-        screen.failText = Ref<FailText>(title.AddComponent<FailText>());
-
-        SceneObject& heart = Widget(root, "heart", {0.5f, 0.4f}, {}, {460, 120});
-        screen.getHeartButton =
-            Ref<GetHeartButton>(ButtonWidget(heart, "Button", "ONE MORE HEART", &GetHeartButton::OnGetHeart));
-        heart.transform().SetLocalScale(Vector3::Zero());  // grows in after its delay
-
-        SceneObject& restart = Widget(root, "restart", {0.5f, 0.25f}, {}, {360, 100});
-        screen.restartTextButton =
-            Ref<RestartTextButton>(ButtonWidget(restart, "Button", "RESTART", &RestartTextButton::OnRestart));
-        restart.SetActive(false);
-        return screen;
+Template<T> ScreenTemplate(const char* name) {
+    return Template<T>(name, [](SceneObject& root) -> T& {
+        root.AddComponent<Canvas>().renderMode = Canvas::RenderMode::ScreenSpaceCamera;
+        return root.AddComponent<T>();
     });
 }
 
@@ -304,7 +162,7 @@ void GameScene::Register(Engine& engine) {
     engine.scenes.Register(kName, &GameScene::Build);
     const Parameters& p = Parameters::Entity();
     engine.resources.RegisterParticleTemplate(p.unionParticleTemplate,
-                                              Effect(p.unionParticleTemplate, "sparkle", 0.6f));
+                                              Effect(p.unionParticleTemplate, "sparkle", 0.6f, kTableLayer));
 }
 
 void GameScene::Build(Scene& scene) {
@@ -321,9 +179,8 @@ void GameScene::Build(Scene& scene) {
     dramaObject.transform().SetEulerAngles({8, 0, 0});
     auto& dramaCameraView = dramaObject.AddComponent<Camera>();
     dramaCameraView.fieldOfView = 40;
+    dramaCameraView.cullingMask = ~(1u << kTableLayer);
     auto& dramaCamera = dramaObject.AddComponent<DramaCamera>();
-    // Frames the stage for the screen's shape as soon as the scene's objects are created.
-    dramaObject.AddComponent<CameraPosition>();
 
     // The table camera: orthographic, looking along +Z at the cards, within the tap's reach.
     SceneObject& puzzleObject = scene.CreateObject("PuzzleCamera");
@@ -333,6 +190,7 @@ void GameScene::Build(Scene& scene) {
     puzzleCamera.orthographicSize = 3.4f;
     puzzleCamera.depth = 1;
     puzzleCamera.clearColor = false;
+    puzzleCamera.cullingMask = 1u << kTableLayer;
 
     SceneObject& lives = scene.CreateObject("Hearts");
     lives.transform().SetPosition({0.9f, 2.75f, -1.5f});
@@ -342,36 +200,51 @@ void GameScene::Build(Scene& scene) {
         holder.transform().SetLocalPosition({0.35f * static_cast<float>(i), 0, 0});
         SceneObject& graphic = holder.CreateChild("hart");
         graphic.transform().SetLocalScale(Vector3::Zero());  // grows in when the level starts
-        graphic.AddComponent<SpriteRenderer>().sprite = "Heart";
+        auto& heartSprite = graphic.AddComponent<SpriteRenderer>();
+        heartSprite.sprite = "Heart";
+        heartSprite.size = {0.3f, 0.3f};
         auto& heart = holder.AddComponent<Heart>();
         heart.hart = Ref<SceneObject>(graphic);
         lifeManager.hearts.emplace_back(heart);
     }
+    SetLayer(lives, kTableLayer);
 
     SceneObject& friendObject = scene.CreateObject("Friend");
     friendObject.transform().SetPosition({0.7f, 1.04f, 1.9f});
     friendObject.transform().SetEulerAngles({0, 180, 0});
     friendObject.AddComponent<Animator>().triggers = {"Hug", "GoIn", "Angry", "Idle"};
     auto& friendCharacter = friendObject.AddComponent<Friend>();
+    const Resources& art = scene.engine().resources;
+    auto& friendLook = friendObject.CreateChild("FriendModel").AddComponent<MeshRenderer>();
+    friendLook.mesh = art.FindMesh(GameArt::kFriend);
+    friendLook.sharedMaterials = {std::make_shared<Material>("Skin-Friend"),
+                                  std::make_shared<Material>("FriendCloth"),
+                                  std::make_shared<Material>("FriendShoes")};
+    friendLook.sharedMaterials[0]->SetColor(Material::kBaseColor, {0.78f, 0.55f, 0.38f, 1});
+    friendLook.sharedMaterials[1]->SetColor(Material::kBaseColor, {0.36f, 0.62f, 0.86f, 1});
+    friendLook.sharedMaterials[2]->SetColor(Material::kBaseColor, {0.25f, 0.22f, 0.3f, 1});
 
     SceneObject& doorObject = scene.CreateObject("Door");
     doorObject.transform().SetPosition({1.5f, 1.04f, 2.4f});
     auto& door = doorObject.AddComponent<Door>();
+    auto& doorLook = doorObject.CreateChild("DoorModel").AddComponent<MeshRenderer>();
+    doorLook.mesh = art.FindMesh(GameArt::kDoor);
+    doorLook.sharedMaterials = {std::make_shared<Material>("DoorFrame"),
+                                std::make_shared<Material>("DoorLeaf"),
+                                std::make_shared<Material>("DoorKnob")};
+    doorLook.sharedMaterials[0]->SetColor(Material::kBaseColor, {0.93f, 0.91f, 0.87f, 1});
+    doorLook.sharedMaterials[1]->SetColor(Material::kBaseColor, {0.62f, 0.42f, 0.28f, 1});
+    doorLook.sharedMaterials[2]->SetColor(Material::kBaseColor, {0.95f, 0.78f, 0.3f, 1});
 
-    SceneObject& groundObject = scene.CreateObject("Ground");
-    groundObject.transform().SetLocalScale({8, 1, 8});
-    auto& groundRenderer = groundObject.AddComponent<MeshRenderer>();
-    groundRenderer.sharedMaterials = {std::make_shared<Material>("Ground")};
-    groundObject.AddComponent<Ground>().premiumGroundMaterial = std::make_shared<Material>("PremiumGround");
-
-    // Before the controller, so that the HUD's every-frame hooks run ahead of the controller's.
-    GameCanvas& gameCanvas = BuildHud(scene);
+    SceneObject& hud = scene.CreateObject("GameCanvas");
+    hud.AddComponent<Canvas>();
+    auto& gameCanvas = hud.AddComponent<GameCanvas>();
 
     SceneObject& controller = scene.CreateObject("GameSystem");
     auto& cardManager = controller.AddComponent<CardManager>();
     auto& generator = controller.AddComponent<LevelGenerator>();
-    generator.cardTemplate = CardTemplate();
-    generator.playerTemplates = {PlayerTemplate()};
+    generator.cardTemplate = CardTemplate(art);
+    generator.playerTemplates = {PlayerTemplate(art)};
     auto& game = controller.AddComponent<GameSystem>();
     game.dramaCamera = Ref<DramaCamera>(dramaCamera);
     game.puzzleCamera = Ref<Camera>(puzzleCamera);
@@ -381,8 +254,8 @@ void GameScene::Build(Scene& scene) {
     game.door = Ref<Door>(door);
     game.gameCanvas = Ref<GameCanvas>(gameCanvas);
     game.tutorialFingerTemplate = FingerTemplate();
-    game.completeCanvasTemplate = CompleteCanvasTemplate();
-    game.failCanvasTemplate = FailCanvasTemplate();
+    game.completeCanvasTemplate = ScreenTemplate<CompleteCanvas>("CompleteCanvas");
+    game.failCanvasTemplate = ScreenTemplate<FailCanvas>("FailCanvas");
     game.confettiParticleTemplate = Effect("Confetti", "confetti", 3.0f);
 }
 
