@@ -10,6 +10,29 @@
 #include "game/flow/GameSystem.h"
 #include "game/flow/Parameters.h"
 #include "game/levels/LevelGenerator.h"
+#include "game/levels/HintButton.h"
+#include "game/levels/SkipButton.h"
+#include "game/screens/CompleteText.h"
+#include "game/screens/FailText.h"
+#include "game/screens/GetHeartButton.h"
+#include "game/screens/GetSkinButton.h"
+#include "game/screens/GoToHardLevelButton.h"
+#include "game/screens/GoToSkinButton.h"
+#include "game/screens/HardLevelCanvas.h"
+#include "game/screens/HardLevelDialog.h"
+#include "game/screens/LevelText.h"
+#include "game/screens/NewSkinCanvas.h"
+#include "game/screens/NewSkinDialog.h"
+#include "game/screens/OkayButton.h"
+#include "game/screens/PlayHardLevelButton.h"
+#include "game/screens/RefreshButton.h"
+#include "game/screens/RestartTextButton.h"
+#include "game/screens/ShowHardLevelDialogButton.h"
+#include "game/screens/TapToNextTextButton.h"
+#include "game/stage/CameraPosition.h"
+#include "game/stage/Ground.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Widgets.h"
 #include "game/screens/CompleteCanvas.h"
 #include "game/screens/FailCanvas.h"
 #include "game/screens/GameCanvas.h"
@@ -148,11 +171,169 @@ Template<Finger> FingerTemplate() {
     });
 }
 
+// --- head-up display and result screens (layout units of a 720 x 1280 canvas) ------------------------------
+
+// A widget child: its rectangle anchored at `anchor` of the parent, `size` layout units, pivot centred.
+SceneObject& Widget(SceneObject& parent, const std::string& name, Vector2 anchor, Vector2 position,
+                    Vector2 size) {
+    SceneObject& o = parent.CreateChild(name);
+    auto& rect = o.AddComponent<RectTransform>();
+    rect.anchorMin = rect.anchorMax = anchor;
+    rect.anchoredPosition = position;
+    rect.sizeDelta = size;
+    return o;
+}
+
+Text& Label(SceneObject& o, const std::string& words, float fontSize, Color color, bool bold = true) {
+    auto& text = o.AddComponent<Text>();
+    text.text = words;
+    text.fontSize = fontSize;
+    text.color = color;
+    text.bold = bold;
+    return text;
+}
+
+// A button with a picture and an optional caption; `handler` runs on every accepted press.
 template <class T>
-Template<T> ScreenTemplate(const char* name) {
-    return Template<T>(name, [](SceneObject& root) -> T& {
-        root.AddComponent<Canvas>().renderMode = Canvas::RenderMode::ScreenSpaceCamera;
-        return root.AddComponent<T>();
+T& ButtonWidget(SceneObject& o, const std::string& sprite, const std::string& caption, void (T::*handler)()) {
+    o.AddComponent<Image>().sprite = sprite;
+    auto& button = o.AddComponent<Button>();
+    auto& behaviour = o.AddComponent<T>();
+    button.onClick.push_back([target = Ref<T>(behaviour), handler] {
+        if (target)
+            (target.get()->*handler)();
+    });
+    if (!caption.empty()) {
+        SceneObject& text = o.CreateChild("label");
+        auto& rect = text.AddComponent<RectTransform>();
+        rect.anchorMin = {0, 0};
+        rect.anchorMax = {1, 1};
+        rect.sizeDelta = {0, 0};
+        Label(text, caption, 44, Color::White());
+    }
+    return behaviour;
+}
+
+// The dialogs no flow opens yet, laid out inactive so that they have their place.
+void EmptyDialogs(SceneObject& hud) {
+    SceneObject& hardCanvas = Widget(hud, "HardLevelCanvas", {0.5f, 0.5f}, {}, {720, 1280});
+    hardCanvas.AddComponent<HardLevelCanvas>();
+    SceneObject& hardDialog = Widget(hardCanvas, "HardLevelDialog", {0.5f, 0.5f}, {}, {600, 700});
+    hardDialog.AddComponent<HardLevelDialog>();
+    Widget(hardDialog, "GoToHardLevelButton", {0.5f, 0.35f}, {}, {420, 110})
+        .AddComponent<GoToHardLevelButton>();
+    Widget(hardDialog, "PlayHardLevelButton", {0.5f, 0.2f}, {}, {420, 110})
+        .AddComponent<PlayHardLevelButton>();
+    ButtonWidget(Widget(hardDialog, "okay", {0.5f, 0.05f}, {}, {300, 90}), "Button", "OKAY",
+                 &OkayButton::OnOkay);
+    hardCanvas.SetActive(false);
+    SceneObject& skinCanvas = Widget(hud, "NewSkinCanvas", {0.5f, 0.5f}, {}, {720, 1280});
+    skinCanvas.AddComponent<NewSkinCanvas>();
+    SceneObject& skinDialog = Widget(skinCanvas, "NewSkinDialog", {0.5f, 0.5f}, {}, {600, 700});
+    skinDialog.AddComponent<NewSkinDialog>();
+    Widget(skinDialog, "GetSkinButton", {0.5f, 0.2f}, {}, {420, 110}).AddComponent<GetSkinButton>();
+    skinCanvas.SetActive(false);
+    SceneObject& showHard = Widget(hud, "ShowHardLevelDialogButton", {0, 0.75f}, {80, 0}, {110, 110});
+    showHard.AddComponent<ShowHardLevelDialogButton>();
+    showHard.SetActive(false);
+}
+
+// The HUD: level label, refresh and shop buttons (with the badge), hint and skip buttons.
+GameCanvas& BuildHud(Scene& scene) {
+    SceneObject& hud = scene.CreateObject("GameCanvas");
+    hud.AddComponent<Canvas>();
+    auto& gameCanvas = hud.AddComponent<GameCanvas>();
+
+    SceneObject& label = Widget(hud, "LevelText", {0.5f, 1}, {0, -90}, {440, 80});
+    Label(label, "LEVEL", 52, Color::White());
+    gameCanvas.levelText = Ref<LevelText>(label.AddComponent<LevelText>());
+
+    ButtonWidget(Widget(hud, "refresh", {0, 1}, {80, -90}, {100, 100}), "RefreshIcon", "",
+                 &RefreshButton::OnRefresh);
+    auto& shop = ButtonWidget(Widget(hud, "shop", {1, 1}, {-80, -90}, {100, 100}), "ShopIcon", "",
+                              &GoToSkinButton::OnGoToSkin);
+    SceneObject& badge = Widget(shop.sceneObject(), "badge", {1, 1}, {-8, -8}, {36, 36});
+    auto& badgeImage = badge.AddComponent<Image>();
+    badgeImage.sprite = "Badge";
+    badgeImage.enabled = false;  // until the badge check shows it
+    badge.transform().SetLocalScale(Vector3::Zero());
+    shop.badgeImage = Ref<Image>(badgeImage);
+
+    auto& hint = ButtonWidget(Widget(hud, "hint", {0, 0.62f}, {80, 0}, {120, 120}), "HintIcon", "",
+                              &HintButton::OnHint);
+    gameCanvas.hintButton = Ref<HintButton>(hint);
+    // Waits beyond the right edge until it slides in to x -70.
+    auto& skip = ButtonWidget(Widget(hud, "skip", {1, 0.62f}, {120, 0}, {120, 120}), "SkipIcon", "",
+                              &SkipButton::OnSkip);
+    gameCanvas.skipButton = Ref<SkipButton>(skip);
+
+    EmptyDialogs(hud);
+    return gameCanvas;
+}
+
+Canvas& ResultCanvas(SceneObject& root) {
+    auto& canvas = root.AddComponent<Canvas>();
+    canvas.renderMode = Canvas::RenderMode::ScreenSpaceCamera;
+    canvas.sortingOrder = 10;
+    return canvas;
+}
+
+// The titles wait above the top edge and slide down to y -360.
+constexpr Vector2 kTitleStart{0, 300};
+
+Template<CompleteCanvas> CompleteCanvasTemplate() {
+    return Template<CompleteCanvas>("CompleteCanvas", [](SceneObject& root) -> CompleteCanvas& {
+        ResultCanvas(root);
+        auto& screen = root.AddComponent<CompleteCanvas>();
+        SceneObject& cover = Widget(root, "cover", {0.5f, 0.5f}, {}, {720, 1280});
+        auto& coverImage = cover.AddComponent<Image>();
+        coverImage.color = Color::Black();
+        coverImage.enabled = false;
+        screen.completeCover = Ref<Image>(coverImage);
+
+        SceneObject& title = Widget(root, "CompleteText", {0.5f, 1}, kTitleStart, {660, 150});
+        SceneObject& outline = Widget(title, "outline", {0.5f, 0.5f}, {4, -4}, {660, 150});
+        auto& outlineText = Label(outline, "", 88, {0.55f, 0.1f, 0.3f, 1});
+        Label(title, "", 88, Color::White());
+        auto& completeText = title.AddComponent<CompleteText>();
+        completeText.text = Ref<Text>(outlineText);
+        screen.completeText = Ref<CompleteText>(completeText);
+
+        SceneObject& next = Widget(root, "next", {0.5f, 0.3f}, {}, {440, 110});
+        screen.tapToNextTextButton = Ref<TapToNextTextButton>(
+            ButtonWidget(next, "Button", "TAP TO NEXT", &TapToNextTextButton::OnTapToNext));
+        next.SetActive(false);
+
+        SceneObject& coinsPanel = Widget(root, "getCoinsPanel", {0.5f, 0.5f}, {}, {600, 300});
+        coinsPanel.SetActive(false);
+        screen.getCoinsPanel = Ref<SceneObject>(coinsPanel);
+        SceneObject& coinsButton = Widget(root, "getCoinsButton", {0.5f, 0.42f}, {}, {420, 110});
+        coinsButton.AddComponent<Image>().sprite = "Button";
+        coinsButton.AddComponent<Button>();
+        coinsButton.SetActive(false);
+        screen.getCoinsButton = Ref<SceneObject>(coinsButton);
+        return screen;
+    });
+}
+
+Template<FailCanvas> FailCanvasTemplate() {
+    return Template<FailCanvas>("FailCanvas", [](SceneObject& root) -> FailCanvas& {
+        ResultCanvas(root);
+        auto& screen = root.AddComponent<FailCanvas>();
+        SceneObject& title = Widget(root, "FailText", {0.5f, 1}, kTitleStart, {660, 150});
+        Label(title, "FAILED...", 88, Color::White());
+        screen.failText = Ref<FailText>(title.AddComponent<FailText>());
+
+        SceneObject& heart = Widget(root, "heart", {0.5f, 0.4f}, {}, {460, 120});
+        screen.getHeartButton =
+            Ref<GetHeartButton>(ButtonWidget(heart, "Button", "ONE MORE HEART", &GetHeartButton::OnGetHeart));
+        heart.transform().SetLocalScale(Vector3::Zero());  // grows in after its delay
+
+        SceneObject& restart = Widget(root, "restart", {0.5f, 0.25f}, {}, {360, 100});
+        screen.restartTextButton =
+            Ref<RestartTextButton>(ButtonWidget(restart, "Button", "RESTART", &RestartTextButton::OnRestart));
+        restart.SetActive(false);
+        return screen;
     });
 }
 
@@ -181,6 +362,8 @@ void GameScene::Build(Scene& scene) {
     dramaCameraView.fieldOfView = 40;
     dramaCameraView.cullingMask = ~(1u << kTableLayer);
     auto& dramaCamera = dramaObject.AddComponent<DramaCamera>();
+    // Frames the stage for the screen's shape as soon as the scene's objects are created.
+    dramaObject.AddComponent<CameraPosition>();
 
     // The table camera: orthographic, looking along +Z at the cards, within the tap's reach.
     SceneObject& puzzleObject = scene.CreateObject("PuzzleCamera");
@@ -227,6 +410,12 @@ void GameScene::Build(Scene& scene) {
     SceneObject& doorObject = scene.CreateObject("Door");
     doorObject.transform().SetPosition({1.5f, 1.04f, 2.4f});
     auto& door = doorObject.AddComponent<Door>();
+
+    SceneObject& groundObject = scene.CreateObject("Ground");
+    groundObject.transform().SetLocalScale({8, 1, 8});
+    auto& groundRenderer = groundObject.AddComponent<MeshRenderer>();
+    groundRenderer.sharedMaterials = {std::make_shared<Material>("Ground")};
+    groundObject.AddComponent<Ground>().premiumGroundMaterial = std::make_shared<Material>("PremiumGround");
     auto& doorLook = doorObject.CreateChild("DoorModel").AddComponent<MeshRenderer>();
     doorLook.mesh = art.FindMesh(GameArt::kDoor);
     doorLook.sharedMaterials = {std::make_shared<Material>("DoorFrame"),
@@ -236,9 +425,8 @@ void GameScene::Build(Scene& scene) {
     doorLook.sharedMaterials[1]->SetColor(Material::kBaseColor, {0.62f, 0.42f, 0.28f, 1});
     doorLook.sharedMaterials[2]->SetColor(Material::kBaseColor, {0.95f, 0.78f, 0.3f, 1});
 
-    SceneObject& hud = scene.CreateObject("GameCanvas");
-    hud.AddComponent<Canvas>();
-    auto& gameCanvas = hud.AddComponent<GameCanvas>();
+    // Before the controller, so that the HUD's every-frame hooks run ahead of the controller's.
+    GameCanvas& gameCanvas = BuildHud(scene);
 
     SceneObject& controller = scene.CreateObject("GameSystem");
     auto& cardManager = controller.AddComponent<CardManager>();
@@ -254,8 +442,8 @@ void GameScene::Build(Scene& scene) {
     game.door = Ref<Door>(door);
     game.gameCanvas = Ref<GameCanvas>(gameCanvas);
     game.tutorialFingerTemplate = FingerTemplate();
-    game.completeCanvasTemplate = ScreenTemplate<CompleteCanvas>("CompleteCanvas");
-    game.failCanvasTemplate = ScreenTemplate<FailCanvas>("FailCanvas");
+    game.completeCanvasTemplate = CompleteCanvasTemplate();
+    game.failCanvasTemplate = FailCanvasTemplate();
     game.confettiParticleTemplate = Effect("Confetti", "confetti", 3.0f);
 }
 
