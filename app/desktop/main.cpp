@@ -1,0 +1,159 @@
+// wardrobe-pairs: the game in a window. With --script it plays a play script on the real renderer instead,
+// writing `shot NAME` pictures to --screenshot-dir; with no display it draws offscreen.
+#include <CLI/CLI.hpp>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "app/cli/PlaySession.h"
+#include "game/art/GameArt.h"
+#include "game/scenes/GameBoot.h"
+#include "game/scenes/GameScene.h"
+#include "platform/Engine.h"
+#include "platform/desktop/DesktopHost.h"
+#include "platform/desktop/PngWriter.h"
+
+namespace {
+
+using namespace wp;
+using WallTime = std::chrono::steady_clock;
+
+// Kilobytes of resident memory of this process, 0 where /proc is missing.
+long ResidentKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::strtol(line.c_str() + 6, nullptr, 10);
+    return 0;
+}
+
+bool HasDisplay() {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver && *driver)
+        return std::string(driver) != "offscreen" && std::string(driver) != "dummy";
+    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+}
+
+// Script frames go through the window: each engine frame also takes the window's events, and a shot draws the
+// frame and writes it out.
+class WindowDriver : public cli::PlayDriver {
+public:
+    WindowDriver(Engine& engine, desktop::DesktopHost& host, std::string shotDir)
+        : engine_(engine), host_(host), shotDir_(std::move(shotDir)) {}
+    void Frame(double deltaTime) override {
+        host_.PumpEvents();
+        engine_.Frame(deltaTime);
+    }
+    std::string Shot(const std::string& name) override {
+        if (shotDir_.empty())
+            return "no --screenshot-dir for '" + name + "'";
+        host_.Draw();
+        Bitmap picture = host_.ReadPixels();
+        host_.Present();
+        std::string error;
+        if (!desktop::PngWriter::Write(std::filesystem::path(shotDir_) / (name + ".png"), picture, error))
+            return error;
+        return "";
+    }
+
+private:
+    Engine& engine_;
+    desktop::DesktopHost& host_;
+    std::string shotDir_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const WallTime::time_point started = WallTime::now();
+    CLI::App app{"Wardrobe Pairs"};
+    std::string dataDir, resources, script, shotDir;
+    std::uint64_t seed = 0;
+    bool noVideo = std::getenv("WARDROBE_PAIRS_NO_VIDEO") != nullptr;
+    app.add_option("--data-dir", dataDir, "folder of the save file and the local services' state");
+    app.add_option("--resources", resources, "folder of Parameters.json");
+    app.add_option("--seed", seed, "seed of the shared random generator (default: from the clock)");
+    app.add_option("--script", script,
+                   "play this play script on the renderer instead of waiting for a player");
+    app.add_option("--screenshot-dir", shotDir, "where the script's `shot NAME` pictures go");
+    app.add_flag("--no-video", noVideo, "rewarded videos are never available (also WARDROBE_PAIRS_NO_VIDEO)");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        int code = app.exit(e);
+        return code == 0 ? 0 : 2;
+    }
+
+    std::string scriptText;
+    if (!script.empty()) {
+        std::ifstream in(script, std::ios::binary);
+        if (!in) {
+            std::cerr << "wardrobe-pairs: cannot read script " << script << "\n";
+            return 2;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        scriptText = text.str();
+        // A script needs no screen: draw offscreen when there is no display to draw on.
+        if (!HasDisplay())
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    }
+
+    auto flag = [](const std::string& s) { return s.empty() ? std::nullopt : std::optional<std::string>(s); };
+    Engine engine(AppData(AppData::Resolve(flag(dataDir))), Resources(Resources::Resolve(flag(resources))));
+    engine.log.SetEcho(true);
+    engine.random.Seed(seed != 0 ? seed
+                                 : static_cast<std::uint64_t>(WallTime::now().time_since_epoch().count()));
+    LocalServices services;
+    std::string error;
+    if (!GameBoot::Boot(engine, {}, services, error)) {
+        std::cerr << "wardrobe-pairs: " << error << "\n";
+        return 1;
+    }
+    if (noVideo && services.ads)
+        services.ads->SetRewardedAvailable(false);
+    GameArt::Register(engine);
+
+    desktop::DesktopHost host(engine);
+    desktop::DesktopHost::Options options;
+    options.hidden = !script.empty() && !HasDisplay();
+    options.audio = script.empty();
+    if (!host.Open(options, error)) {
+        std::cerr << "wardrobe-pairs: cannot open the game's window: " << error << "\n";
+        return 1;
+    }
+    host.onBack = [&engine, &host] {
+        // Esc leaves the shop for the table, and quits from the table.
+        if (engine.activeScene() && engine.activeScene()->name() != GameScene::kName)
+            engine.scenes.Load(GameScene::kName);
+        else
+            host.Quit();
+    };
+    engine.LoadSceneNow(GameScene::kName);
+    engine.Frame(0);
+    host.Draw();
+    host.Present();
+    auto firstFrameMs = std::chrono::duration_cast<std::chrono::milliseconds>(WallTime::now() - started).count();
+    engine.log.Info("First frame drawn " + std::to_string(firstFrameMs) + " ms after start, " +
+                    std::to_string(host.drawCalls()) + " draw calls, " + std::to_string(ResidentKb() / 1024) +
+                    " MB resident");
+
+    if (script.empty()) {
+        host.Run();
+        return 0;
+    }
+    WindowDriver driver(engine, host, shotDir);
+    cli::PlaySession session(engine, services, driver);
+    auto parsed = session.Parser().Parse(scriptText);
+    if (auto* bad = std::get_if<cli::PlayScriptError>(&parsed)) {
+        std::cerr << script << ":" << bad->line << ": " << bad->message << "\n";
+        return 2;
+    }
+    int result = session.Run(std::get<std::vector<cli::PlayCommand>>(parsed), std::cout, std::cerr);
+    engine.log.Info("Script done: " + std::to_string(ResidentKb() / 1024) + " MB resident at the end");
+    return result;
+}
