@@ -92,7 +92,7 @@ private:
         double length[kBlockSize];     // seconds of one play
     };
     // HotBlock::mode. Zero is a free or completing slot, which the pass skips.
-    static constexpr std::uint32_t kStepped = 1;  // not started, zero length or odd: the full step each frame
+    static constexpr std::uint32_t kStepped = 1;  // not started yet or of no length: the full step each frame
     static constexpr std::uint32_t kPlain = 2;    // a plain value with a linear or quadratic curve
     static constexpr std::uint32_t kTargeted = 3;  // any other kind: the arrays give its eased progress
     static constexpr std::uint32_t kCurved = 4;    // a plain value with one of the other curves
