@@ -390,9 +390,68 @@ std::shared_ptr<const Bitmap> SkinPicture(int i) {
     return p.Take();
 }
 
-// --- meshes
-// ------------------------------------------------------------------------------------------------- The
-// figure, in its own frame: feet at y = 0, facing +Z (the scene turns it to face the cameras).
+// A rounded button ground, white so that the widget's colour tints it.
+std::shared_ptr<const Bitmap> ButtonPicture() {
+    Painter p(256, 96);
+    Paint white = Painter::Solid(kWhite);
+    p.Ellipse(0.16f, 0.5f, 0.16f, 0.46f, white);
+    p.Ellipse(0.84f, 0.5f, 0.16f, 0.46f, white);
+    p.Rect(0.16f, 0.04f, 0.68f, 0.92f, white);
+    p.Rect(0.1f, 0.78f, 0.8f, 0.06f, Painter::Solid(Hex(0x000000, 0.08f)));
+    return p.Take();
+}
+
+// Round icons of the HUD: a disc with a white symbol.
+std::shared_ptr<const Bitmap> Icon(unsigned ground,
+                                   const std::function<void(Painter&, const Paint&)>& symbol) {
+    Painter p(128, 128);
+    p.Ellipse(0.5f, 0.52f, 0.46f, 0.46f, Painter::Solid(Hex(0x000000, 0.15f)));
+    p.Ellipse(0.5f, 0.5f, 0.46f, 0.46f, Painter::Solid(Hex(ground)));
+    symbol(p, Painter::Solid(kWhite));
+    return p.Take();
+}
+
+void RegisterIcons(Resources& r) {
+    r.RegisterImage("Button", ButtonPicture());
+    r.RegisterImage("Badge", Icon(0xE84A5F, [](Painter& p, const Paint& w) {
+                        p.Rect(0.44f, 0.22f, 0.12f, 0.38f, w);
+                        p.Ellipse(0.5f, 0.74f, 0.07f, 0.07f, w);
+                    }));
+    // Refresh: an open ring with an arrow head.
+    r.RegisterImage("RefreshIcon", Icon(0x5AA0E6, [](Painter& p, const Paint& w) {
+                        std::vector<P> arc;
+                        for (int i = 0; i <= 12; ++i) {
+                            float a = 0.6f + static_cast<float>(i) * 0.42f;
+                            arc.push_back({0.5f + std::cos(a) * 0.24f, 0.5f + std::sin(a) * 0.24f});
+                        }
+                        p.Line(arc, 0.08f, w);
+                        p.Polygon({{0.6f, 0.16f}, {0.8f, 0.3f}, {0.58f, 0.4f}}, w);
+                    }));
+    // Shop: a shirt.
+    r.RegisterImage("ShopIcon", Icon(0xF08A3C, [](Painter& p, const Paint& w) {
+                        p.Polygon(Symmetric({{0.5f, 0.28f},
+                                             {0.58f, 0.25f},
+                                             {0.66f, 0.28f},
+                                             {0.8f, 0.4f},
+                                             {0.72f, 0.5f},
+                                             {0.65f, 0.45f},
+                                             {0.65f, 0.76f},
+                                             {0.5f, 0.76f}}),
+                                  w);
+                    }));
+    // Hint: an eye, to see the cards again.
+    r.RegisterImage("HintIcon", Icon(0x7D4FB5, [](Painter& p, const Paint& w) {
+                        p.Ellipse(0.5f, 0.5f, 0.3f, 0.17f, w);
+                        p.Ellipse(0.5f, 0.5f, 0.1f, 0.1f, Painter::Solid(Hex(0x7D4FB5)));
+                    }));
+    // Skip: two chevrons forward.
+    r.RegisterImage("SkipIcon", Icon(0x3E9E5A, [](Painter& p, const Paint& w) {
+                        p.Polygon({{0.26f, 0.28f}, {0.5f, 0.5f}, {0.26f, 0.72f}}, w);
+                        p.Polygon({{0.5f, 0.28f}, {0.74f, 0.5f}, {0.5f, 0.72f}}, w);
+                    }));
+}
+
+// Meshes. The figure, in its own frame: feet at y = 0, facing +Z (the scene turns it to face the cameras).
 constexpr float kLegTop = 0.62f, kHip = 0.7f, kShoulder = 1.14f, kArmX = 0.29f, kLegX = 0.11f;
 
 void Body(MeshBuilder& m) {
@@ -488,6 +547,9 @@ void GameArt::Register(Engine& engine) {
     }
     for (int i = 0; i < 15; ++i)
         r.RegisterImage("SkinSprite" + std::to_string(i), SkinPicture(i));
+    RegisterIcons(r);
+    // The floor: a unit square in the XZ plane, facing up; the scene scales it.
+    r.RegisterMesh(kGround, MeshBuilder(kGround).Box({0, -0.005f, 0}, {1, 0.01f, 1}).Build());
 
     r.RegisterMesh(kCardBody, MeshBuilder(kCardBody).Box({}, {0.9f, 0.06f, 1.25f}).Build());
     r.RegisterMesh(kCardBack, MeshBuilder(kCardBack).Quad({}, {0.9f, 1.25f}).Build());

@@ -18,6 +18,7 @@ public:
     static constexpr const char* kAvatarBody = "AvatarBody";
     static constexpr const char* kFriend = "Friend";
     static constexpr const char* kDoor = "Door";
+    static constexpr const char* kGround = "Ground";
 
     // The mesh of the avatar's garment `index` of a slot ("Tops", "Bottoms", "Shoes"); index 0 is the piece
     // worn at the start. Its first part takes the skin material, its second the cloth.

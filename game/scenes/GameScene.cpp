@@ -415,6 +415,7 @@ void GameScene::Build(Scene& scene) {
     groundObject.transform().SetLocalScale({8, 1, 8});
     auto& groundRenderer = groundObject.AddComponent<MeshRenderer>();
     groundRenderer.sharedMaterials = {std::make_shared<Material>("Ground")};
+    groundRenderer.mesh = art.FindMesh(GameArt::kGround);
     groundObject.AddComponent<Ground>().premiumGroundMaterial = std::make_shared<Material>("PremiumGround");
     auto& doorLook = doorObject.CreateChild("DoorModel").AddComponent<MeshRenderer>();
     doorLook.mesh = art.FindMesh(GameArt::kDoor);
