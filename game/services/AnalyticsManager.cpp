@@ -1,6 +1,11 @@
 #include "game/services/AnalyticsManager.h"
 
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
 #include "game/flow/Status.h"
+#include "game/progress/SaveDataManager.h"
 #include "platform/Engine.h"
 
 namespace wp {
@@ -14,22 +19,175 @@ void AnalyticsManager::OnCreated() {
     }
     instance = Ref<AnalyticsManager>(this);
     engine().KeepAcrossLoads(sceneObject());
-    if (auto& analytics = engine().services.analytics) {
-        // The completion may arrive on a service thread; it writes one atomic flag.
-        analytics->CheckReadiness([](AnalyticsService::Readiness status) {
-            Status::isAnalyticsInitialized = status == AnalyticsService::Readiness::Ready;
-        });
+    auto& analytics = engine().services.analytics;
+    if (!analytics) {
+        engine().log.Error("analytics: no analytics service in this build; analytics stays off");
+        Status::isAnalyticsInitialized = false;
+        return;
     }
+    Ref<AnalyticsManager> self(this);
+    analytics->CheckReadiness([self](AnalyticsService::Readiness status) {
+        if (self)
+            self->OnReadiness(static_cast<int>(status));
+    });
 }
 
-// The remote values are applied with the services; until then the run-time defaults stay in force.
-void AnalyticsManager::UpdateRemoteConfig() {}
+void AnalyticsManager::OnReadiness(int statusValue) {
+    const auto status = static_cast<AnalyticsService::Readiness>(statusValue);
+    if (status != AnalyticsService::Readiness::Ready) {
+        Status::isAnalyticsInitialized = false;
+        engine().log.Error(std::string("analytics: the dependency check reported ") +
+                           AnalyticsService::ToString(status) + "; analytics stays off for this run");
+        return;
+    }
+    engine().services.analytics->SetCollectionEnabled(true);
+    if (auto& remote = engine().services.remoteConfig) {
+        std::vector<RemoteConfigService::Default> defaults;
+        for (const RemoteKey& key : kRemoteKeys)
+            if (key.defaultText)
+                defaults.push_back({key.name, key.defaultText});
+        Ref<AnalyticsManager> self(this);
+        // Whatever the outcome of the registration, fetches may start once it has completed.
+        remote->SetDefaults(std::move(defaults), [self] {
+            if (self)
+                self->activatedRC = true;
+        });
+    }
+    Status::isAnalyticsInitialized = true;
+}
+
+void AnalyticsManager::UpdateRemoteConfig() {
+    auto remote = engine().services.remoteConfig;
+    if (!activatedRC || !remote)
+        return;
+    engine().log.Info("[FB]Fetch RC");
+    Ref<AnalyticsManager> self(this);
+    remote->Fetch(0.0, [self, remote](RemoteConfigService::FetchStatus status) {
+        if (!self)
+            return;
+        if (status != RemoteConfigService::FetchStatus::Succeeded) {
+            self->engine().log.Info("[FB]Erorr On UpdateRemoteConfig");
+            return;
+        }
+        remote->Activate([self](bool /*changed: not examined*/) {
+            if (self)
+                self->Apply();
+        });
+    });
+}
+
+bool AnalyticsManager::IsValidRemoteValue(RemoteType type, const ConfigValue& value) {
+    switch (type) {
+        case RemoteType::Text:
+            return value.AsString().has_value();
+        case RemoteType::Bool:
+            return value.AsBool().has_value();
+        case RemoteType::Double:
+            return value.AsDouble().has_value();
+        case RemoteType::Int64:
+            break;
+    }
+    return value.AsInt64().has_value();
+}
+
+const AnalyticsManager::RemoteKey* AnalyticsManager::FindRemoteKey(const std::string& name) {
+    for (const RemoteKey& key : kRemoteKeys)
+        if (name == key.name)
+            return &key;
+    return nullptr;
+}
+
+bool AnalyticsManager::ApplyRemoteValues() {
+    // Integer keys arrive as 64 bits and are kept in 32-bit fields: the low 32 bits.
+    auto low32 = [](std::int64_t v) {
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(v)));
+    };
+    std::atomic<std::int32_t>* integers[] = {
+        &Status::RC_FirstNewSkinDialog,   &Status::RC_NewSkinDialogInterval,   &Status::RC_FirstNewSkinId,
+        &Status::RC_FirstHardLevelDialog, &Status::RC_HardLevelDialogInterval,
+    };
+    int integer = 0;
+    for (const RemoteKey& key : kRemoteKeys) {
+        const ConfigValue value = GetRemoteConfigValue(key.name);
+        if (key.type == RemoteType::Text) {
+            auto text = value.AsString();
+            if (!text)
+                return false;
+            Status::RC_AbName.set(*text);
+        } else if (key.type == RemoteType::Double) {
+            auto number = value.AsDouble();
+            if (!number)
+                return false;
+            Status::RC_AdsInterval = *number;
+        } else if (key.type == RemoteType::Bool) {
+            auto flag = value.AsBool();
+            if (!flag)
+                return false;
+            (std::string_view(key.name) == "enable_openall" ? Status::RC_EnableOpenAll
+                                                            : Status::RC_EnableTestPushNotification) = *flag;
+        } else {
+            auto number = value.AsInt64();
+            if (!number)
+                return false;
+            *integers[integer++] = low32(*number);
+        }
+    }
+    return true;
+}
+
+void AnalyticsManager::Apply() {
+    if (!ApplyRemoteValues())
+        return;  // stopped at a value that does not convert: no log line, no user properties
+    Engine& game = engine();
+    game.log.Info("[FB]RC_AbName=" + Status::RC_AbName.get());
+    // The save record and the save file belong to the main thread, so the once-per-install step waits for
+    // it even when this completion runs elsewhere; the "ab_name" property follows it to keep their order.
+    game.mainThread.Post([&game] {
+        auto& analytics = game.services.analytics;
+        if (!analytics)
+            return;
+        if (SaveDataManager::saveData && SaveDataManager::saveData->isFirstTime) {
+            analytics->SetUserProperty("installed_version", kAppVersion);
+            analytics->SetUserProperty("installed_date", InstallDate(game));
+            SaveDataManager::saveData->isFirstTime = false;
+            SaveDataManager::Save(game);
+        }
+        analytics->SetUserProperty("ab_name", Status::RC_AbName.get());
+    });
+}
+
+std::string AnalyticsManager::InstallDate(const Engine& engine) {
+    CalendarTime utc;
+    if (engine.services.wallClock) {
+        utc = engine.services.wallClock->UtcNow();
+    } else {
+        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
+                                 std::chrono::system_clock::now().time_since_epoch())
+                                 .count();
+        utc = CalendarTime::FromCivilSeconds(seconds);
+    }
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d%02d%02d", utc.year, utc.month, utc.day);
+    return text;
+}
 
 void AnalyticsManager::SendEvent(const std::string& eventName) {
     auto& analytics = engine().services.analytics;
     if (!Status::isAnalyticsInitialized || !analytics)
         return;
     analytics->LogEvent(eventName, {{"value", std::int64_t{1}}});
+}
+
+void AnalyticsManager::SendErrorLog(const std::string& message) {
+    auto& crash = engine().services.crashReport;
+    if (!Status::isAnalyticsInitialized || !crash)
+        return;
+    crash->LogLine(message);
+}
+
+ConfigValue AnalyticsManager::GetRemoteConfigValue(const std::string& name) const {
+    auto& remote = engine().services.remoteConfig;
+    return remote ? remote->GetValue(name) : ConfigValue{};
 }
 
 }  // namespace wp

@@ -1,0 +1,43 @@
+#include "game/services/NotificationSetter.h"
+
+#include <cstdio>
+
+#include "game/flow/Status.h"
+#include "game/services/LocalPushNotification.h"
+#include "platform/Engine.h"
+
+namespace wp {
+
+void NotificationSetter::OnFocus(bool /*focused: either way*/) {
+    SettingPushNotification();
+}
+
+void NotificationSetter::SettingPushNotification() {
+    Engine& game = engine();
+    LocalPushNotification::RegisterChannel(game, kChannelId, kChannelName, kChannelDescription);
+    LocalPushNotification::AllClear(game);
+    const auto& clock = game.services.wallClock;
+    if (!clock) {
+        game.log.Warning("notifications: no wall clock; no reminders scheduled");
+        return;
+    }
+    for (int n = 1; n <= 3; ++n) {
+        const int m = 10 * n;
+        // Every reminder draws anew, so the same row may come twice.
+        const int i = game.random.Range(0, static_cast<int>(titles.size()));
+        const CalendarTime now = clock->LocalNow();
+        char text[32];
+        if (Status::RC_EnableTestPushNotification) {
+            const CalendarTime t = now.AddMinutes(m);
+            std::snprintf(text, sizeof text, "%04d/%02d/%02d %02d:%02d:00", t.year, t.month, t.day, t.hour,
+                          t.minute);
+        } else {
+            const CalendarTime t = now.AddDays(n);
+            std::snprintf(text, sizeof text, "%04d/%02d/%02d %02d:%02d:00", t.year, t.month, t.day, kFireHour,
+                          kFireMinute);
+        }
+        LocalPushNotification::AddSchedule(game, titles[i], messages[i], n, text, kChannelId);
+    }
+}
+
+}  // namespace wp
