@@ -84,6 +84,10 @@ bool CardManager::CheckComplete() const {
 void CardManager::MemoryCards() {
     Status::isMemorizing = true;
     ResetOpenedCards();
+    if (IsCallPending(&CardManager::ShowAllCards) || IsCallPending(&CardManager::EndMemorizing)) {
+        isMemoryQueued = true;
+        return;
+    }
     CallLater(&CardManager::ShowAllCards, Parameters::Entity().cardMemoryDelayTime);
 }
 
@@ -96,6 +100,11 @@ void CardManager::ShowAllCards() {
 }
 
 void CardManager::EndMemorizing() {
+    if (isMemoryQueued) {
+        isMemoryQueued = false;
+        MemoryCards();
+        return;
+    }
     Status::isMemorizing = false;
 }
 

@@ -25,6 +25,8 @@ public:
     std::vector<Ref<Card>> openedCards;  // cards opened since the last judgement, in tap order (at most 2)
     bool isSeccond = false;              // openedCards holds two cards
     Vector3 unionPos{};                  // meeting point of the last matched pair, world units
+    // A memorizing phase was asked for while one was running: it follows that one without opening the table.
+    bool isMemoryQueued = false;
 
     // Once per level, before the level is dealt.
     void Init();
@@ -32,7 +34,9 @@ public:
     void SetCard(Card& c);
     // Once after the last card is dealt.
     void SetAllMatchedCount();
-    // Shows every card face up for a while, blocking taps; at level start and after each hint.
+    // Shows every card face up for a while, blocking taps; at level start and after each hint. Asked for
+    // while a phase runs, the new phase starts when that one ends: two overlapping phases would let the first
+    // one's end open the table, and turn cards down, while the second still shows them.
     void MemoryCards();
     // Turns a face-down card up; true when it completes the pair being opened.
     bool FlipCard(Card& c);

@@ -44,13 +44,16 @@ void HintButton::OnHint() {
 void HintButton::RewardedHint() {
     if (AdsManager::instance)
         AdsManager::instance->ResetRewardedStatus();
-    isHintHeld = true;
-    if (TableIsSettled())
+    if (TableIsSettled()) {
         ReplayHint();
+        return;
+    }
+    isHintHeld = true;
+    Status::isMemorizing = true;  // as the replay would at once: no tap slips in while the hint waits
 }
 
 bool HintButton::TableIsSettled() {
-    return !Status::isCheckingAnswer && !Status::isMemorizing && !Status::isDisplayedResult;
+    return !Status::isCheckingAnswer && !Status::isDisplayedResult;
 }
 
 void HintButton::OnFrame() {

@@ -17,10 +17,9 @@ public:
     Ref<RectTransform> rectTransform;
     Ref<CardManager> cardManager;
     bool enableFlag = true;  // accepts a press; false from a press until the hint has been replayed
-    // A granted hint that waits for the table to settle: a pair still being judged, a memorizing phase still
-    // running, or a result on screen. Replaying the cards over a judged pair would turn its second card into
-    // a first one, and nothing would then clear the judgement; replaying over a running phase would let that
-    // phase's end open the table while the new one still shows the cards.
+    // A granted hint that waits for a judged pair's animation to end, or for the result screen to go.
+    // Replaying the cards over a judged pair would turn its second card into a first one, and nothing would
+    // then clear the judgement. The table stays blocked as a memorizing phase while the hint waits.
     bool isHintHeld = false;
 
     // Registers the button and starts its pulses; at level start.
@@ -29,11 +28,11 @@ public:
     void Appeal();
     // Click handler.
     void OnHint();
-    // Reward handler: the memorizing phase runs again as soon as the table is settled.
+    // Reward handler: the memorizing phase runs again, once no pair is being judged.
     void RewardedHint();
 
 protected:
-    // Releases a held hint once the table has settled.
+    // Releases a held hint once no pair is judged and no result is shown.
     void OnFrame() override;
 
 private:
