@@ -11,6 +11,8 @@
 #include "game/flow/Parameters.h"
 #include "game/stage/DramaCamera.h"
 #include "platform/Camera.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Widgets.h"
 #include "tests/support/game/HeadlessGame.h"
 
 #ifndef WP_NO_DESKTOP
@@ -144,6 +146,19 @@ TEST_F(ScreenshotTest, TheAvatarsBottomsChangeOnceTheirPairLands) {
     EXPECT_GT(Distance(before, after), 40)
         << "before (" << before.r << ", " << before.g << ", " << before.b << ") after (" << after.r << ", "
         << after.g << ", " << after.b << ")";
+}
+
+// The window's pointer goes to the topmost button under it; elsewhere it is the game's, for its ray cast.
+TEST_F(ScreenshotTest, APressOnAButtonPressesItAndAPressOnTheTableIsLeftToTheGame) {
+    game.Wait(MemorizingEnd() + 0.1);
+    host.Draw();
+    SceneObject* refresh = game.engine().Find("refresh");
+    ASSERT_NE(refresh, nullptr);
+    Rect r = refresh->GetComponent<RectTransform>()->ScreenRect();
+    EXPECT_TRUE(host.PressWidgetAt(r.x + r.width / 2, r.y + r.height / 2));
+    EXPECT_GE(refresh->GetComponent<Button>()->lastPressTime, 0);
+    Vector3 card = OnCard(*game.FindCard(201), {});
+    EXPECT_FALSE(host.PressWidgetAt(card.x, card.y));
 }
 
 #else
