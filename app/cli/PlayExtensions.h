@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,6 +27,9 @@ struct PlayExtensions {
 
     std::map<std::string, Switch> switches;                 // by verb
     std::vector<std::pair<std::string, Section>> sections;  // dump key and its content, in order
+    // Switch verbs that act before the first scene is loaded when they open a script (a service's start-up
+    // answer is given as the first scene is created).
+    std::set<std::string> beforeFirstScene;
 };
 
 // The service managers' switches and dump sections (events, user properties, notifications, ads, ...).

@@ -63,6 +63,7 @@ public:
     void HideBanner() override { bannerVisible_ = false; }
 
     void Tick(double gameTime) override;
+    double NextDue() const override;
 
     // --- switches ---
     // Whether the network has rewarded videos to offer (true at start); a change is announced.
@@ -71,6 +72,12 @@ public:
     void SetNextRewardedOutcome(RewardedOutcome outcome) { nextOutcome_ = outcome; }
     // Whether interstitial loads succeed (true at start); an interstitial already loaded stays loaded.
     void SetInterstitialFill(bool fill) { interstitialFill_ = fill; }
+    // An interstitial ready now (once the service is initialised), or none ready and loads failing, for a
+    // script that needs one or the other at once.
+    void SetInterstitialReady(bool ready) {
+        interstitialFill_ = ready;
+        interstitialLoaded_ = ready && initialised_;
+    }
     // Whether banner loads fail (false at start).
     void SetBannerFails(bool fails) { bannerFails_ = fails; }
     // Revenue of each impression in US dollars; empty: impressions carry no revenue value.

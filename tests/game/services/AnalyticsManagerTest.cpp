@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <fstream>
+#include <mutex>
 #include <thread>
 
 #include "game/flow/Status.h"
@@ -170,15 +171,27 @@ public:
             return {"12.5", ConfigValue::Source::Remote};
         return {};
     }
+    // Joins every thread, including those started by completions while joining.
     void Join() {
-        for (auto& t : threads_)
-            if (t.joinable())
+        for (;;) {
+            std::vector<std::thread> running;
+            {
+                std::lock_guard lock(mutex_);
+                running.swap(threads_);
+            }
+            if (running.empty())
+                return;
+            for (auto& t : running)
                 t.join();
-        threads_.clear();
+        }
     }
 
 private:
-    void Run(std::function<void()> work) { threads_.emplace_back(std::move(work)); }
+    void Run(std::function<void()> work) {
+        std::lock_guard lock(mutex_);
+        threads_.emplace_back(std::move(work));
+    }
+    std::mutex mutex_;
     std::vector<std::thread> threads_;
 };
 
