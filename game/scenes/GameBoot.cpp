@@ -2,6 +2,7 @@
 
 #include "game/flow/Parameters.h"
 #include "game/scenes/GameScene.h"
+#include "game/scenes/SkinScene.h"
 #include "platform/Engine.h"
 
 namespace wp {
@@ -22,6 +23,7 @@ bool GameBoot::Boot(Engine& engine, const Options& options, LocalServices& servi
     local.adTiming = options.adTiming;
     services = InstallLocalServices(engine, local);
     GameScene::Register(engine);
+    SkinScene::Register(engine);
     return true;
 }
 

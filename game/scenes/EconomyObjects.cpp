@@ -1,0 +1,128 @@
+#include "game/scenes/EconomyObjects.h"
+
+#include <string>
+
+#include "game/progress/CoinCounterText.h"
+#include "game/progress/DailyBonusCanvas.h"
+#include "game/progress/DailyBonusDialog.h"
+#include "game/progress/GetDailyBonusButton.h"
+#include "game/progress/Shine.h"
+#include "platform/ParticleEffect.h"
+#include "platform/Scene.h"
+#include "platform/SceneObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Widgets.h"
+
+namespace wp {
+
+namespace {
+
+SceneObject& Widget(SceneObject& parent, const std::string& name, Vector2 anchor, Vector2 position,
+                    Vector2 size) {
+    SceneObject& o = parent.CreateChild(name);
+    auto& rect = o.AddComponent<RectTransform>();
+    rect.anchorMin = rect.anchorMax = anchor;
+    rect.anchoredPosition = position;
+    rect.sizeDelta = size;
+    return o;
+}
+
+Text& Label(SceneObject& o, const std::string& words, float fontSize, Color color) {
+    auto& text = o.AddComponent<Text>();
+    text.text = words;
+    text.fontSize = fontSize;
+    text.color = color;
+    text.bold = true;
+    return text;
+}
+
+// The coin burst: a short spray of coins from the counter's side of the stage.
+Template<ParticleEffect> CoinBurst() {
+    return Template<ParticleEffect>("CoinBurst", [](SceneObject& root) -> ParticleEffect& {
+        auto& effect = root.AddComponent<ParticleEffect>();
+        effect.style = "coins";
+        effect.duration = 1.2f;
+        effect.color = {1.0f, 0.82f, 0.2f, 1};
+        return effect;
+    });
+}
+
+DailyBonusCanvas& BuildDialog(Scene& scene) {
+    SceneObject& root = scene.CreateObject("DailyBonusCanvas");
+    root.AddComponent<Canvas>().sortingOrder = 30;
+    auto& canvas = root.AddComponent<DailyBonusCanvas>();
+    // Takes every press around the dialog, so that nothing behind it is tapped while it is open.
+    SceneObject& cover = Widget(root, "cover", {0.5f, 0.5f}, {}, {720, 1280});
+    cover.AddComponent<Image>().color = {0, 0, 0, 0.6f};
+    cover.AddComponent<Button>();
+
+    SceneObject& shine = Widget(root, "shine", {0.5f, 0.5f}, {0, 40}, {900, 900});
+    shine.AddComponent<Image>().sprite = "Shine";
+    canvas.shine = Ref<Shine>(shine.AddComponent<Shine>());
+
+    SceneObject& dialog = Widget(root, "DailyBonusDialog", {0.5f, 0.5f}, {}, {560, 520});
+    dialog.AddComponent<Image>().sprite = "Dialog";
+    canvas.dailyBonusDialog = Ref<DailyBonusDialog>(dialog.AddComponent<DailyBonusDialog>());
+    dialog.transform().SetLocalScale(Vector3::Zero());
+    Label(Widget(dialog, "title", {0.5f, 1}, {0, -80}, {500, 90}), "DAILY BONUS", 56, {0.55f, 0.1f, 0.3f, 1});
+    Widget(dialog, "coin", {0.5f, 0.5f}, {-90, 10}, {110, 110}).AddComponent<Image>().sprite = "Coin";
+    std::string amount = std::to_string(GetDailyBonusButton::kBonusCoins);
+    amount.insert(amount.begin(), '+');
+    Label(Widget(dialog, "amount", {0.5f, 0.5f}, {60, 10}, {200, 110}), amount, 64, {0.95f, 0.6f, 0.1f, 1});
+
+    SceneObject& collect = Widget(dialog, "collect", {0.5f, 0}, {0, 90}, {360, 100});
+    collect.AddComponent<Image>().sprite = "Button";
+    auto& collectButton = collect.AddComponent<Button>();
+    auto& getBonus = collect.AddComponent<GetDailyBonusButton>();
+    getBonus.dailyBonusCanvas = Ref<DailyBonusCanvas>(canvas);
+    collectButton.onClick.push_back([target = Ref<GetDailyBonusButton>(getBonus)] {
+        if (target)
+            target->OnGetailyBonus();
+    });
+    auto& caption = Widget(collect, "label", {0.5f, 0.5f}, {}, {360, 100});
+    Label(caption, "COLLECT", 44, Color::White());
+
+    root.SetActive(false);
+    return canvas;
+}
+
+}  // namespace
+
+void EconomyObjects::Build(Scene& scene) {
+    Build(scene, Layout{});
+}
+
+void EconomyObjects::Build(Scene& scene, const Layout& layout) {
+    SceneObject& root = scene.CreateObject("EconomyCanvas");
+    root.AddComponent<Canvas>().sortingOrder = 5;
+
+    SceneObject& counterGroup =
+        Widget(root, "coins", layout.counterAnchor, layout.counterPosition, {240, 70});
+    Widget(counterGroup, "coin", {0, 0.5f}, {35, 0}, {60, 60}).AddComponent<Image>().sprite = "Coin";
+    SceneObject& label = Widget(counterGroup, "CoinCounterText", {0.5f, 0.5f}, {30, 0}, {170, 70});
+    auto& text = Label(label, "0", 48, Color::White());
+    text.alignment = Text::Alignment::Left;
+    label.AddComponent<CoinCounterText>().getCoinParticleTemplate = CoinBurst();
+
+    DailyBonusCanvas& dialog = BuildDialog(scene);
+
+    SceneObject& control =
+        Widget(root, "daily-bonus", layout.buttonAnchor, layout.buttonPosition, {100, 100});
+    auto& image = control.AddComponent<Image>();
+    image.sprite = "DailyBonusIcon";
+    auto& button = control.AddComponent<Button>();
+    auto& show = control.AddComponent<ShowDailyBonusButton>();
+    // Hidden until the first frame finds the bonus available.
+    image.enabled = button.enabled = false;
+    show.dailyBonusCanvas = Ref<DailyBonusCanvas>(dialog);
+    show.button = Ref<Button>(button);
+    show.image = Ref<Image>(image);
+    show.openMoment = layout.openMoment;
+    button.onClick.push_back([target = Ref<ShowDailyBonusButton>(show)] {
+        if (target)
+            target->OnShowDailyBonus();
+    });
+}
+
+}  // namespace wp
