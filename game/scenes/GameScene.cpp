@@ -1,5 +1,6 @@
 #include "game/scenes/GameScene.h"
 #include "game/scenes/ServiceObjects.h"
+#include "game/scenes/EconomyObjects.h"
 
 #include <memory>
 #include <string>
@@ -428,6 +429,7 @@ void GameScene::Build(Scene& scene) {
 
     // Before the controller, so that the HUD's every-frame hooks run ahead of the controller's.
     GameCanvas& gameCanvas = BuildHud(scene);
+    EconomyObjects::Build(scene);
 
     SceneObject& controller = scene.CreateObject("GameSystem");
     auto& cardManager = controller.AddComponent<CardManager>();
