@@ -53,6 +53,7 @@ public:
             return "no --screenshot-dir for '" + name + "'";
         host_.Draw();
         Bitmap picture = host_.ReadPixels();
+        engine_.log.Info("Shot " + name + ": " + std::to_string(host_.drawCalls()) + " draw calls");
         host_.Present();
         std::string error;
         if (!desktop::PngWriter::Write(std::filesystem::path(shotDir_) / (name + ".png"), picture, error))
@@ -137,7 +138,8 @@ int main(int argc, char** argv) {
     engine.Frame(0);
     host.Draw();
     host.Present();
-    auto firstFrameMs = std::chrono::duration_cast<std::chrono::milliseconds>(WallTime::now() - started).count();
+    auto firstFrameMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(WallTime::now() - started).count();
     engine.log.Info("First frame drawn " + std::to_string(firstFrameMs) + " ms after start, " +
                     std::to_string(host.drawCalls()) + " draw calls, " + std::to_string(ResidentKb() / 1024) +
                     " MB resident");

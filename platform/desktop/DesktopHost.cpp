@@ -37,7 +37,15 @@ Component* TopWidgetAt(SceneObject& o, Vector2 p, Component* found) {
 
 }  // namespace
 
-DesktopHost::DesktopHost(Engine& engine) : engine_(engine) {}
+DesktopHost::DesktopHost(Engine& engine) : engine_(&engine) {}
+
+void DesktopHost::Attach(Engine& engine) {
+    engine_ = &engine;
+    if (audio_)
+        audio_ = std::make_unique<ToneAudio>(engine);
+    if (window_)
+        UpdateScreenSize();
+}
 
 DesktopHost::~DesktopHost() {
     audio_.reset();
@@ -91,13 +99,13 @@ bool DesktopHost::Open(const Options& options, std::string& error) {
         error = "OpenGL " + std::to_string(epoxy_gl_version()) + " is older than 3.3";
         return false;
     }
-    renderer_ = std::make_unique<GlRenderer>(engine_.log);
+    renderer_ = std::make_unique<GlRenderer>(engine_->log);
     if (!renderer_->ok()) {
         error = "the renderer's shaders do not build";
         return false;
     }
     if (options.audio)
-        audio_ = std::make_unique<ToneAudio>(engine_);
+        audio_ = std::make_unique<ToneAudio>(*engine_);
     UpdateScreenSize();
     return true;
 }
@@ -106,19 +114,19 @@ void DesktopHost::UpdateScreenSize() {
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(Win(window_), &dw, &dh);
     if (dw > 0 && dh > 0) {
-        engine_.screen.width = dw;
-        engine_.screen.height = dh;
+        engine_->screen.width = dw;
+        engine_->screen.height = dh;
     }
     int ww = 0, wh = 0;
     SDL_GetWindowSize(Win(window_), &ww, &wh);
     float ddpi = 0;
     if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0 && ww > 0)
-        engine_.screen.dpi = ddpi * static_cast<float>(dw) / static_cast<float>(ww);
+        engine_->screen.dpi = ddpi * static_cast<float>(dw) / static_cast<float>(ww);
 }
 
 bool DesktopHost::PressWidgetAt(float x, float y) {
     Component* top = nullptr;
-    for (Canvas* c : GlRenderer::CanvasesInDrawOrder(engine_))
+    for (Canvas* c : GlRenderer::CanvasesInDrawOrder(*engine_))
         top = TopWidgetAt(c->sceneObject(), {x, y}, top);
     if (auto* b = dynamic_cast<Button*>(top))
         return b->Press();
@@ -131,7 +139,7 @@ void DesktopHost::PointerDown(float x, float y) {
     // A press on a widget is the widget's; the game's ray cast sees only presses on the scene.
     pointerOnWidget_ = PressWidgetAt(x, y);
     if (!pointerOnWidget_)
-        engine_.PointerDown({x, y});
+        engine_->PointerDown({x, y});
 }
 
 bool DesktopHost::PumpEvents() {
@@ -163,11 +171,11 @@ bool DesktopHost::PumpEvents() {
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT && !pointerOnWidget_)
-                    engine_.PointerUp(
+                    engine_->PointerUp(
                         {static_cast<float>(e.button.x) * sx, static_cast<float>(e.button.y) * sy});
                 break;
             case SDL_MOUSEMOTION:
-                engine_.PointerMove(
+                engine_->PointerMove(
                     {static_cast<float>(e.motion.x) * sx, static_cast<float>(e.motion.y) * sy});
                 break;
             case SDL_FINGERDOWN:
@@ -176,22 +184,22 @@ bool DesktopHost::PumpEvents() {
                 break;
             case SDL_FINGERUP:
                 if (!pointerOnWidget_)
-                    engine_.PointerUp(
+                    engine_->PointerUp(
                         {e.tfinger.x * static_cast<float>(dw), e.tfinger.y * static_cast<float>(dh)});
                 break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
-                        engine_.SetFocused(true);
+                        engine_->SetFocused(true);
                         break;
                     case SDL_WINDOWEVENT_FOCUS_LOST:
-                        engine_.SetFocused(false);
+                        engine_->SetFocused(false);
                         break;
                     case SDL_WINDOWEVENT_MINIMIZED:
-                        engine_.SetPaused(true);
+                        engine_->SetPaused(true);
                         break;
                     case SDL_WINDOWEVENT_RESTORED:
-                        engine_.SetPaused(false);
+                        engine_->SetPaused(false);
                         break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                         UpdateScreenSize();
@@ -211,13 +219,13 @@ void DesktopHost::Draw() {
     if (!renderer_)
         return;
     UpdateScreenSize();
-    renderer_->Draw(engine_, engine_.screen.width, engine_.screen.height);
+    renderer_->Draw(*engine_, engine_->screen.width, engine_->screen.height);
 }
 
 void DesktopHost::Present() {
     if (!window_)
         return;
-    int want = engine_.screen.vSyncCount > 0 ? 1 : 0;
+    int want = engine_->screen.vSyncCount > 0 ? 1 : 0;
     if (want != swapInterval_) {
         SDL_GL_SetSwapInterval(want);
         swapInterval_ = want;
@@ -226,7 +234,7 @@ void DesktopHost::Present() {
 }
 
 Bitmap DesktopHost::ReadPixels() const {
-    return renderer_ ? renderer_->ReadPixels(engine_.screen.width, engine_.screen.height) : Bitmap{};
+    return renderer_ ? renderer_->ReadPixels(engine_->screen.width, engine_->screen.height) : Bitmap{};
 }
 
 int DesktopHost::drawCalls() const {
@@ -235,8 +243,8 @@ int DesktopHost::drawCalls() const {
 
 void DesktopHost::WaitForNextFrame(double frameStart) {
     // Sleep out the rest of the frame rather than spin; with vertical sync the swap already waited.
-    int fps = engine_.screen.targetFrameRate > 0 ? engine_.screen.targetFrameRate : 60;
-    if (engine_.screen.vSyncCount > 0 && engine_.screen.targetFrameRate <= 0)
+    int fps = engine_->screen.targetFrameRate > 0 ? engine_->screen.targetFrameRate : 60;
+    if (engine_->screen.vSyncCount > 0 && engine_->screen.targetFrameRate <= 0)
         return;
     double frame = 1.0 / fps;
     double now =
@@ -254,8 +262,8 @@ void DesktopHost::Run() {
         // A long stall (a dragged window, a debugger) advances the game by at most a tenth of a second.
         double dt = std::clamp(start - last, 0.0, 0.1);
         last = start;
-        engine_.Frame(dt);
-        if (engine_.paused()) {
+        engine_->Frame(dt);
+        if (engine_->paused()) {
             // Minimised: nothing to draw; wait for the restore without using the processor.
             SDL_WaitEventTimeout(nullptr, 100);
             last = static_cast<double>(SDL_GetPerformanceCounter()) / freq;

@@ -32,6 +32,8 @@ public:
     };
 
     explicit DesktopHost(Engine& engine);
+    // Points the window at another engine (a fresh game in the same window, as tests do).
+    void Attach(Engine& engine);
     ~DesktopHost();
     DesktopHost(const DesktopHost&) = delete;
     DesktopHost& operator=(const DesktopHost&) = delete;
@@ -65,7 +67,7 @@ private:
     void WaitForNextFrame(double frameStart);
     void UpdateScreenSize();
 
-    Engine& engine_;
+    Engine* engine_;
     void* window_ = nullptr;   // SDL_Window
     void* context_ = nullptr;  // SDL_GLContext
     std::unique_ptr<GlRenderer> renderer_;

@@ -188,8 +188,8 @@ float Unit(std::uint32_t seed) {
 }  // namespace
 
 struct GlRenderer::State {
-    explicit State(Log& l) : log(l), text(l) {}
-    Log& log;
+    explicit State(Log& l) : log(&l), text(l) {}
+    Log* log;  // the log of the engine being drawn
     TextCache text;
     GLuint program = 0;
     GLint uMvp = -1, uModel = -1, uColor = -1, uUseTexture = -1, uLit = -1, uToCamera = -1, uUvRect = -1,
@@ -216,7 +216,7 @@ struct GlRenderer::State {
         if (!done) {
             char info[512] = {};
             glGetShaderInfoLog(sh, sizeof info, nullptr, info);
-            log.Error(std::string("Renderer: shader does not compile: ") + info);
+            log->Error(std::string("Renderer: shader does not compile: ") + info);
         }
         return sh;
     }
@@ -233,7 +233,7 @@ struct GlRenderer::State {
         GLint linked = 0;
         glGetProgramiv(program, GL_LINK_STATUS, &linked);
         if (!linked) {
-            log.Error("Renderer: shader program does not link");
+            log->Error("Renderer: shader program does not link");
             return;
         }
         uMvp = glGetUniformLocation(program, "uMvp");
@@ -649,6 +649,8 @@ std::vector<Canvas*> GlRenderer::CanvasesInDrawOrder(Engine& engine) {
 void GlRenderer::Draw(Engine& engine, int width, int height) {
     State& s = *s_;
     s.engine = &engine;
+    s.log = &engine.log;
+    s.text.SetLog(engine.log);
     s.width = width;
     s.height = height;
     s.drawCalls = 0;

@@ -8,9 +8,9 @@
 
 namespace wp::desktop {
 
-TextCache::TextCache(Log& log) : log_(log) {
+TextCache::TextCache(Log& log) : log_(&log) {
     if (!TTF_WasInit() && TTF_Init() != 0) {
-        log_.Error(std::string("Text: SDL_ttf does not start: ") + TTF_GetError());
+        log_->Error(std::string("Text: SDL_ttf does not start: ") + TTF_GetError());
         return;
     }
     ok_ = true;
@@ -34,7 +34,7 @@ void* TextCache::Font(int pixelSize, bool bold) {
     TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
     if (!font && !warned_) {
         warned_ = true;
-        log_.Error("Text: font " + path + " does not load (" + TTF_GetError() + "); labels are not drawn");
+        log_->Error("Text: font " + path + " does not load (" + TTF_GetError() + "); labels are not drawn");
     }
     fonts_[key] = font;
     return font;

@@ -29,6 +29,8 @@ public:
     TextCache& operator=(const TextCache&) = delete;
 
     bool ok() const { return ok_; }
+    // Where font troubles are told; the engine being drawn.
+    void SetLog(Log& log) { log_ = &log; }
     // White text on a clear ground, tinted when drawn; null for empty text or when no font loads.
     // `wrapWidth` in pixels; 0: one line.
     const Texture* Get(const std::string& text, int pixelSize, bool bold, int wrapWidth);
@@ -43,7 +45,7 @@ private:
     };
     void* Font(int pixelSize, bool bold);
 
-    Log& log_;
+    Log* log_;
     bool ok_ = false;
     bool warned_ = false;
     std::map<std::pair<int, bool>, void*> fonts_;

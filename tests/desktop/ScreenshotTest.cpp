@@ -39,20 +39,38 @@ Rgb FromColor(Color c) {
 class ScreenshotTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // Tests never open a visible window nor a sound device, display or not.
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
         GameArt::Register(game.engine());
-        std::string error;
-        if (!host.Open({.hidden = true, .audio = false}, error))
-            GTEST_SKIP() << "no offscreen OpenGL 3.3 context on this machine: " << error;
+        host = Window(game.engine());
+        if (!host)
+            GTEST_SKIP() << "no offscreen OpenGL 3.3 context on this machine: " << OpenError();
+        host->Attach(game.engine());
         game.Start();
+    }
+
+    // One offscreen window for the whole program, opened on first use and kept to the end: the GL driver
+    // stays loaded, so closing and reopening it per test costs nothing and leaves nothing behind.
+    static std::string& OpenError() {
+        static std::string error;
+        return error;
+    }
+    static desktop::DesktopHost* Window(Engine& first) {
+        static desktop::DesktopHost* window = [&]() -> desktop::DesktopHost* {
+            // Tests never open a visible window nor a sound device, display or not.
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            auto* host = new desktop::DesktopHost(first);
+            if (host->Open({.hidden = true, .audio = false}, OpenError()))
+                return host;
+            delete host;
+            return nullptr;
+        }();
+        return window;
     }
 
     // Draws the current frame and returns the mean colour of the square of `radius` pixels around `at`.
     Rgb Mean(Vector3 screen, int radius = 4) {
-        host.Draw();
-        Bitmap frame = host.ReadPixels();
+        host->Draw();
+        Bitmap frame = host->ReadPixels();
         Rgb sum{0, 0, 0};
         int n = 0;
         for (int y = static_cast<int>(screen.y) - radius; y <= static_cast<int>(screen.y) + radius; ++y)
@@ -86,7 +104,7 @@ protected:
     }
 
     test::HeadlessGame game;
-    desktop::DesktopHost host{game.engine()};
+    desktop::DesktopHost* host = nullptr;
 };
 
 // The back of a card: the mean of its checked ground, away from the hanger in the middle.
@@ -151,14 +169,14 @@ TEST_F(ScreenshotTest, TheAvatarsBottomsChangeOnceTheirPairLands) {
 // The window's pointer goes to the topmost button under it; elsewhere it is the game's, for its ray cast.
 TEST_F(ScreenshotTest, APressOnAButtonPressesItAndAPressOnTheTableIsLeftToTheGame) {
     game.Wait(MemorizingEnd() + 0.1);
-    host.Draw();
+    host->Draw();
     SceneObject* refresh = game.engine().Find("refresh");
     ASSERT_NE(refresh, nullptr);
     Rect r = refresh->GetComponent<RectTransform>()->ScreenRect();
-    EXPECT_TRUE(host.PressWidgetAt(r.x + r.width / 2, r.y + r.height / 2));
+    EXPECT_TRUE(host->PressWidgetAt(r.x + r.width / 2, r.y + r.height / 2));
     EXPECT_GE(refresh->GetComponent<Button>()->lastPressTime, 0);
     Vector3 card = OnCard(*game.FindCard(201), {});
-    EXPECT_FALSE(host.PressWidgetAt(card.x, card.y));
+    EXPECT_FALSE(host->PressWidgetAt(card.x, card.y));
 }
 
 #else
