@@ -50,6 +50,7 @@ SceneObject& Engine::CreateObject(std::string name) {
 
 void Engine::Register(Component& c) {
     c.order_ = nextOrder_++;
+    ++activity_;
     components_.push_back(&c);
     if (c.object_->awake_ && c.object_->activeInHierarchy()) RunCreated(c);
 }
@@ -100,6 +101,7 @@ void Engine::MarkDestroyed(SceneObject& object) {
 
 void Engine::Destroy(SceneObject& object) {
     if (object.destroyed()) return;
+    ++activity_;
     MarkDestroyed(object);
     pendingDestroy_.push_back(&object);
 }
@@ -183,6 +185,7 @@ void Engine::LoadSceneNow(const std::string& name) {
         log.Error("unknown scene \"" + name + "\"");
         return;
     }
+    ++activity_;
     RemoveDestroyed();
     DestroyScene(*active_);
     active_ = std::make_unique<Scene>(*this, name);
@@ -208,16 +211,32 @@ void Engine::ApplySceneLoad() {
 
 // --- events --------------------------------------------------------------------------------------------
 
-void Engine::PointerDown(Vector2 p) { events_.push_back({InputEvent::Kind::Down, p, false}); }
-void Engine::PointerUp(Vector2 p) { events_.push_back({InputEvent::Kind::Up, p, false}); }
-void Engine::PointerMove(Vector2 p) { events_.push_back({InputEvent::Kind::Move, p, false}); }
-void Engine::SetPaused(bool paused) { events_.push_back({InputEvent::Kind::Pause, {}, paused}); }
-void Engine::SetFocused(bool focused) { events_.push_back({InputEvent::Kind::Focus, {}, focused}); }
+void Engine::PointerDown(Vector2 p) {
+    ++activity_;
+    events_.push_back({InputEvent::Kind::Down, p, false});
+}
+void Engine::PointerUp(Vector2 p) {
+    ++activity_;
+    events_.push_back({InputEvent::Kind::Up, p, false});
+}
+void Engine::PointerMove(Vector2 p) {
+    ++activity_;
+    events_.push_back({InputEvent::Kind::Move, p, false});
+}
+void Engine::SetPaused(bool paused) {
+    ++activity_;
+    events_.push_back({InputEvent::Kind::Pause, {}, paused});
+}
+void Engine::SetFocused(bool focused) {
+    ++activity_;
+    events_.push_back({InputEvent::Kind::Focus, {}, focused});
+}
 
 void Engine::ApplyEvents() {
     pointer.wentDown = false;
     pointer.wentUp = false;
     if (events_.empty()) return;
+    ++activity_;
     applying_.swap(events_);
     for (const InputEvent& e : applying_) {
         switch (e.kind) {
@@ -258,6 +277,7 @@ void Engine::ApplyEvents() {
 // --- the frame -----------------------------------------------------------------------------------------
 
 void Engine::Frame(double deltaTime) {
+    if (!mainThread.empty()) ++activity_;
     mainThread.Drain(log);
     ApplyEvents();
     // A paused application runs no frames, as on a phone: only its events get through.
@@ -281,6 +301,7 @@ void Engine::RunFirstFrameHooks() {
         if (!c->IsAlive() || !c->created_ || c->started_ || !c->enabled) continue;
         if (!c->object_->activeInHierarchy()) continue;
         c->started_ = true;
+        ++activity_;
         Guard("OnBeforeFirstFrame", [&] { c->OnBeforeFirstFrame(); });
     }
 }
@@ -313,6 +334,7 @@ void Engine::RunDueCalls() {
             calls_.erase(calls_.begin() + static_cast<std::ptrdiff_t>(best));
         else
             calls_[best].due += std::max(call.every, 1e-4f);
+        ++activity_;
         Guard("delayed call", [&] { (call.target->*call.op)(); });
     }
 }
@@ -328,6 +350,7 @@ double Engine::NextCallDue() const {
 
 void Component::ScheduleCall(Operation op, float first, float every) {
     Engine& e = engine();
+    ++e.activity_;
     e.calls_.push_back({this, lifetime(), op, e.clock.time + first, every, e.nextCallSeq_++});
 }
 

@@ -86,6 +86,10 @@ public:
     void Frame(double deltaTime);
     // The earliest game time at which a delayed call is due, or a negative value when none is pending.
     double NextCallDue() const;
+    // Grows whenever the engine does more than let time pass: a component made or started, a delayed call
+    // scheduled or run, an object destroyed, a scene loaded, an application event or posted work applied. A
+    // host that skips frames skips only after a frame in which it stood still.
+    std::uint64_t activity() const { return activity_; }
 
 private:
     friend class Component;
@@ -131,6 +135,7 @@ private:
     bool focused_ = true;
     std::uint64_t nextOrder_ = 0;
     std::uint64_t nextCallSeq_ = 0;
+    std::uint64_t activity_ = 0;
     std::vector<Component*> components_;  // creation order
     std::vector<SceneObject*> pendingDestroy_;
     std::vector<ScheduledCall> calls_;

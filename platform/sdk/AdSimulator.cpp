@@ -59,6 +59,14 @@ void AdSimulator::Tick(double gameTime) {
     }
 }
 
+double AdSimulator::NextDue() const {
+    double best = -1;
+    for (const Notice& n : notices_)
+        if (best < 0 || n.due < best)
+            best = n.due < 0 ? 0 : n.due;
+    return best;
+}
+
 void AdSimulator::Fail(std::function<void(const AdError&)> Callbacks::*notice, int code,
                        const char* description) {
     Soon([this, notice, error = AdError{code, description}] { Invoke(callbacks_.*notice, error); });

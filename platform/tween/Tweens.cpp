@@ -526,6 +526,29 @@ void Tweens::Advance(float deltaTime) {
     advancing_ = false;
 }
 
+double Tweens::NextEventTime() const {
+    // Twice the tolerance the steps compare with, so that rounding in the sums cannot put the answer late.
+    constexpr double kEarly = 2 * Clock::kEpsilon;
+    double best = -1;
+    for (std::uint32_t i = 0; i < used_; ++i) {
+        const Tween& t = blocks_[i / kBlockSize][i % kBlockSize];
+        if (t.state_ != Tween::State::Running)
+            continue;
+        const double base = t.startTime_ + t.delay_;
+        double due;
+        if (!t.started_)
+            due = base;  // its start values are read then
+        else if (t.loops_ >= 0)
+            due = base + static_cast<double>(t.duration_) * t.loops_;
+        else
+            continue;  // loops forever: only its values change
+        due -= kEarly;
+        if (best < 0 || due < best)
+            best = due < 0 ? 0 : due;
+    }
+    return best;
+}
+
 void Tweens::KillAll() {
     for (std::uint32_t i = 0; i < used_; ++i) {
         Tween& t = Slot(i);

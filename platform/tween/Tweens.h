@@ -65,6 +65,13 @@ public:
     int activeCount() const { return active_; }
     // The pool's time, seconds: the clock's time or the sum of the deltas advanced.
     double time() const;
+    // The earliest pool time at which a frame can see more than values moving along their curves: a tween
+    // reading its start values after its delay, or one ending (and running its callback). A little early
+    // rather than late, so that a caller skipping quiet frames never passes the frame it falls in. Negative
+    // when no tween will ever end or start. Walks the pool: for a host between frames, not for the pass.
+    double NextEventTime() const;
+    // Tweens started since the pool was made, so that a host can tell that a frame began something.
+    std::uint64_t startedCount() const { return nextSeq_; }
 
 private:
     friend class Tween;
