@@ -89,8 +89,18 @@ void RegisterServicesPlay(PlayExtensions& extensions) {
     };
     extensions.switches["remote"] = [](PlaySession& session,
                                        const std::vector<std::string>& w) -> std::string {
+        if (w.size() == 1 && w[0] == "settle") {
+            // The server answers on its own thread in real time, which game time does not measure: a script
+            // waits here for the fetches asked for so far, and for their activation and apply.
+            if (auto& remote = session.services().remoteConfig)
+                for (int round = 0; round < 4; ++round) {
+                    remote->WaitIdle();
+                    session.engine().Frame(0);
+                }
+            return "";
+        }
         if (w.size() != 3 || w[0] != "set")
-            return Usage("remote set KEY VALUE");
+            return Usage("remote set KEY VALUE or remote settle");
         if (std::string problem = CheckRemoteValue(w[1], w[2]); !problem.empty())
             return problem;
         if (!session.services().remoteConfig || !session.services().remoteConfig->SetServerValue(w[1], w[2]))
@@ -101,7 +111,8 @@ void RegisterServicesPlay(PlayExtensions& extensions) {
                                           const std::vector<std::string>& w) -> std::string {
         if (w.size() != 1 || w[0] != "unavailable")
             return Usage("analytics unavailable");
-        if (session.engine().activeScene())
+        // Once the manager exists its readiness check has been asked for.
+        if (AnalyticsManager::instance)
             return "'analytics unavailable' acts at start-up: put it at the top of the script";
         if (!session.services().analytics)
             return "no analytics service";

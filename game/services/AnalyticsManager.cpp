@@ -166,7 +166,7 @@ std::string AnalyticsManager::InstallDate(const Engine& engine) {
                                  .count();
         utc = CalendarTime::FromCivilSeconds(seconds);
     }
-    char text[16];
+    char text[64];
     std::snprintf(text, sizeof text, "%04d%02d%02d", utc.year, utc.month, utc.day);
     return text;
 }

@@ -26,7 +26,7 @@ void NotificationSetter::SettingPushNotification() {
         // Every reminder draws anew, so the same row may come twice.
         const int i = game.random.Range(0, static_cast<int>(titles.size()));
         const CalendarTime now = clock->LocalNow();
-        char text[32];
+        char text[64];
         if (Status::RC_EnableTestPushNotification) {
             const CalendarTime t = now.AddMinutes(m);
             std::snprintf(text, sizeof text, "%04d/%02d/%02d %02d:%02d:00", t.year, t.month, t.day, t.hour,
