@@ -390,14 +390,17 @@ std::shared_ptr<const Bitmap> SkinPicture(int i) {
     return p.Take();
 }
 
-// A rounded button ground, white so that the widget's colour tints it.
+// A rounded button ground in the game's pink, with a darker lip; captions are white on it.
 std::shared_ptr<const Bitmap> ButtonPicture() {
     Painter p(256, 96);
-    Paint white = Painter::Solid(kWhite);
-    p.Ellipse(0.16f, 0.5f, 0.16f, 0.46f, white);
-    p.Ellipse(0.84f, 0.5f, 0.16f, 0.46f, white);
-    p.Rect(0.16f, 0.04f, 0.68f, 0.92f, white);
-    p.Rect(0.1f, 0.78f, 0.8f, 0.06f, Painter::Solid(Hex(0x000000, 0.08f)));
+    auto pill = [&p](float top, float bottom, const Paint& paint) {
+        float h = bottom - top, r = h / 2 * 96.0f / 256.0f;
+        p.Ellipse(r, top + h / 2, r, h / 2, paint);
+        p.Ellipse(1 - r, top + h / 2, r, h / 2, paint);
+        p.Rect(r, top, 1 - 2 * r, h, paint);
+    };
+    pill(0.06f, 0.98f, Painter::Solid(Hex(0xB8457A)));
+    pill(0.02f, 0.88f, Painter::Solid(Hex(0xEE7FB0)));
     return p.Take();
 }
 

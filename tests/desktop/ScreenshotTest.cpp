@@ -19,6 +19,13 @@
 #include "platform/desktop/DesktopHost.h"
 #endif
 
+// The software GL driver is not built for the thread checker; what it does inside itself is not ours to
+// judge.
+extern "C" const char* __tsan_default_suppressions() {
+    return "race:swrast_dri.so\nrace:libgallium\nrace:libLLVM\nthread:swrast_dri.so\ncalled_from_lib:swrast_"
+           "dri.so\n";
+}
+
 namespace wp {
 namespace {
 
@@ -58,6 +65,9 @@ protected:
             // Tests never open a visible window nor a sound device, display or not.
             setenv("SDL_VIDEODRIVER", "offscreen", 1);
             setenv("SDL_AUDIODRIVER", "dummy", 1);
+            // The software rasteriser draws on this thread only: the same pictures, and no driver threads for
+            // the thread checker to wonder about.
+            setenv("LP_NUM_THREADS", "0", 1);
             auto* host = new desktop::DesktopHost(first);
             if (host->Open({.hidden = true, .audio = false}, OpenError()))
                 return host;
