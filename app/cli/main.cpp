@@ -18,6 +18,7 @@
 #include "platform/sdk/LocalAnalytics.h"
 #include "platform/sdk/LocalNotifications.h"
 #include "platform/sdk/LocalRemoteConfig.h"
+#include "platform/sdk/ManualWallClock.h"
 #include "platform/sdk/SystemWallClock.h"
 
 namespace wp::cli {
@@ -68,7 +69,13 @@ int Play(const std::string& scriptPath, const CommonFlags& flags) {
     engine.random.Seed(flags.seed);
     LocalServices services;
     std::string error;
-    if (!GameBoot::Boot(engine, {}, services, error)) {
+    // A clock that the script can move to another day ("day next"); it starts at the machine's local time.
+    GameBoot::Options boot;
+    const SystemWallClock machine;
+    const CalendarTime local = machine.LocalNow();
+    boot.wallClock =
+        std::make_shared<ManualWallClock>(local, local.ToCivilSeconds() - machine.UtcNow().ToCivilSeconds());
+    if (!GameBoot::Boot(engine, boot, services, error)) {
         std::cerr << "play: " << error << "\n";
         return 1;
     }
