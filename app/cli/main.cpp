@@ -6,9 +6,11 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <thread>
 
 #include "app/cli/Demo.h"
 #include "app/cli/PlaySession.h"
+#include "app/cli/Simulate.h"
 #include "app/cli/Soak.h"
 #include "game/progress/SaveDataManager.h"
 #include "game/scenes/GameBoot.h"
@@ -286,6 +288,27 @@ int main(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber);
     soak->add_option("--resources", soakResources, "folder of Parameters.json");
 
+    cli::Simulation::Options sim;
+    sim.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    std::string simLevels = "1-100", simOut;
+    CLI::App* simulate = app.add_subcommand("simulate", "let a bot play catalogue levels and report their difficulty");
+    simulate->add_option("--levels", simLevels, "catalogue levels A-B (1 to 100)")->check([&](const std::string& t) {
+        return cli::Simulation::ParseLevels(t, sim.firstLevel, sim.lastLevel) ? "" : "expected A-B within 1-100";
+    });
+    simulate->add_option("--bot", sim.bot, "perfect, forgetful or random")
+        ->check(CLI::IsMember({"perfect", "forgetful", "random"}));
+    simulate->add_option("--runs", sim.runs, "attempts per level")->check(CLI::PositiveNumber);
+    simulate->add_option("--seed", sim.seed, "seed of the levels' dealing and the bot");
+    simulate->add_option("--jobs", sim.jobs, "worker processes")->check(CLI::PositiveNumber);
+    simulate->add_option("--out", simOut, "folder for levels.csv and report.svg")->required();
+    simulate->add_option("--resources", sim.resources, "folder of Parameters.json");
+    simulate->add_option("--recall", sim.memory.recall, "forgetful: chance of recalling a card just seen")
+        ->check(CLI::Range(0.0, 1.0));
+    simulate->add_option("--half-life", sim.memory.halfLife, "forgetful: seconds until that chance halves")
+        ->check(CLI::PositiveNumber);
+    simulate->add_option("--per-card", sim.memory.perCard, "forgetful: share kept per card seen since")
+        ->check(CLI::Range(0.0, 1.0));
+
     std::string eventsDir, eventName;
     CLI::App* events = app.add_subcommand("events", "list the analytics events recorded in a data directory");
     events->add_option("--data-dir", eventsDir, "folder of analytics.db");
@@ -317,6 +340,11 @@ int main(int argc, char** argv) {
         return Play(script, playFlags);
     if (*soak)
         return cli::RunSoak(soakAttempts, soakToleranceKb, soakResources, std::cout);
+    if (*simulate) {
+        cli::Simulation::ParseLevels(simLevels, sim.firstLevel, sim.lastLevel);
+        sim.out = simOut;
+        return cli::Simulation::Run(sim, std::cout, std::cerr);
+    }
     if (*events)
         return Events(eventsDir, eventName);
     if (*notifications)
