@@ -65,7 +65,8 @@ DailyBonusCanvas& BuildDialog(Scene& scene) {
     dialog.AddComponent<Image>().sprite = "Dialog";
     canvas.dailyBonusDialog = Ref<DailyBonusDialog>(dialog.AddComponent<DailyBonusDialog>());
     dialog.transform().SetLocalScale(Vector3::Zero());
-    Label(Widget(dialog, "title", {0.5f, 1}, {0, -80}, {500, 90}), "DAILY BONUS", 56, {0.55f, 0.1f, 0.3f, 1});
+    Label(Widget(dialog, "bonusTitle", {0.5f, 1}, {0, -80}, {500, 90}), "DAILY BONUS", 56,
+          {0.55f, 0.1f, 0.3f, 1});
     Widget(dialog, "coin", {0.5f, 0.5f}, {-90, 10}, {110, 110}).AddComponent<Image>().sprite = "Coin";
     std::string amount = std::to_string(GetDailyBonusButton::kBonusCoins);
     amount.insert(amount.begin(), '+');
