@@ -137,10 +137,12 @@ const nlohmann::json* FindPath(const nlohmann::json& root, std::string_view path
                 return nullptr;
             node = &*it;
         } else if (node->is_array()) {
+            // A negative index counts from the end: -1 is the last element.
             int index;
-            if (!ToInt(key, index) || index < 0 || static_cast<std::size_t>(index) >= node->size())
-                return nullptr;
-            node = &(*node)[static_cast<std::size_t>(index)];
+            if (!ToInt(key, index)) return nullptr;
+            long long at = index < 0 ? static_cast<long long>(node->size()) + index : index;
+            if (at < 0 || at >= static_cast<long long>(node->size())) return nullptr;
+            node = &(*node)[static_cast<std::size_t>(at)];
         } else {
             return nullptr;
         }

@@ -57,6 +57,9 @@ TEST(PlayScript, PathsReachIntoObjectsAndArrays) {
     ASSERT_NE(FindPath(doc, "level.cards.1.code"), nullptr);
     EXPECT_EQ(*FindPath(doc, "level.cards.1.code"), 101);
     EXPECT_EQ(FindPath(doc, "level.cards.2.code"), nullptr);
+    ASSERT_NE(FindPath(doc, "level.cards.-1.code"), nullptr);
+    EXPECT_EQ(*FindPath(doc, "level.cards.-1.code"), 101) << "negative indexes count from the end";
+    EXPECT_EQ(FindPath(doc, "level.cards.-3.code"), nullptr);
     EXPECT_EQ(FindPath(doc, "time.x"), nullptr);
     EXPECT_EQ(FindPath(doc, "nothing"), nullptr);
 }
