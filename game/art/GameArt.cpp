@@ -404,6 +404,89 @@ std::shared_ptr<const Bitmap> ButtonPicture() {
     return p.Take();
 }
 
+// A plain pill of one colour, for labels that must read on any floor.
+std::shared_ptr<const Bitmap> PillPicture(Color c) {
+    Painter p(256, 96);
+    const float r = 0.5f * 96.0f / 256.0f;
+    p.Ellipse(r, 0.5f, r, 0.5f, Painter::Solid(c));
+    p.Ellipse(1 - r, 0.5f, r, 0.5f, Painter::Solid(c));
+    p.Rect(r, 0, 1 - 2 * r, 1, Painter::Solid(c));
+    return p.Take();
+}
+
+// A card with rounded corners and a soft shadow, the ground of dialogs and result panels.
+std::shared_ptr<const Bitmap> PanelPicture(Color c) {
+    Painter p(256, 256);
+    auto rounded = [&p](float inset, float dy, const Paint& paint) {
+        const float r = 0.09f, x0 = inset, y0 = inset + dy, x1 = 1 - inset, y1 = 1 - inset + dy;
+        for (auto [cx, cy] : {std::pair{x0 + r, y0 + r}, std::pair{x1 - r, y0 + r}, std::pair{x0 + r, y1 - r},
+                              std::pair{x1 - r, y1 - r}})
+            p.Ellipse(cx, cy, r, r, paint);
+        p.Rect(x0 + r, y0, x1 - x0 - 2 * r, y1 - y0, paint);
+        p.Rect(x0, y0 + r, x1 - x0, y1 - y0 - 2 * r, paint);
+    };
+    rounded(0.02f, 0.012f, Painter::Solid(Hex(0x000000, 0.18f)));
+    rounded(0.02f, 0, Painter::Solid(c));
+    return p.Take();
+}
+
+// A coin: a gold disc with a rim and a raised star.
+std::shared_ptr<const Bitmap> CoinPicture() {
+    Painter p(96, 96);
+    p.Ellipse(0.5f, 0.53f, 0.46f, 0.46f, Painter::Solid(Hex(0xB07A10)));
+    p.Ellipse(0.5f, 0.5f, 0.46f, 0.46f, Painter::Solid(Hex(0xF5C542)));
+    p.Ellipse(0.5f, 0.5f, 0.34f, 0.34f, Painter::Solid(Hex(0xE8A91F)));
+    std::vector<P> star;
+    for (int i = 0; i < 10; ++i) {
+        float a = -kPi / 2 + static_cast<float>(i) * kPi / 5, r = i % 2 ? 0.1f : 0.23f;
+        star.push_back({0.5f + std::cos(a) * r, 0.5f + std::sin(a) * r});
+    }
+    p.Polygon(star, Painter::Solid(Hex(0xFFE48A)));
+    return p.Take();
+}
+
+// Soft rays around a glow, drawn behind a dialog that gives something away.
+std::shared_ptr<const Bitmap> ShinePicture() {
+    Painter p(256, 256);
+    for (int i = 0; i < 12; ++i) {
+        float a = static_cast<float>(i) * kPi / 6, w = 0.09f;
+        p.Polygon({{0.5f, 0.5f},
+                   {0.5f + std::cos(a - w) * 0.5f, 0.5f + std::sin(a - w) * 0.5f},
+                   {0.5f + std::cos(a + w) * 0.5f, 0.5f + std::sin(a + w) * 0.5f}},
+                  Painter::Solid(Hex(0xFFF2B0, 0.35f)));
+    }
+    p.Ellipse(0.5f, 0.5f, 0.22f, 0.22f, Painter::Solid(Hex(0xFFF6CC, 0.5f)));
+    return p.Take();
+}
+
+// The mark of the equipped item: a green frame with a tick in its corner, clear in the middle.
+std::shared_ptr<const Bitmap> SelectedPicture() {
+    Painter p(200, 240);
+    const Paint green = Painter::Solid(Hex(0x3FB56B));
+    const float t = 0.045f;
+    p.Rect(0, 0, 1, t, green);
+    p.Rect(0, 1 - t * 200 / 240, 1, t * 200 / 240, green);
+    p.Rect(0, 0, t * 240 / 200 * 0.83f, 1, green);
+    p.Rect(1 - t * 240 / 200 * 0.83f, 0, t * 240 / 200 * 0.83f, 1, green);
+    p.Ellipse(0.84f, 0.13f, 0.13f, 0.11f, green);
+    p.Line({{0.77f, 0.13f}, {0.83f, 0.18f}, {0.91f, 0.08f}}, 0.03f, Painter::Solid(kWhite));
+    return p.Take();
+}
+
+// A price tag: a pill with a coin on its left, for the white price caption.
+std::shared_ptr<const Bitmap> PricePicture(unsigned ground, unsigned edge) {
+    Painter p(256, 96);
+    const float r = 0.5f * 96.0f / 256.0f;
+    for (auto [dy, c] : {std::pair{0.05f, edge}, std::pair{0.0f, ground}}) {
+        p.Ellipse(r, 0.47f + dy, r, 0.45f, Painter::Solid(Hex(c)));
+        p.Ellipse(1 - r, 0.47f + dy, r, 0.45f, Painter::Solid(Hex(c)));
+        p.Rect(r, 0.02f + dy, 1 - 2 * r, 0.9f, Painter::Solid(Hex(c)));
+    }
+    p.Ellipse(0.17f, 0.47f, 0.1f, 0.3f, Painter::Solid(Hex(0xF5C542)));
+    p.Ellipse(0.17f, 0.47f, 0.065f, 0.2f, Painter::Solid(Hex(0xE8A91F)));
+    return p.Take();
+}
+
 // Round icons of the HUD: a disc with a white symbol.
 std::shared_ptr<const Bitmap> Icon(unsigned ground,
                                    const std::function<void(Painter&, const Paint&)>& symbol) {
@@ -416,6 +499,31 @@ std::shared_ptr<const Bitmap> Icon(unsigned ground,
 
 void RegisterIcons(Resources& r) {
     r.RegisterImage("Button", ButtonPicture());
+    // Opaque; the widgets that show them set their own see-through colour.
+    r.RegisterImage("LabelGround", PillPicture(Hex(0x3B2A4A)));
+    r.RegisterImage("Toggle", PillPicture(Hex(0x7D4FB5)));
+    r.RegisterImage("Panel", PanelPicture(Hex(0xFFFBF7)));
+    r.RegisterImage("Dialog", PanelPicture(Hex(0xFFFBF7)));
+    // White so that the shop's locked and unlocked colours tint it.
+    r.RegisterImage("ItemBase", PanelPicture(kWhite));
+    r.RegisterImage("Selected", SelectedPicture());
+    r.RegisterImage("PriceNormal", PricePicture(0x3FB56B, 0x2A8A4C));
+    r.RegisterImage("PricePremium", PricePicture(0xE8A91F, 0xB07A10));
+    r.RegisterImage("Coin", CoinPicture());
+    r.RegisterImage("Shine", ShinePicture());
+    // Back: an arrow to the left.
+    r.RegisterImage("BackIcon", Icon(0x5AA0E6, [](Painter& p, const Paint& w) {
+                        p.Polygon({{0.26f, 0.5f}, {0.5f, 0.28f}, {0.5f, 0.72f}}, w);
+                        p.Rect(0.46f, 0.42f, 0.28f, 0.16f, w);
+                    }));
+    // Daily bonus: a present with a bow.
+    r.RegisterImage("DailyBonusIcon", Icon(0xE84A8A, [](Painter& p, const Paint& w) {
+                        p.Rect(0.28f, 0.42f, 0.44f, 0.32f, w);
+                        p.Rect(0.25f, 0.33f, 0.5f, 0.1f, w);
+                        p.Rect(0.47f, 0.33f, 0.06f, 0.41f, Painter::Solid(Hex(0xE84A8A)));
+                        p.Ellipse(0.42f, 0.28f, 0.08f, 0.05f, w);
+                        p.Ellipse(0.58f, 0.28f, 0.08f, 0.05f, w);
+                    }));
     r.RegisterImage("Badge", Icon(0xE84A5F, [](Painter& p, const Paint& w) {
                         p.Rect(0.44f, 0.22f, 0.12f, 0.38f, w);
                         p.Ellipse(0.5f, 0.74f, 0.07f, 0.07f, w);
@@ -589,6 +697,44 @@ void GameArt::Register(Engine& engine) {
     door.EndPart();
     door.Ball({-0.78f, 0.9f, -0.04f}, {0.04f, 0.04f, 0.04f}, 3, 6);
     r.RegisterMesh(kDoor, door.Build());
+}
+
+// The figures face +Z in their own frame, so +X turns them to their left and a positive X turn bows them.
+std::vector<Animator::Pose> GameArt::AvatarPoses() {
+    using P = Animator::Pose;
+    return {
+        // A slow sway from foot to foot.
+        P{"Idle", "", {0, 0.015f, 0}, {0, 0, 2.5f}, 0.4f, -1, 1, 0.45f},
+        // A hop and a twirl to show the new piece.
+        P{"PutOn", "", {0, 0.22f, 0}, {}, 0.16f, 0.08f},
+        P{"PutOn", "", {}, {0, 360, 0}, 0.45f, 0},
+        // Head down, shoulders shaking.
+        P{"Cry", "", {0, -0.04f, 0}, {16, 0, 0}, 0.2f, 1.2f},
+        P{"Cry", "", {}, {0, 0, 5}, 0.2f, 1.2f, 1, 6},
+        // Turns to the door and steps towards it.
+        P{"GoOut", "", {-0.25f, 0, 0}, {0, -70, 0}, 0.5f},
+        // Leans into the friend's arms.
+        P{"Hug", "", {-0.18f, 0, 0}, {6, -35, -8}, 0.35f},
+        // Turns away and runs on the spot.
+        P{"RunAway", "", {}, {0, 110, 0}, 0.3f},
+        P{"RunAway", "", {0, 0.12f, 0}, {10, 0, 0}, 0.2f, -1, 1, 4},
+        // Three ways of losing: a slump, a sit-down, a head shake.
+        P{"Fail0", "", {0, -0.06f, 0}, {24, 0, 0}, 0.4f},
+        P{"Fail1", "", {0, -0.34f, 0}, {-8, 0, 0}, 0.35f},
+        P{"Fail2", "", {}, {0, 28, 0}, 0.25f, -1, 1, 1.6f},
+    };
+}
+
+std::vector<Animator::Pose> GameArt::FriendPoses() {
+    using P = Animator::Pose;
+    return {
+        P{"Idle", "", {0, 0.012f, 0}, {0, 0, -2}, 0.4f, -1, 1, 0.4f},
+        P{"Hug", "", {0.18f, 0, 0}, {6, 35, 8}, 0.35f},
+        // Turns round to go in.
+        P{"GoIn", "", {0, 0, -0.15f}, {0, 180, 0}, 0.45f},
+        // Stamps and shakes a fist's worth of the whole figure.
+        P{"Angry", "", {0, 0.07f, 0}, {0, 0, 7}, 0.15f, -1, 1, 5},
+    };
 }
 
 }  // namespace wp

@@ -4,6 +4,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "platform/Animator.h"
 
 namespace wp {
 
@@ -25,6 +28,10 @@ public:
     static std::string GarmentMesh(const std::string& slot, int index) {
         return slot + "Mesh" + std::to_string(index);
     }
+
+    // The figures' poses, one or more for every trigger of their animators, for the back end to draw.
+    static std::vector<Animator::Pose> AvatarPoses();
+    static std::vector<Animator::Pose> FriendPoses();
 
     // Registers every picture and mesh in `engine.resources` under the names the tuning record and the scene
     // set-up use. Safe to call again: the same names are replaced.

@@ -61,8 +61,10 @@ namespace {
 
 // Card body size in world units at scale 1 (the layout table scales it per level).
 constexpr Vector3 kCardSize{0.9f, 1.25f, 0.06f};
-// The layer of the card table: the table camera draws only it, the stage camera everything else.
+// The layer of the card table: the table camera draws only it.
 constexpr int kTableLayer = 8;
+// The layer of the floor: the backdrop camera draws only it, under everything else.
+constexpr int kFloorLayer = 9;
 
 void SetLayer(SceneObject& o, int layer) {
     o.SetLayer(layer);
@@ -143,6 +145,7 @@ Template<Player> PlayerTemplate(const Resources& art) {
         body.mesh = bodyMesh;
         auto& animator = root.AddComponent<Animator>();
         animator.triggers = {"PutOn", "Cry", "GoOut", "Hug", "RunAway", "Fail0", "Fail1", "Fail2", "Idle"};
+        animator.poses = GameArt::AvatarPoses();
         auto& player = root.AddComponent<Player>();
         for (auto [slot, list] : {std::pair{"Tops", &player.tops}, std::pair{"Bottoms", &player.bottoms},
                                   std::pair{"Shoes", &player.shoes}}) {
@@ -245,8 +248,12 @@ GameCanvas& BuildHud(Scene& scene) {
     hud.AddComponent<Canvas>();
     auto& gameCanvas = hud.AddComponent<GameCanvas>();
 
-    SceneObject& label = Widget(hud, "LevelText", {0.5f, 1}, {0, -90}, {440, 80});
-    Label(label, "LEVEL", 52, Color::White());
+    // White on a dark pill, so that it reads on every floor, light or patterned.
+    SceneObject& label = Widget(hud, "LevelText", {0.5f, 1}, {0, -90}, {300, 76});
+    auto& labelGround = label.AddComponent<Image>();
+    labelGround.sprite = "LabelGround";
+    labelGround.color = {1, 1, 1, 0.85f};
+    Label(label, "LEVEL", 44, Color::White());
     gameCanvas.levelText = Ref<LevelText>(label.AddComponent<LevelText>());
 
     ButtonWidget(Widget(hud, "refresh", {0, 1}, {80, -90}, {100, 100}), "RefreshIcon", "",
@@ -356,15 +363,25 @@ void GameScene::Build(Scene& scene) {
     auto& tinyAudio = audio.AddComponent<TinyAudio>();
     tinyAudio.seList = {{"GetCoin"}, {"Hit"}, {"Complete"}};
 
+    // The backdrop: the floor seen from above, framed for the screen's shape, under everything else.
+    SceneObject& floorObject = scene.CreateObject("FloorCamera");
+    auto& floorCamera = floorObject.AddComponent<Camera>();
+    floorCamera.orthographic = true;
+    floorCamera.depth = -1;
+    floorCamera.backgroundColor = {0.93f, 0.90f, 0.86f, 1};
+    floorCamera.cullingMask = 1u << kFloorLayer;
+    floorObject.AddComponent<CameraPosition>();
+
+    // The stage, seen from the front: the characters and the door stand in the upper part of the screen,
+    // above the card table, where the table camera's flying cards meet the avatar's body.
     SceneObject& dramaObject = scene.CreateObject("DramaCamera");
-    dramaObject.transform().SetPosition({0, 1.0f, -7.5f});
-    dramaObject.transform().SetEulerAngles({8, 0, 0});
+    // Wide enough that the side views at the end keep both figures in the picture.
+    dramaObject.transform().SetPosition({-0.18f, 0.67f, -2.47f});
     auto& dramaCameraView = dramaObject.AddComponent<Camera>();
-    dramaCameraView.fieldOfView = 40;
-    dramaCameraView.cullingMask = ~(1u << kTableLayer);
+    dramaCameraView.fieldOfView = 70;
+    dramaCameraView.clearColor = false;
+    dramaCameraView.cullingMask = ~(1u << kTableLayer | 1u << kFloorLayer);
     auto& dramaCamera = dramaObject.AddComponent<DramaCamera>();
-    // Frames the stage for the screen's shape as soon as the scene's objects are created.
-    dramaObject.AddComponent<CameraPosition>();
 
     // The table camera: orthographic, looking along +Z at the cards, within the tap's reach.
     SceneObject& puzzleObject = scene.CreateObject("PuzzleCamera");
@@ -377,16 +394,17 @@ void GameScene::Build(Scene& scene) {
     puzzleCamera.cullingMask = 1u << kTableLayer;
 
     SceneObject& lives = scene.CreateObject("Hearts");
-    lives.transform().SetPosition({0.9f, 2.75f, -1.5f});
+    // A row centred between the figures' heads, under the level label and the coin counter.
+    lives.transform().SetPosition({-0.6f, 1.87f, -1.5f});
     auto& lifeManager = lives.AddComponent<LifeManager>();
     for (int i = 0; i < lifeManager.heartCount; ++i) {
         SceneObject& holder = lives.CreateChild("Heart" + std::to_string(i));
-        holder.transform().SetLocalPosition({0.35f * static_cast<float>(i), 0, 0});
+        holder.transform().SetLocalPosition({0.3f * static_cast<float>(i), 0, 0});
         SceneObject& graphic = holder.CreateChild("hart");
         graphic.transform().SetLocalScale(Vector3::Zero());  // grows in when the level starts
         auto& heartSprite = graphic.AddComponent<SpriteRenderer>();
         heartSprite.sprite = "Heart";
-        heartSprite.size = {0.3f, 0.3f};
+        heartSprite.size = {0.27f, 0.27f};
         auto& heart = holder.AddComponent<Heart>();
         heart.hart = Ref<SceneObject>(graphic);
         lifeManager.hearts.emplace_back(heart);
@@ -396,7 +414,9 @@ void GameScene::Build(Scene& scene) {
     SceneObject& friendObject = scene.CreateObject("Friend");
     friendObject.transform().SetPosition({0.7f, 1.04f, 1.9f});
     friendObject.transform().SetEulerAngles({0, 180, 0});
-    friendObject.AddComponent<Animator>().triggers = {"Hug", "GoIn", "Angry", "Idle"};
+    auto& friendAnimator = friendObject.AddComponent<Animator>();
+    friendAnimator.triggers = {"Hug", "GoIn", "Angry", "Idle"};
+    friendAnimator.poses = GameArt::FriendPoses();
     auto& friendCharacter = friendObject.AddComponent<Friend>();
     const Resources& art = scene.engine().resources;
     auto& friendLook = friendObject.CreateChild("FriendModel").AddComponent<MeshRenderer>();
@@ -413,10 +433,12 @@ void GameScene::Build(Scene& scene) {
     auto& door = doorObject.AddComponent<Door>();
 
     SceneObject& groundObject = scene.CreateObject("Ground");
-    groundObject.transform().SetLocalScale({8, 1, 8});
+    // Wide enough to fill the backdrop camera's view on any screen shape.
+    groundObject.transform().SetLocalScale({16, 1, 16});
     auto& groundRenderer = groundObject.AddComponent<MeshRenderer>();
     groundRenderer.sharedMaterials = {std::make_shared<Material>("Ground")};
     groundRenderer.mesh = art.FindMesh(GameArt::kGround);
+    groundObject.SetLayer(kFloorLayer);
     groundObject.AddComponent<Ground>().premiumGroundMaterial = std::make_shared<Material>("PremiumGround");
     auto& doorLook = doorObject.CreateChild("DoorModel").AddComponent<MeshRenderer>();
     doorLook.mesh = art.FindMesh(GameArt::kDoor);

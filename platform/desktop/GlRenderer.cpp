@@ -10,6 +10,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "platform/Animator.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/Mesh.h"
@@ -355,11 +356,25 @@ struct GlRenderer::State {
         return it->second.id;
     }
 
-    void Collect(SceneObject& o, const Mat4& parent) {
+    // `figure` is the nearest animator above `o` with poses: its poses of `o`'s name move `o` on screen only.
+    void Collect(SceneObject& o, const Mat4& parent, const Animator* figure = nullptr) {
         if (!o.activeSelf())
             return;
         const Transform& t = o.transform();
-        Mat4 world = parent * Trs(t.localPosition(), t.localRotation(), t.localScale());
+        Vector3 position = t.localPosition();
+        Quaternion rotation = t.localRotation();
+        auto pose = [&](const Animator& a, std::string_view part) {
+            auto [offset, euler] = a.PoseOf(part, engine->clock.time);
+            position += rotation * offset;
+            rotation = rotation * Quaternion::Euler(euler.x, euler.y, euler.z);
+        };
+        if (figure)
+            pose(*figure, o.name());
+        if (auto* own = o.GetComponent<Animator>(); own && own->enabled && !own->poses.empty()) {
+            pose(*own, "");
+            figure = own;
+        }
+        Mat4 world = parent * Trs(position, rotation, t.localScale());
         for (const auto& c : o.components()) {
             if (!c->enabled)
                 continue;
@@ -380,7 +395,7 @@ struct GlRenderer::State {
             }
         }
         for (const auto& ch : o.children())
-            Collect(*ch, world);
+            Collect(*ch, world, figure);
     }
 
     void Use(const Mat4& mvp, const Mat4& model, Color color, GLuint texture, bool lit, bool round = false,

@@ -162,10 +162,10 @@ TEST_F(ScreenshotTest, TheAvatarsBottomsChangeOnceTheirPairLands) {
     // The hips, in the avatar's own frame; the figure stands on its origin.
     Vector3 hips = stage.WorldToScreenPoint(player->transform().TransformPoint({0.1f, 0.6f, 0}));
     const Screen& screen = game.engine().screen;
-    if (hips.z <= 0 || hips.x < 0 || hips.y < 0 || hips.x >= static_cast<float>(screen.width) ||
-        hips.y >= static_cast<float>(screen.height))
-        GTEST_SKIP() << "the stage camera's framing leaves the avatar out of view (hips at " << hips.x << ", "
-                     << hips.y << ")";
+    ASSERT_TRUE(hips.z > 0 && hips.x >= 0 && hips.y >= 0 && hips.x < static_cast<float>(screen.width) &&
+                hips.y < static_cast<float>(screen.height))
+        << "the stage camera's framing leaves the avatar out of view (hips at " << hips.x << ", " << hips.y
+        << ")";
     Rgb before = Mean(hips, 2);
     ASSERT_TRUE(game.TapCard(201));
     ASSERT_TRUE(game.TapCard(201));
