@@ -120,6 +120,9 @@ int main(int argc, char** argv) {
     GameArt::Register(engine);
 
     desktop::DesktopHost host(engine);
+    host.overlay.ads = services.ads;
+    host.overlay.review = services.storeReview;
+    host.overlay.vibration = services.vibration;
     desktop::DesktopHost::Options options;
     options.hidden = !script.empty() && !HasDisplay();
     options.audio = script.empty();

@@ -329,7 +329,8 @@ Template<FailCanvas> FailCanvasTemplate() {
         ResultCanvas(root);
         auto& screen = root.AddComponent<FailCanvas>();
         SceneObject& title = Widget(root, "FailText", {0.5f, 1}, kTitleStart, {660, 150});
-        Label(title, "FAILED...", 88, Color::White());
+        // Dark, so that it reads on the light floors as the completion title does.
+        Label(title, "FAILED...", 88, {0.32f, 0.2f, 0.36f, 1});
         screen.failText = Ref<FailText>(title.AddComponent<FailText>());
 
         SceneObject& heart = Widget(root, "heart", {0.5f, 0.4f}, {}, {460, 120});

@@ -136,8 +136,8 @@ bool DesktopHost::PressWidgetAt(float x, float y) {
 }
 
 void DesktopHost::PointerDown(float x, float y) {
-    // A press on a widget is the widget's; the game's ray cast sees only presses on the scene.
-    pointerOnWidget_ = PressWidgetAt(x, y);
+    // A press on an overlay or a widget is theirs; the game's ray cast sees only presses on the scene.
+    pointerOnWidget_ = overlay.Press(engine_->clock.time) || PressWidgetAt(x, y);
     if (!pointerOnWidget_)
         engine_->PointerDown({x, y});
 }
@@ -220,6 +220,7 @@ void DesktopHost::Draw() {
         return;
     UpdateScreenSize();
     renderer_->Draw(*engine_, engine_->screen.width, engine_->screen.height);
+    renderer_->DrawBoxes(overlay.Boxes(engine_->clock.time, engine_->screen.width, engine_->screen.height));
 }
 
 void DesktopHost::Present() {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/Resources.h"
+#include "platform/desktop/ServiceOverlay.h"
 
 namespace wp {
 class Engine;
@@ -58,6 +59,9 @@ public:
 
     // Presses the topmost button or toggle under a screen point (drawable pixels); false when none is there.
     bool PressWidgetAt(float x, float y);
+
+    // The local services whose screens are drawn over the game (set by the app; any may stay empty).
+    ServiceOverlay overlay;
 
     // Esc; the app decides (leave the shop, quit the game).
     std::function<void()> onBack;

@@ -722,6 +722,29 @@ void GlRenderer::Draw(Engine& engine, int width, int height) {
     s.meshItems.clear();
 }
 
+void GlRenderer::DrawBoxes(const std::vector<ServiceOverlay::Box>& boxes) {
+    State& s = *s_;
+    if (!s.ok || boxes.empty())
+        return;
+    glUseProgram(s.program);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    for (const ServiceOverlay::Box& b : boxes) {
+        s.DrawRect(b.rect, b.color, 0);
+        if (b.text.empty() || b.textPx <= 0)
+            continue;
+        if (const TextCache::Texture* t =
+                s.text.Get(b.text, b.textPx, true, std::max(1, static_cast<int>(b.rect.width)))) {
+            Rect tr{std::round(b.rect.x + (b.rect.width - static_cast<float>(t->width)) / 2),
+                    std::round(b.rect.y + (b.rect.height - static_cast<float>(t->height)) / 2),
+                    static_cast<float>(t->width), static_cast<float>(t->height)};
+            s.DrawRect(tr, b.textColor, t->id);
+        }
+    }
+    glDisable(GL_BLEND);
+}
+
 Bitmap GlRenderer::ReadPixels(int width, int height) const {
     Bitmap b;
     b.width = width;

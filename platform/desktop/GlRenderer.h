@@ -12,6 +12,7 @@
 
 #include "platform/Math.h"
 #include "platform/Resources.h"
+#include "platform/desktop/ServiceOverlay.h"
 
 namespace wp {
 class Canvas;
@@ -32,6 +33,8 @@ public:
     bool ok() const;
     // Draws the current frame of `engine` into the bound framebuffer of `width` × `height` pixels.
     void Draw(Engine& engine, int width, int height);
+    // Draws flat boxes with centred texts over the last Draw's frame, in order (the service overlays).
+    void DrawBoxes(const std::vector<ServiceOverlay::Box>& boxes);
     // The pixels of the bound framebuffer, rows from the top.
     Bitmap ReadPixels(int width, int height) const;
     // Draw calls issued by the last Draw.

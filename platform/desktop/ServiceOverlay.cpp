@@ -1,0 +1,131 @@
+#include "platform/desktop/ServiceOverlay.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/sdk/AdSimulator.h"
+#include "platform/sdk/LocalStoreReview.h"
+#include "platform/sdk/LocalVibration.h"
+
+namespace wp::desktop {
+
+namespace {
+
+// Layout in units of a 720-pixel-wide screen, scaled to the real width.
+float Unit(int width) {
+    return static_cast<float>(width) / 720.0f;
+}
+
+Rect ReviewRect(int width, int height) {
+    float u = Unit(width);
+    return {static_cast<float>(width) / 2 - 280 * u, static_cast<float>(height) / 2 - 170 * u, 560 * u,
+            340 * u};
+}
+
+}  // namespace
+
+std::vector<ServiceOverlay::Box> ServiceOverlay::Boxes(double now, int width, int height) {
+    std::vector<Box> out;
+    const float u = Unit(width), w = static_cast<float>(width), h = static_cast<float>(height);
+    const auto px = [u](float v) { return static_cast<int>(std::lround(v * u)); };
+
+    if (ads && ads->bannerVisible()) {
+        Rect strip{0, h - 100 * u, w, 100 * u};
+        out.push_back({strip, {0.16f, 0.16f, 0.2f, 1}, "", 0});
+        out.push_back({{strip.x + 8 * u, strip.y + 8 * u, 64 * u, strip.height - 16 * u},
+                       {0.98f, 0.78f, 0.2f, 1},
+                       "AD",
+                       px(28),
+                       {0.16f, 0.16f, 0.2f, 1}});
+        out.push_back({{strip.x + 80 * u, strip.y, w - 90 * u, strip.height},
+                       {0, 0, 0, 0},
+                       "Banner advertisement",
+                       px(30)});
+    }
+
+    if (review) {
+        if (review->launches() > reviewLaunchesSeen_) {
+            reviewLaunchesSeen_ = review->launches();
+            reviewShownAt_ = now;
+        }
+        if (reviewShownAt_ >= 0 && now - reviewShownAt_ < kReviewSeconds) {
+            Rect r = ReviewRect(width, height);
+            out.push_back({{0, 0, w, h}, {0, 0, 0, 0.45f}, "", 0});
+            out.push_back({r, {1, 0.98f, 0.96f, 1}, "", 0});
+            out.push_back({{r.x, r.y + 30 * u, r.width, 70 * u},
+                           {0, 0, 0, 0},
+                           "Enjoying the game?",
+                           px(40),
+                           {0.23f, 0.16f, 0.29f, 1}});
+            out.push_back({{r.x, r.y + 120 * u, r.width, 80 * u},
+                           {0, 0, 0, 0},
+                           "\xE2\x98\x85 \xE2\x98\x85 \xE2\x98\x85 \xE2\x98\x85 \xE2\x98\x85",
+                           px(56),
+                           {0.96f, 0.72f, 0.15f, 1}});
+            out.push_back({{r.x + 140 * u, r.y + 240 * u, r.width - 280 * u, 70 * u},
+                           {0.36f, 0.63f, 0.9f, 1},
+                           "NOT NOW",
+                           px(30)});
+        } else {
+            reviewShownAt_ = -1;
+        }
+    }
+
+    if (ads && ads->showing().kind != AdSimulator::Kind::None) {
+        const AdSimulator::Showing& s = ads->showing();
+        const bool video = s.kind == AdSimulator::Kind::RewardedVideo;
+        out.push_back({{0, 0, w, h}, {0.07f, 0.07f, 0.1f, 1}, "", 0});
+        // A moving bar, so that the screen reads as playing.
+        float t = static_cast<float>(now - s.startedAt), length = static_cast<float>(s.endsAt - s.startedAt);
+        float k = length > 0 ? std::clamp(t / length, 0.0f, 1.0f) : 1;
+        out.push_back({{w / 2 - 260 * u, h / 2 - 200 * u, 520 * u, 300 * u},
+                       video ? Color{0.35f, 0.25f, 0.55f, 1} : Color{0.2f, 0.45f, 0.4f, 1},
+                       video ? "Rewarded video" : "Advertisement",
+                       px(44)});
+        out.push_back({{w / 2 - 260 * u, h / 2 + 130 * u, 520 * u, 16 * u}, {0.3f, 0.3f, 0.35f, 1}, "", 0});
+        out.push_back(
+            {{w / 2 - 260 * u, h / 2 + 130 * u, 520 * u * k, 16 * u}, {0.98f, 0.78f, 0.2f, 1}, "", 0});
+        int left = static_cast<int>(std::ceil(std::max(0.0, s.endsAt - now)));
+        out.push_back(
+            {{w / 2 - 260 * u, h / 2 + 170 * u, 520 * u, 60 * u},
+             {0, 0, 0, 0},
+             video ? "Reward in " + std::to_string(left) + " s" : "Closes in " + std::to_string(left) + " s",
+             px(34)});
+        out.push_back({{w - 110 * u, 40 * u, 70 * u, 70 * u}, {1, 1, 1, 0.2f}, "X", px(40)});
+    }
+
+    if (vibration) {
+        if (vibration->IsVibratingAt(now))
+            vibrationSeenAt_ = now;
+        if (vibrationSeenAt_ >= 0 && now - vibrationSeenAt_ < kVibrationCueSeconds &&
+            now >= vibrationSeenAt_) {
+            // A small phone with motion marks on both sides, at the top edge.
+            float cx = w / 2, top = 8 * u;
+            out.push_back({{cx - 14 * u, top, 28 * u, 46 * u}, {0.23f, 0.16f, 0.29f, 0.9f}, "", 0});
+            out.push_back({{cx - 10 * u, top + 5 * u, 20 * u, 34 * u}, {0.75f, 0.9f, 1, 1}, "", 0});
+            for (float side : {-1.0f, 1.0f})
+                for (int i = 0; i < 2; ++i)
+                    out.push_back({{cx + side * (24 + 10 * static_cast<float>(i)) * u - 2 * u,
+                                    top + (10 - 5 * static_cast<float>(i)) * u, 4 * u,
+                                    (26 + 10 * static_cast<float>(i)) * u},
+                                   {0.23f, 0.16f, 0.29f, 0.9f},
+                                   "",
+                                   0});
+        } else if (vibrationSeenAt_ >= 0 && now - vibrationSeenAt_ >= kVibrationCueSeconds) {
+            vibrationSeenAt_ = -1;
+        }
+    }
+    return out;
+}
+
+bool ServiceOverlay::Press(double now) {
+    if (ads && ads->showing().kind != AdSimulator::Kind::None)
+        return true;  // the ad has the whole screen until it closes
+    if (reviewShownAt_ >= 0 && now - reviewShownAt_ < kReviewSeconds) {
+        reviewShownAt_ = -1;  // any press answers the prompt
+        return true;
+    }
+    return false;
+}
+
+}  // namespace wp::desktop
