@@ -9,7 +9,9 @@
 #include "game/cards/Card.h"
 #include "game/flow/GameSystem.h"
 #include "game/flow/Parameters.h"
+#include "game/progress/SaveDataManager.h"
 #include "game/stage/DramaCamera.h"
+#include "game/stage/Ground.h"
 #include "platform/Camera.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
@@ -100,6 +102,45 @@ protected:
                  : sum;
     }
 
+    // Share of the pixels of a screen rectangle within `tolerance` of `colour`, from the last drawn frame.
+    double ShareNear(const Bitmap& frame, Rect r, Rgb colour, float tolerance) {
+        int near = 0, all = 0;
+        for (int y = std::max(0, static_cast<int>(r.y));
+             y < std::min(frame.height, static_cast<int>(r.y + r.height)); ++y)
+            for (int x = std::max(0, static_cast<int>(r.x));
+                 x < std::min(frame.width, static_cast<int>(r.x + r.width)); ++x) {
+                const std::uint8_t* p =
+                    &frame.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) +
+                                 static_cast<std::size_t>(x)) *
+                                4];
+                ++all;
+                if (Distance({static_cast<float>(p[0]), static_cast<float>(p[1]), static_cast<float>(p[2])},
+                             colour) < tolerance)
+                    ++near;
+            }
+        return all ? static_cast<double>(near) / all : 0;
+    }
+
+    Bitmap Frame() {
+        host->Draw();
+        return host->ReadPixels();
+    }
+
+    Rect ScreenRectOf(const std::string& name) {
+        SceneObject* o = game.engine().Find(name);
+        EXPECT_NE(o, nullptr) << name;
+        return o ? o->GetComponent<RectTransform>()->ScreenRect() : Rect{};
+    }
+
+    // Plays level one's three pairs, waiting for each to land.
+    void PlayLevelOne() {
+        for (int code : {201, 101, 301}) {
+            ASSERT_TRUE(game.TapCard(code));
+            ASSERT_TRUE(game.TapCard(code));
+            game.Wait(4.0);
+        }
+    }
+
     // Where a point of a card's face (card units from its centre, y up) lies on the screen.
     Vector3 OnCard(const Card& card, Vector2 offset) {
         Vector3 p = card.transform().position();
@@ -187,6 +228,89 @@ TEST_F(ScreenshotTest, APressOnAButtonPressesItAndAPressOnTheTableIsLeftToTheGam
     EXPECT_GE(refresh->GetComponent<Button>()->lastPressTime, 0);
     Vector3 card = OnCard(*game.FindCard(201), {});
     EXPECT_FALSE(host->PressWidgetAt(card.x, card.y));
+}
+
+// A matched card ends its flight where the stage camera shows the avatar's matching piece, so that the two
+// cameras' pictures meet.
+TEST_F(ScreenshotTest, AMatchedCardLandsOnTheAvatarsMatchingPiece) {
+    game.Wait(0.1);
+    Camera& stage = *GameSystem::instance->dramaCamera->GetCamera();
+    Camera& table = *GameSystem::instance->puzzleCamera;
+    SceneObject* player = game.engine().Find("Player");
+    ASSERT_NE(player, nullptr);
+    struct Piece {
+        const char* name;
+        float height;  // the piece's middle in the figure's frame, world units above its feet
+    };
+    const Piece pieces[] = {{"Tops", 0.9f}, {"Bottoms", 0.45f}, {"Shoes", 0.06f}};
+    const Parameters& p = Parameters::Entity();
+    ASSERT_EQ(p.cardFinalPosY.size(), 3u);
+    for (std::size_t kind = 0; kind < 3; ++kind) {
+        Vector3 card = table.WorldToScreenPoint({-1, p.cardFinalPosY[kind], 0});
+        Vector3 piece =
+            stage.WorldToScreenPoint(player->transform().TransformPoint({0, pieces[kind].height, 0}));
+        EXPECT_NEAR(card.x, piece.x, 25) << pieces[kind].name;
+        EXPECT_NEAR(card.y, piece.y, 45) << pieces[kind].name;
+    }
+}
+
+TEST_F(ScreenshotTest, TheCompletionTextAndNextButtonAppear) {
+    game.Wait(MemorizingEnd() + 0.1);
+    PlayLevelOne();
+    game.Wait(10.0);
+    Bitmap frame = Frame();
+    // The title's outline colour fills part of its box; the button's pink ground shows beside its caption.
+    EXPECT_GT(ShareNear(frame, ScreenRectOf("CompleteText"), {140, 26, 77}, 40), 0.05);
+    Rect next = ScreenRectOf("next");
+    EXPECT_GT(ShareNear(frame,
+                        {next.x + next.width * 0.1f, next.y + next.height * 0.3f, next.width * 0.12f,
+                         next.height * 0.3f},
+                        {238, 127, 176}, 30),
+              0.6);
+}
+
+TEST_F(ScreenshotTest, TheFailureScreenAppearsAfterFiveMismatches) {
+    game.Wait(MemorizingEnd() + 0.1);
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(game.TapCard(101)) << "mismatch " << i;
+        ASSERT_TRUE(game.TapCard(201)) << "mismatch " << i;
+        game.Wait(2.0);
+    }
+    game.Wait(8.0);
+    Bitmap frame = Frame();
+    EXPECT_GT(ShareNear(frame, ScreenRectOf("FailText"), {82, 51, 92}, 40), 0.05);
+    Rect restart = ScreenRectOf("restart");
+    EXPECT_GT(ShareNear(frame,
+                        {restart.x + restart.width * 0.1f, restart.y + restart.height * 0.3f,
+                         restart.width * 0.12f, restart.height * 0.3f},
+                        {238, 127, 176}, 30),
+              0.6);
+}
+
+// The strip of floor under the table: one colour for a plain background, light and dark checks for the
+// chequered premium one.
+TEST_F(ScreenshotTest, APremiumFloorShowsItsTexture) {
+    game.Wait(0.1);
+    const Screen& screen = game.engine().screen;
+    const Rect strip{0, static_cast<float>(screen.height) * 0.92f, static_cast<float>(screen.width),
+                     static_cast<float>(screen.height) * 0.06f};
+    struct Case {
+        int background;
+        bool checked;
+    };
+    for (Case c : {Case{0, false}, Case{8, true}}) {
+        SaveDataManager::saveData->equipBackgroundId = c.background;
+        game.engine().Find("Ground")->GetComponent<Ground>()->Init();
+        Bitmap frame = Frame();
+        double light = ShareNear(frame, strip, {237, 237, 237}, 20),
+               dark = ShareNear(frame, strip, {47, 47, 58}, 30);
+        if (c.checked) {
+            EXPECT_GT(light, 0.1) << "background " << c.background;
+            EXPECT_GT(dark, 0.1) << "background " << c.background;
+        } else {
+            EXPECT_LT(dark, 0.01) << "background " << c.background;
+        }
+    }
 }
 
 #else
