@@ -88,6 +88,12 @@ Simulation::Simulation(const std::filesystem::path& dataDirectory, const Options
             error_ = "the game does not boot";
         return;
     }
+    // The report reads nothing of the game's analytics and its data folder is thrown away: the events
+    // are kept in an in-memory database, which spares a disk transaction (file locks, journal writes) per
+    // event and is still there to read back. Installed before the first scene, so that every event goes in.
+    const ServiceContext context{engine().mainThread, engine().log, *services_.wallClock, &engine().clock};
+    services_.analytics = std::make_shared<LocalAnalytics>(":memory:", context);
+    engine().services = services_.services(engine().services.keys);
     clock_.skipping = options.skipping;
     // A remote fetch answers from a service thread: have it answered before the next frame, every time.
     clock_.settle = [this] {
