@@ -28,7 +28,8 @@ long BotFrames() {
     if (const char* env = std::getenv("WP_HINT_BOT_FRAMES"))
         return std::max(1L, std::atol(env));
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    return 12000;
+    // Still some 2,000 frames a seed: fewer leave a seed no time to get past its hints' videos to a judged pair.
+    return 48000;
 #else
     return 120000;
 #endif
