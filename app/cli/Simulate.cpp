@@ -167,11 +167,22 @@ Simulation::Attempt Simulation::PlayAttempt(int level) {
 
     const float flight = Parameters::Entity().cardMoveToPlayerTime;
     int open = -1, openCode = 0;
+    // A wrong pair takes taps again once it has shaken, while it is still turning back. A player waits for
+    // it: choosing among the other cards alone can leave only unlike ones, a mismatch forced by the timing.
+    int wrong[2] = {-1, -1};
+    auto turnedBack = [&] {
+        for (int i : wrong)
+            if (const Card* c = i >= 0 ? cards[static_cast<std::size_t>(i)].get() : nullptr; c && c->isOpen)
+                return false;
+        return true;
+    };
     for (int taps = 0; taps < 1000 && !Status::isDisplayedResult; ++taps) {
         const bool ready = clock_.AdvanceUntil(
-            [&] { return Status::isDisplayedResult || (TableOpen() && !FaceDown().empty()); }, kPatience);
+            [&] { return Status::isDisplayedResult || (TableOpen() && turnedBack() && !FaceDown().empty()); },
+            kPatience);
         if (!ready || Status::isDisplayedResult)
             break;
+        wrong[0] = wrong[1] = -1;  // face down again: from now on they are cards like any other
         const int pick = bot_->Choose(FaceDown(), open, openCode, engine().clock.time);
         if (!TapCard(pick)) {
             clock_.Frame(kFrame);  // something lies over the card (a matched one flying off): try again
@@ -192,6 +203,8 @@ Simulation::Attempt Simulation::PlayAttempt(int level) {
             bot_->Gone(pick);
         } else {
             ++a.mismatches;
+            wrong[0] = open;
+            wrong[1] = pick;
         }
         open = -1;
         if (Status::isDisplayedResult)

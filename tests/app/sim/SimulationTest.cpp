@@ -60,6 +60,20 @@ TEST(SimulationTest, PerfectBotNeverMismatchesAndNeverLoses) {
     }
 }
 
+// A wrong pair takes taps again while it is still turning back; a bot that chose among the other cards then
+// could be left with two unlike ones, again and again, and lose a six-card table it remembered well.
+TEST(SimulationTest, ForgetfulBotWaitsForAWrongPairToTurnBack) {
+    const auto attempts = Play("forgetful", LevelsWith(6).front(), 100);
+    int lost = 0, mismatches = 0;
+    for (const auto& a : attempts) {
+        EXPECT_TRUE(a.finished);
+        lost += !a.won;
+        mismatches += a.mismatches;
+    }
+    EXPECT_EQ(lost, 0);
+    EXPECT_GT(mismatches, 0) << "the bot should forget now and then";
+}
+
 TEST(SimulationTest, RandomBotWinsLessOftenOnTwentyCardsThanOnSix) {
     const std::vector<int> six = LevelsWith(6), twenty = LevelsWith(20);
     ASSERT_FALSE(six.empty());
