@@ -440,7 +440,6 @@ void GameScene::Build(Scene& scene) {
     groundRenderer.sharedMaterials = {std::make_shared<Material>("Ground")};
     groundRenderer.mesh = art.FindMesh(GameArt::kGround);
     groundObject.SetLayer(kFloorLayer);
-    groundObject.AddComponent<Ground>().premiumGroundMaterial = std::make_shared<Material>("PremiumGround");
     auto& doorLook = doorObject.CreateChild("DoorModel").AddComponent<MeshRenderer>();
     doorLook.mesh = art.FindMesh(GameArt::kDoor);
     doorLook.sharedMaterials = {std::make_shared<Material>("DoorFrame"),
@@ -460,6 +459,9 @@ void GameScene::Build(Scene& scene) {
     generator.cardTemplate = CardTemplate(art);
     generator.playerTemplates = {PlayerTemplate(art)};
     auto& game = controller.AddComponent<GameSystem>();
+    // The floor reads the equipped background when it is created, so it joins after the controller, whose
+    // creation loads the save.
+    groundObject.AddComponent<Ground>().premiumGroundMaterial = std::make_shared<Material>("PremiumGround");
     game.dramaCamera = Ref<DramaCamera>(dramaCamera);
     game.puzzleCamera = Ref<Camera>(puzzleCamera);
     game.cardManager = Ref<CardManager>(cardManager);
