@@ -5,6 +5,7 @@
 #include <ostream>
 #include <system_error>
 
+#include "app/cli/PerfectPlayer.h"
 #include "app/cli/PlaySession.h"
 #include "game/cards/Card.h"
 #include "game/cards/CardManager.h"
@@ -17,26 +18,6 @@
 #include "platform/Engine.h"
 
 namespace wp::cli {
-
-namespace {
-
-class Driver : public PlayDriver {
-public:
-    explicit Driver(Engine& engine) : engine_(engine) {}
-    void Frame(double deltaTime) override { engine_.Frame(deltaTime); }
-
-private:
-    Engine& engine_;
-};
-
-// Waits, a frame at a time, until taps are accepted again (or `limit` seconds have passed).
-void WaitForTable(PlaySession& session, double limit) {
-    for (double t = 0; t < limit && (Status::isMemorizing || Status::isCheckingAnswer);
-         t += PlaySession::kFrame)
-        session.Wait(PlaySession::kFrame);
-}
-
-}  // namespace
 
 int RunDemo(const std::string& dataDir, const std::string& resources, std::uint64_t seed, std::ostream& out) {
     std::filesystem::path dir = dataDir;
@@ -61,29 +42,11 @@ int RunDemo(const std::string& dataDir, const std::string& resources, std::uint6
         if (!GameBoot::Boot(engine, {}, services, error)) {
             out << "demo: " << error << "\n";
         } else {
-            Driver driver(engine);
+            HeadlessDriver driver(engine);
             PlaySession session(engine, services, driver);
-            engine.LoadSceneNow(GameScene::kName);
-            driver.Frame(0);
-            out << "demo: level " << SaveDataManager::saveData->achievedLevel + 1 << ", "
-                << GameSystem::instance->cardManager->cards.size() << " cards shown for memorizing\n";
-            WaitForTable(session, 30);
-            const Parameters& p = Parameters::Entity();
-            session.Wait(p.cardUndoTime);
-            // The bot remembers every card: it taps the pairs in the order they were dealt.
-            for (const Ref<Card>& c : GameSystem::instance->cardManager->cards) {
-                if (Status::isDisplayedResult)
-                    break;
-                if (!c || c->isOpen || !c->sceneObject().activeInHierarchy())
-                    continue;
-                int code = static_cast<int>(c->clothesType) * 100 + c->id;
-                session.TapCard(code);
-                session.TapCard(code);
-                out << "demo: matched a pair of " << code << "\n";
-                WaitForTable(session, 10);
-            }
-            session.Wait(5);
-            bool won = Status::isDisplayedResult && SaveDataManager::saveData->achievedLevel == 1;
+            bool won =
+                PlayAttemptFromMemory(engine, session, &out) && SaveDataManager::saveData->achievedLevel == 1;
+            session.Wait(5);  // the completion scene plays out
             out << (won ? "demo: the avatar is dressed; level complete\n"
                         : "demo: the level did not complete\n");
             result = won ? 0 : 1;

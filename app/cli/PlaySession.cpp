@@ -19,6 +19,10 @@ namespace wp::cli {
 using nlohmann::json;
 using nlohmann::ordered_json;
 
+void HeadlessDriver::Frame(double deltaTime) {
+    engine_.Frame(deltaTime);
+}
+
 PlaySession::PlaySession(Engine& engine, LocalServices& services, PlayDriver& driver)
     : engine_(engine), services_(services), driver_(driver) {
     RegisterServicesPlay(extensions_);

@@ -28,6 +28,16 @@ public:
     virtual std::string Shot(const std::string& name) { return "no renderer to take '" + name + "' with"; }
 };
 
+// The headless back end's driver: a frame of the engine and nothing more.
+class HeadlessDriver : public PlayDriver {
+public:
+    explicit HeadlessDriver(Engine& engine) : engine_(engine) {}
+    void Frame(double deltaTime) override;
+
+private:
+    Engine& engine_;
+};
+
 class PlaySession {
 public:
     // The frame length of `wait`.

@@ -1,12 +1,13 @@
 #include "app/cli/Soak.h"
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <system_error>
-#include <unistd.h>
 
+#include "app/cli/PerfectPlayer.h"
 #include "app/cli/PlaySession.h"
 #include "game/cards/Card.h"
 #include "game/cards/CardManager.h"
@@ -21,51 +22,11 @@ namespace wp::cli {
 
 namespace {
 
-class Driver : public PlayDriver {
-public:
-    explicit Driver(Engine& engine) : engine_(engine) {}
-    void Frame(double deltaTime) override { engine_.Frame(deltaTime); }
-
-private:
-    Engine& engine_;
-};
-
 long ResidentKb() {
     std::ifstream statm("/proc/self/statm");
     long size = 0, resident = 0;
     statm >> size >> resident;
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
-bool PlayOneAttempt(Engine& engine, PlaySession& session) {
-    engine.LoadSceneNow(GameScene::kName);
-    engine.Frame(0);
-    // Taps are accepted again when the judged pair clears the flag, but a matched card still flies to the
-    // avatar over the table for a while and takes the taps on the cards beneath it: wait that out too.
-    const float flight = Parameters::Entity().cardMoveToPlayerTime;
-    auto waitForTable = [&] {
-        for (int i = 0; i < 1200 && (Status::isMemorizing || Status::isCheckingAnswer); ++i)
-            session.Wait(PlaySession::kFrame);
-        session.Wait(flight);
-    };
-    waitForTable();
-    for (int guard = 0; guard < 40 && !Status::isDisplayedResult; ++guard) {
-        Card* next = nullptr;
-        for (const Ref<Card>& c : GameSystem::instance->cardManager->cards)
-            if (c && !c->isOpen && c->sceneObject().activeInHierarchy()) {
-                next = c.get();
-                break;
-            }
-        if (!next) {
-            session.Wait(PlaySession::kFrame);  // the last cards are still turning back
-            continue;
-        }
-        int code = static_cast<int>(next->clothesType) * 100 + next->id;
-        session.TapCard(code);
-        session.TapCard(code);
-        waitForTable();
-    }
-    return Status::isDisplayedResult;
 }
 
 }  // namespace
@@ -78,24 +39,27 @@ int RunSoak(long attempts, long toleranceKb, const std::string& resources, std::
     }
     SoakResult result;
     {
-        Engine engine(AppData(pattern), Resources(Resources::Resolve(
-                                            resources.empty() ? std::nullopt : std::optional<std::string>(resources))));
+        Engine engine(AppData(pattern),
+                      Resources(Resources::Resolve(
+                          resources.empty() ? std::nullopt : std::optional<std::string>(resources))));
         LocalServices services;
         std::string error;
         if (!GameBoot::Boot(engine, {}, services, error)) {
             out << "soak: " << error << "\n";
             return 1;
         }
-        Driver driver(engine);
+        HeadlessDriver driver(engine);
         PlaySession session(engine, services, driver);
         for (long i = 0; i < attempts; ++i) {
-            if (PlayOneAttempt(engine, session))
+            if (PlayAttemptFromMemory(engine, session))
                 ++result.completed;
 
             ++result.attempts;
-            if (result.attempts == std::min(100L, attempts)) result.residentAfterWarmUp = ResidentKb();
+            if (result.attempts == std::min(100L, attempts))
+                result.residentAfterWarmUp = ResidentKb();
             if (result.attempts % 1000 == 0)
-                out << "soak: " << result.attempts << " attempts, resident " << ResidentKb() << " kB\n" << std::flush;
+                out << "soak: " << result.attempts << " attempts, resident " << ResidentKb() << " kB\n"
+                    << std::flush;
         }
         result.residentAtEnd = ResidentKb();
     }
@@ -103,8 +67,8 @@ int RunSoak(long attempts, long toleranceKb, const std::string& resources, std::
     std::filesystem::remove_all(pattern, ec);
     long growth = result.residentAtEnd - result.residentAfterWarmUp;
     out << "soak: " << result.completed << " of " << result.attempts << " attempts completed; resident "
-        << result.residentAfterWarmUp << " kB after 100, " << result.residentAtEnd << " kB at the end (" << growth
-        << " kB)\n";
+        << result.residentAfterWarmUp << " kB after 100, " << result.residentAtEnd << " kB at the end ("
+        << growth << " kB)\n";
     return result.completed == result.attempts && growth <= toleranceKb ? 0 : 1;
 }
 

@@ -33,15 +33,6 @@ namespace {
 
 using namespace wp;
 
-class HeadlessDriver : public cli::PlayDriver {
-public:
-    explicit HeadlessDriver(Engine& engine) : engine_(engine) {}
-    void Frame(double deltaTime) override { engine_.Frame(deltaTime); }
-
-private:
-    Engine& engine_;
-};
-
 struct CommonFlags {
     std::string dataDir;
     std::string resources;
@@ -81,7 +72,7 @@ int Play(const std::string& scriptPath, const CommonFlags& flags) {
         std::cerr << "play: " << error << "\n";
         return 1;
     }
-    HeadlessDriver driver(engine);
+    cli::HeadlessDriver driver(engine);
     cli::PlaySession session(engine, services, driver);
     auto parsed = session.Parser().Parse(text.str());
     if (auto* bad = std::get_if<cli::PlayScriptError>(&parsed)) {
@@ -291,10 +282,14 @@ int main(int argc, char** argv) {
     cli::Simulation::Options sim;
     sim.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     std::string simLevels = "1-100", simOut;
-    CLI::App* simulate = app.add_subcommand("simulate", "let a bot play catalogue levels and report their difficulty");
-    simulate->add_option("--levels", simLevels, "catalogue levels A-B (1 to 100)")->check([&](const std::string& t) {
-        return cli::Simulation::ParseLevels(t, sim.firstLevel, sim.lastLevel) ? "" : "expected A-B within 1-100";
-    });
+    CLI::App* simulate =
+        app.add_subcommand("simulate", "let a bot play catalogue levels and report their difficulty");
+    simulate->add_option("--levels", simLevels, "catalogue levels A-B (1 to 100)")
+        ->check([&](const std::string& t) {
+            return cli::Simulation::ParseLevels(t, sim.firstLevel, sim.lastLevel)
+                       ? ""
+                       : "expected A-B within 1-100";
+        });
     simulate->add_option("--bot", sim.bot, "perfect, forgetful or random")
         ->check(CLI::IsMember({"perfect", "forgetful", "random"}));
     simulate->add_option("--runs", sim.runs, "attempts per level")->check(CLI::PositiveNumber);
