@@ -137,7 +137,8 @@ bool DesktopHost::PressWidgetAt(float x, float y) {
 
 void DesktopHost::PointerDown(float x, float y) {
     // A press on an overlay or a widget is theirs; the game's ray cast sees only presses on the scene.
-    pointerOnWidget_ = overlay.Press(engine_->clock.time) || PressWidgetAt(x, y);
+    pointerOnWidget_ =
+        overlay.Press(engine_->clock.time, {x, y}, engine_->screen.width) || PressWidgetAt(x, y);
     if (!pointerOnWidget_)
         engine_->PointerDown({x, y});
 }

@@ -22,6 +22,12 @@ Rect ReviewRect(int width, int height) {
             340 * u};
 }
 
+// The close button of a showing ad, top right.
+Rect CloseRect(int width) {
+    float u = Unit(width);
+    return {static_cast<float>(width) - 120 * u, 36 * u, 84 * u, 84 * u};
+}
+
 }  // namespace
 
 std::vector<ServiceOverlay::Box> ServiceOverlay::Boxes(double now, int width, int height) {
@@ -91,7 +97,13 @@ std::vector<ServiceOverlay::Box> ServiceOverlay::Boxes(double now, int width, in
              {0, 0, 0, 0},
              video ? "Reward in " + std::to_string(left) + " s" : "Closes in " + std::to_string(left) + " s",
              px(34)});
-        out.push_back({{w - 110 * u, 40 * u, 70 * u, 70 * u}, {1, 1, 1, 0.2f}, "X", px(40)});
+        out.push_back({CloseRect(width), {1, 1, 1, 0.25f}, "X", px(44)});
+        if (video)
+            out.push_back({{w - 420 * u, 120 * u, 384 * u, 44 * u},
+                           {0, 0, 0, 0},
+                           "Close now: no reward",
+                           px(24),
+                           {0.75f, 0.75f, 0.8f, 1}});
     }
 
     if (vibration) {
@@ -118,9 +130,12 @@ std::vector<ServiceOverlay::Box> ServiceOverlay::Boxes(double now, int width, in
     return out;
 }
 
-bool ServiceOverlay::Press(double now) {
-    if (ads && ads->showing().kind != AdSimulator::Kind::None)
+bool ServiceOverlay::Press(double now, Vector2 at, int width) {
+    if (ads && ads->showing().kind != AdSimulator::Kind::None) {
+        if (CloseRect(width).Contains(at))
+            ads->CloseShowing();
         return true;  // the ad has the whole screen until it closes
+    }
     if (reviewShownAt_ >= 0 && now - reviewShownAt_ < kReviewSeconds) {
         reviewShownAt_ = -1;  // any press answers the prompt
         return true;

@@ -34,8 +34,28 @@ double AdSimulator::Now() const {
     return context_.gameClock ? context_.gameClock->time : now_;
 }
 
-void AdSimulator::At(double due, std::function<void()> fire) {
-    notices_.push_back({due, nextSeq_++, std::move(fire)});
+std::uint64_t AdSimulator::At(double due, std::function<void()> fire) {
+    notices_.push_back({due, nextSeq_, std::move(fire)});
+    return nextSeq_++;
+}
+
+void AdSimulator::ScheduleEnd() {
+    if (showing_.kind == Kind::Interstitial)
+        endNotice_ = At(showing_.endsAt, [this] { EndInterstitial(); });
+    else
+        endNotice_ = At(showing_.endsAt, [this, outcome = showing_.outcome] { EndRewarded(outcome); });
+}
+
+bool AdSimulator::CloseShowing() {
+    if (showing_.kind == Kind::None)
+        return false;
+    if (showing_.kind == Kind::RewardedVideo)
+        showing_.outcome = RewardedOutcome::CloseEarly;
+    // In place of the end scheduled at the show, which must not fire as well.
+    std::erase_if(notices_, [this](const Notice& n) { return n.seq == endNotice_; });
+    showing_.endsAt = Now();
+    ScheduleEnd();
+    return true;
 }
 
 void AdSimulator::Tick(double gameTime) {
@@ -141,7 +161,7 @@ void AdSimulator::ShowRewardedVideo() {
         Invoke(callbacks_.rewardedVideoStarted);
     });
     Impression("rewarded_video");
-    At(showing_.endsAt, [this, outcome] { EndRewarded(outcome); });
+    ScheduleEnd();
 }
 
 void AdSimulator::EndRewarded(RewardedOutcome outcome) {
@@ -193,11 +213,13 @@ void AdSimulator::ShowInterstitial() {
         Invoke(callbacks_.interstitialShowSucceeded);
     });
     Impression("interstitial");
-    At(showing_.endsAt, [this] {
-        showing_ = {};
-        Invoke(callbacks_.interstitialClosed);
-        AnnounceAvailability();
-    });
+    ScheduleEnd();
+}
+
+void AdSimulator::EndInterstitial() {
+    showing_ = {};
+    Invoke(callbacks_.interstitialClosed);
+    AnnounceAvailability();
 }
 
 // --- banner ------------------------------------------------------------------------------------------------

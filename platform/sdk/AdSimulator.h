@@ -58,6 +58,11 @@ public:
     bool IsInterstitialReady() const override { return interstitialLoaded_ && showing_.kind == Kind::None; }
     void ShowInterstitial() override;
 
+    // The close button of the showing ad, as a player presses it: the ad ends in the next tick, a rewarded
+    // video with no reward (reported as the CloseEarly outcome reports it), and its scheduled end never
+    // fires. False when nothing is showing.
+    bool CloseShowing();
+
     void LoadBanner(BannerSize size, BannerPosition position) override;
     void ShowBanner() override { bannerVisible_ = bannerLoaded_; }
     void HideBanner() override { bannerVisible_ = false; }
@@ -109,11 +114,14 @@ private:
     };
 
     double Now() const;
-    void At(double due, std::function<void()> fire);
+    std::uint64_t At(double due, std::function<void()> fire);  // the notice's sequence number
     void Soon(std::function<void()> fire) { At(Now(), std::move(fire)); }
     void AnnounceAvailability();
     void Impression(const char* adUnit);
     void EndRewarded(RewardedOutcome outcome);
+    void EndInterstitial();
+    // Schedules the showing ad's end notice at its `endsAt`.
+    void ScheduleEnd();
     void Fail(std::function<void(const AdError&)> Callbacks::*notice, int code, const char* description);
 
     ServiceContext context_;
@@ -151,6 +159,7 @@ private:
 
     std::optional<double> revenue_ = 0.0125;
     Showing showing_;
+    std::uint64_t endNotice_ = 0;  // sequence number of the showing ad's end notice
     int rewardedShown_ = 0;
     int interstitialsShown_ = 0;
 };

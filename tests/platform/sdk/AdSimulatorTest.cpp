@@ -132,6 +132,42 @@ TEST_F(AdSimulatorTest, InterstitialShowsForItsSecondsAndMustBeLoadedAgain) {
     EXPECT_EQ(ads.interstitialsShown(), 1);
 }
 
+TEST_F(AdSimulatorTest, ClosingTheShowingAdEarlyEndsItOnceAndAVideoGivesNoReward) {
+    struct Case {
+        AdSimulator::Kind kind;
+        Outcome outcome;  // how the video would have ended had it played on
+        Journal atClose;
+        Journal afterwards;  // up to past the end it was scheduled for
+    };
+    const Case cases[] = {
+        {AdSimulator::Kind::RewardedVideo, Outcome::Reward, {"rv closed"}, {"rv available"}},
+        {AdSimulator::Kind::RewardedVideo, Outcome::RewardAfterClose, {"rv closed"}, {"rv available"}},
+        {AdSimulator::Kind::Interstitial, Outcome::Reward, {"is closed", "rv available"}, {}},
+    };
+    ads.LoadInterstitial();
+    Loaded();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.outcome));
+        if (c.kind == AdSimulator::Kind::RewardedVideo) {
+            ads.SetNextRewardedOutcome(c.outcome);
+            ads.ShowRewardedVideo();
+        } else {
+            ads.ShowInterstitial();
+        }
+        host.Advance(1.0);
+        journal.clear();
+        EXPECT_TRUE(ads.CloseShowing());
+        EXPECT_TRUE(ads.CloseShowing()) << "a second press before the close lands changes nothing";
+        host.Step(0);
+        EXPECT_EQ(journal, c.atClose);
+        EXPECT_EQ(ads.showing().kind, AdSimulator::Kind::None);
+        journal.clear();
+        host.Advance(ads.timing().rewardedSeconds);
+        EXPECT_EQ(journal, c.afterwards);
+        EXPECT_FALSE(ads.CloseShowing()) << "nothing is showing";
+    }
+}
+
 TEST_F(AdSimulatorTest, NoFillFailsInterstitialLoadsAndBannerFailureSwitch) {
     ads.SetInterstitialFill(false);
     ads.SetBannerFails(true);
