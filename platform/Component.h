@@ -38,7 +38,9 @@ public:
 protected:
     virtual void OnCreated() {}
     virtual void OnBeforeFirstFrame() {}
-    virtual void OnFrame() {}
+    // The base does nothing; the engine notes that once and stops calling it, so components without an
+    // every-frame hook cost nothing per frame. An override must not call it.
+    virtual void OnFrame() { frameHookUnused_ = true; }
     virtual void OnPause(bool /*paused*/) {}
     virtual void OnFocus(bool /*focused*/) {}
     virtual void OnDestroyed() {}
@@ -75,6 +77,7 @@ private:
     bool created_ = false;
     bool started_ = false;
     bool destroyedHookRun_ = false;
+    bool frameHookUnused_ = false;  // the component has no every-frame hook of its own
 };
 
 }  // namespace wp

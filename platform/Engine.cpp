@@ -22,6 +22,7 @@ Engine::~Engine() {
     DestroyScene(*active_);
     DestroyScene(*surviving_);
     components_.clear();
+    starting_.clear();
 }
 
 template <class F>
@@ -58,6 +59,7 @@ void Engine::Register(Component& c) {
 void Engine::RunCreated(Component& c) {
     if (c.created_ || !c.IsAlive()) return;
     c.created_ = true;
+    starting_.push_back(&c);
     Guard("OnCreated", [&] { c.OnCreated(); });
 }
 
@@ -95,6 +97,7 @@ void Engine::OnActivated(SceneObject& object) {
 
 void Engine::MarkDestroyed(SceneObject& object) {
     object.MarkDestroyed();
+    object.activeInHierarchy_ = false;
     for (auto& c : object.components_) c->MarkDestroyed();
     for (auto& ch : object.children_) MarkDestroyed(*ch);
 }
@@ -145,6 +148,7 @@ void Engine::RemoveDestroyed() {
     doomed.swap(pendingDestroy_);
     auto isDoomed = [&](SceneObject* o) { return std::find(doomed.begin(), doomed.end(), o) != doomed.end(); };
     std::erase_if(components_, [](Component* c) { return !c->IsAlive(); });
+    std::erase_if(starting_, [](Component* c) { return !c->IsAlive(); });
     std::erase_if(calls_, [](const ScheduledCall& s) { return !s.life->alive; });
     for (SceneObject* o : doomed) {
         bool underDoomed = false;
@@ -168,6 +172,7 @@ void Engine::DestroyScene(Scene& scene) {
     for (auto& r : scene.roots_) MarkDestroyed(*r);
     for (auto& r : scene.roots_) RunDestroyedHooks(*r);
     std::erase_if(components_, [](Component* c) { return !c->IsAlive(); });
+    std::erase_if(starting_, [](Component* c) { return !c->IsAlive(); });
     std::erase_if(calls_, [](const ScheduledCall& s) { return !s.life->alive; });
     // Objects of this scene that were destroyed earlier in the frame go with it.
     std::erase_if(pendingDestroy_, [&](SceneObject* o) {
@@ -296,21 +301,25 @@ void Engine::Frame(double deltaTime) {
 }
 
 void Engine::RunFirstFrameHooks() {
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (!c->IsAlive() || !c->created_ || c->started_ || !c->enabled) continue;
+    if (starting_.empty()) return;
+    // Components made by these hooks join the same pass, as they would in creation order.
+    for (std::size_t i = 0; i < starting_.size(); ++i) {
+        Component* c = starting_[i];
+        if (!c->IsAlive() || c->started_ || !c->enabled) continue;
         if (!c->object_->activeInHierarchy()) continue;
         c->started_ = true;
         ++activity_;
         Guard("OnBeforeFirstFrame", [&] { c->OnBeforeFirstFrame(); });
     }
+    // Inactive or disabled ones stay waiting.
+    std::erase_if(starting_, [](Component* c) { return c->started_ || !c->IsAlive(); });
 }
 
 void Engine::RunFrameHooks() {
     const std::size_t n = components_.size();  // components made during this pass wait for the next frame
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
-        if (!c->IsAlive() || !c->started_ || !c->enabled) continue;
+        if (c->frameHookUnused_ || !c->IsAlive() || !c->started_ || !c->enabled) continue;
         if (!c->object_->activeInHierarchy()) continue;
         Guard("OnFrame", [&] { c->OnFrame(); });
     }

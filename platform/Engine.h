@@ -137,6 +137,7 @@ private:
     std::uint64_t nextCallSeq_ = 0;
     std::uint64_t activity_ = 0;
     std::vector<Component*> components_;  // creation order
+    std::vector<Component*> starting_;    // created, first-frame hook not yet run
     std::vector<SceneObject*> pendingDestroy_;
     std::vector<ScheduledCall> calls_;
     std::vector<InputEvent> events_;

@@ -14,15 +14,16 @@ SceneObject::~SceneObject() {
     components_.clear();
 }
 
-bool SceneObject::activeInHierarchy() const {
-    for (const SceneObject* o = this; o; o = o->parent_)
-        if (!o->activeSelf_ || o->destroyed()) return false;
-    return true;
+void SceneObject::UpdateActiveInHierarchy() {
+    bool parentActive = parent_ == nullptr || parent_->activeInHierarchy_;
+    activeInHierarchy_ = parentActive && activeSelf_ && !destroyed();
+    for (auto& ch : children_) ch->UpdateActiveInHierarchy();
 }
 
 void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
+    UpdateActiveInHierarchy();
     if (active) engine_.OnActivated(*this);
 }
 
@@ -30,6 +31,7 @@ SceneObject& SceneObject::CreateChild(std::string name) {
     children_.push_back(std::make_unique<SceneObject>(engine_, std::move(name), this));
     SceneObject& child = *children_.back();
     child.awake_ = awake_;
+    child.activeInHierarchy_ = activeInHierarchy_;
     return child;
 }
 

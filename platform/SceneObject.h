@@ -37,7 +37,8 @@ public:
     SceneObject* parent() const { return parent_; }
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    // Kept up to date by SetActive and destruction, so that the per-frame passes can ask it cheaply.
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     // Activating an object whose components were never created runs their creation hooks.
     void SetActive(bool active);
 
@@ -82,12 +83,15 @@ public:
 private:
     friend class Engine;
     void Attach(std::unique_ptr<Component> c);
+    // Recomputes the cached hierarchy flag of this object and its subtree from the parent's.
+    void UpdateActiveInHierarchy();
 
     Engine& engine_;
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;  // this object and every ancestor active, and not destroyed
     bool awake_ = false;
     SceneObject* parent_;
     Transform transform_;
