@@ -461,15 +461,19 @@ std::shared_ptr<const Bitmap> ShinePicture() {
 
 // The mark of the equipped item: a green frame with a tick in its corner, clear in the middle.
 std::shared_ptr<const Bitmap> SelectedPicture() {
-    Painter p(200, 240);
+    // The shop item's size in layout units, so that the frame and the tick keep their proportions.
+    constexpr float kW = 160, kH = 172, kBand = 7;
+    Painter p(static_cast<int>(kW), static_cast<int>(kH));
     const Paint green = Painter::Solid(Hex(0x3FB56B));
-    const float t = 0.045f;
-    p.Rect(0, 0, 1, t, green);
-    p.Rect(0, 1 - t * 200 / 240, 1, t * 200 / 240, green);
-    p.Rect(0, 0, t * 240 / 200 * 0.83f, 1, green);
-    p.Rect(1 - t * 240 / 200 * 0.83f, 0, t * 240 / 200 * 0.83f, 1, green);
-    p.Ellipse(0.84f, 0.13f, 0.13f, 0.11f, green);
-    p.Line({{0.77f, 0.13f}, {0.83f, 0.18f}, {0.91f, 0.08f}}, 0.03f, Painter::Solid(kWhite));
+    const float bx = kBand / kW, by = kBand / kH;
+    p.Rect(0, 0, 1, by, green);
+    p.Rect(0, 1 - by, 1, by, green);
+    p.Rect(0, 0, bx, 1, green);
+    p.Rect(1 - bx, 0, bx, 1, green);
+    const float r = 0.14f, cx = 0.83f, cy = r * kW / kH + 0.03f;
+    p.Ellipse(cx, cy, r, r * kW / kH, green);
+    p.Line({{cx - 0.07f, cy}, {cx - 0.015f, cy + 0.05f}, {cx + 0.07f, cy - 0.05f}}, 0.03f,
+           Painter::Solid(kWhite));
     return p.Take();
 }
 
@@ -502,6 +506,7 @@ void RegisterIcons(Resources& r) {
     // Opaque; the widgets that show them set their own see-through colour.
     r.RegisterImage("LabelGround", PillPicture(Hex(0x3B2A4A)));
     r.RegisterImage("Toggle", PillPicture(Hex(0x7D4FB5)));
+    r.RegisterImage("ToggleKnob", PillPicture(kWhite));
     r.RegisterImage("Panel", PanelPicture(Hex(0xFFFBF7)));
     r.RegisterImage("Dialog", PanelPicture(Hex(0xFFFBF7)));
     // White so that the shop's locked and unlocked colours tint it.

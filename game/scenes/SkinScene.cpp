@@ -20,9 +20,16 @@ namespace wp {
 
 namespace {
 
-// Item cells of the lists, layout units.
-constexpr Vector2 kCell{215, 250};
-constexpr int kColumns = 3;
+// Item cells of the lists, layout units: four columns, so that the fifteen skins fit in four rows above the
+// banner strip at phone size.
+constexpr Vector2 kCell{172, 182};
+constexpr int kColumns = 4;
+// An item's size within its cell, layout units.
+constexpr Vector2 kItem{160, 172};
+
+// The shop's colours: a plum header band under white captions, on the cream page.
+constexpr Color kHeader{0.55f, 0.1f, 0.3f, 1};
+constexpr Color kPage{0.98f, 0.93f, 0.9f, 1};
 
 // Arranges a container's items in rows of kColumns, in the order they were made (which is id order).
 class ShopGrid : public Component {
@@ -67,12 +74,32 @@ Text& Label(SceneObject& o, const std::string& words, float fontSize, Color colo
     return text;
 }
 
+// The price caption on a locked item's tag, beside the coin the tag picture paints. Runs every frame while
+// the tag shows, since the item learns its id after the template has made it.
+class PriceCaption : public Component {
+public:
+    Ref<SkinButton> item;
+    Ref<Text> text;
+
+protected:
+    void OnFrame() override {
+        if (!item || !text)
+            return;
+        std::string price = std::to_string(SkinButton::GetPrice(item->type, item->skinId));
+        if (text->text != price)
+            text->text = std::move(price);
+    }
+};
+
 // The item in the owned look: unlocked colour, mark hidden, button enabled, purchase button inactive.
 Template<SkinButton> ItemTemplate() {
     return Template<SkinButton>("SkinButton", [](SceneObject& root) -> SkinButton& {
         auto& rect = root.AddComponent<RectTransform>();
-        rect.sizeDelta = {200, 240};
-        auto& base = root.AddComponent<Image>();
+        rect.sizeDelta = kItem;
+        // The item's ground is a child of the button, so that the button's disabled look (an equipped or a
+        // locked item takes no press) leaves the state colours as they are.
+        root.AddComponent<Image>().color = Color::Clear();
+        auto& base = Widget(root, "base", {0.5f, 0.5f}, {}, kItem).AddComponent<Image>();
         base.sprite = "ItemBase";
         base.color = Parameters::Entity().unlockedSkinButtonColor;
         auto& button = root.AddComponent<Button>();
@@ -84,19 +111,24 @@ Template<SkinButton> ItemTemplate() {
         });
 
         item.image =
-            Ref<Image>(Widget(root, "picture", {0.5f, 0.5f}, {0, 20}, {160, 160}).AddComponent<Image>());
+            Ref<Image>(Widget(root, "picture", {0.5f, 0.5f}, {0, 22}, {108, 108}).AddComponent<Image>());
 
-        SceneObject& mark = Widget(root, "selected", {0.5f, 0.5f}, {}, {200, 240});
+        SceneObject& mark = Widget(root, "selected", {0.5f, 0.5f}, {}, kItem);
         mark.AddComponent<Image>().sprite = "Selected";
         mark.SetActive(false);
         item.SelectedObject = Ref<SceneObject>(mark);
 
-        SceneObject& purchase = Widget(root, "purchase", {0.5f, 0}, {0, 38}, {170, 64});
+        SceneObject& purchase = Widget(root, "purchase", {0.5f, 0}, {0, 30}, {136, 50});
         purchase.AddComponent<Image>().sprite = "PriceNormal";
         purchase.AddComponent<Button>();
         auto& buy = purchase.AddComponent<PurchaseButton>();
         buy.skinButton = Ref<SkinButton>(item);
         buy.price500Sprite = "PricePremium";
+        // Right of the tag's coin, which takes its first third.
+        SceneObject& caption = Widget(purchase, "price", {0.5f, 0.5f}, {16, 0}, {96, 50});
+        auto& price = purchase.AddComponent<PriceCaption>();
+        price.item = Ref<SkinButton>(item);
+        price.text = Ref<Text>(Label(caption, "", 28, Color::White()));
         purchase.SetActive(false);
         item.purchaseButton = Ref<PurchaseButton>(buy);
         return item;
@@ -119,15 +151,21 @@ void SkinScene::Build(Scene& scene) {
     controller.AddComponent<SkinButtonsManager>();
     shop.skinButtonTemplate = ItemTemplate();
 
+    // From the top: a header band with the back button, the title, the daily-bonus control and the coin
+    // counter; the switch between the lists; the item grid; the get-coins button above the banner strip.
     SceneObject& canvas = scene.CreateObject("SkinCanvas");
     canvas.AddComponent<Canvas>();
-    Widget(canvas, "backdrop", {0.5f, 0.5f}, {}, {720, 1280}).AddComponent<Image>().color = {0.98f, 0.93f,
-                                                                                             0.9f, 1};
+    Widget(canvas, "backdrop", {0.5f, 0.5f}, {}, {720, 1280}).AddComponent<Image>().color = kPage;
+    Widget(canvas, "header", {0.5f, 1}, {0, -120}, {720, 240}).AddComponent<Image>().color = kHeader;
+    // Under the economy canvas's coin counter, whose white figures need a dark ground.
+    auto& coinsGround = Widget(canvas, "coinsGround", {1, 1}, {-140, -180}, {230, 76}).AddComponent<Image>();
+    coinsGround.sprite = "LabelGround";
+    coinsGround.color = {1, 1, 1, 0.7f};
 
-    SceneObject& title = Widget(canvas, "title", {0.5f, 1}, {0, -90}, {440, 90});
-    shop.titleText = Ref<Text>(Label(title, "SKIN", 60, {0.55f, 0.1f, 0.3f, 1}));
+    SceneObject& title = Widget(canvas, "title", {0.5f, 1}, {0, -70}, {520, 90});
+    shop.titleText = Ref<Text>(Label(title, "SKIN", 56, Color::White()));
 
-    SceneObject& back = Widget(canvas, "back", {0, 1}, {80, -90}, {100, 100});
+    SceneObject& back = Widget(canvas, "back", {0, 1}, {70, -70}, {96, 96});
     back.AddComponent<Image>().sprite = "BackIcon";
     auto& backButton = back.AddComponent<Button>();
     auto& goToGame = back.AddComponent<GoToGameButton>();
@@ -136,20 +174,31 @@ void SkinScene::Build(Scene& scene) {
             target->OnGoToGame();
     });
 
-    SceneObject& skins = Widget(canvas, "skinContent", {0.5f, 0.5f}, {0, -110}, {660, 1000});
+    // The grid's top edge lies under the switch, 345 units from the top of the screen.
+    SceneObject& skins = Widget(canvas, "skinContent", {0.5f, 0.5f}, {0, -115}, {720, 820});
     skins.AddComponent<ShopGrid>();
     shop.skinContent = Ref<SceneObject>(skins);
-    SceneObject& backgrounds = Widget(canvas, "backgroundContent", {0.5f, 0.5f}, {0, -110}, {660, 1000});
+    SceneObject& backgrounds = Widget(canvas, "backgroundContent", {0.5f, 0.5f}, {0, -115}, {720, 820});
     backgrounds.AddComponent<ShopGrid>();
     backgrounds.SetActive(false);
     shop.backgroundContent = Ref<SceneObject>(backgrounds);
 
-    // The switch between the lists: on shows the skins, off the backgrounds.
-    SceneObject& tab = Widget(canvas, "toggle", {0.5f, 1}, {0, -290}, {420, 80});
+    // The switch between the lists: on shows the skins, off the backgrounds. A light knob lies behind the
+    // caption of the list that shows.
+    constexpr float kTabWidth = 540;
+    SceneObject& tab = Widget(canvas, "toggle", {0.5f, 1}, {0, -292}, {kTabWidth, 80});
     tab.AddComponent<Image>().sprite = "Toggle";
     auto& toggle = tab.AddComponent<Toggle>();
     toggle.SetIsOn(true);
-    Label(Widget(tab, "label", {0.5f, 0.5f}, {}, {420, 80}), "SKIN / BACKGROUND", 34, Color::White());
+    SceneObject& knob = Widget(tab, "knob", {0.5f, 0.5f}, {-kTabWidth / 4, 0}, {kTabWidth / 2 - 12, 64});
+    auto& knobImage = knob.AddComponent<Image>();
+    knobImage.sprite = "ToggleKnob";
+    SceneObject& label = Widget(tab, "label", {0.5f, 0.5f}, {}, {kTabWidth, 80});
+    auto& skinCaption = Label(Widget(label, "skins", {0.5f, 0.5f}, {-kTabWidth / 4, 0}, {kTabWidth / 2, 80}),
+                              "SKIN", 30, kHeader);
+    auto& backgroundCaption =
+        Label(Widget(label, "backgrounds", {0.5f, 0.5f}, {kTabWidth / 4, 0}, {kTabWidth / 2, 80}),
+              "BACKGROUND", 30, Color::White());
     shop.skinToggle = Ref<Toggle>(toggle);
     toggle.onValueChanged.push_back(
         [skins = Ref<SceneObject>(skins), backgrounds = Ref<SceneObject>(backgrounds)](bool on) {
@@ -158,12 +207,21 @@ void SkinScene::Build(Scene& scene) {
             if (backgrounds)
                 backgrounds->SetActive(!on);
         });
+    toggle.onValueChanged.push_back([knob = Ref<SceneObject>(knob), on = Ref<Text>(skinCaption),
+                                     off = Ref<Text>(backgroundCaption)](bool skinsShow) {
+        if (knob)
+            knob->GetComponent<RectTransform>()->anchoredPosition = {(skinsShow ? -1 : 1) * kTabWidth / 4, 0};
+        if (on)
+            on->color = skinsShow ? kHeader : Color::White();
+        if (off)
+            off->color = skinsShow ? Color::White() : kHeader;
+    });
     toggle.onValueChanged.push_back([target = Ref<SkinSystem>(shop)](bool) {
         if (target)
             target->OnToggleChanged();
     });
 
-    SceneObject& getCoins = Widget(canvas, "getCoinsButton", {0.5f, 0}, {0, 90}, {420, 110});
+    SceneObject& getCoins = Widget(canvas, "getCoinsButton", {0.5f, 0}, {0, 150}, {400, 90});
     getCoins.AddComponent<Image>().sprite = "Button";
     getCoins.AddComponent<Button>();
     getCoins.AddComponent<GetCoinsButton>();
@@ -172,9 +230,9 @@ void SkinScene::Build(Scene& scene) {
 
     EconomyObjects::Layout layout;
     layout.counterAnchor = {1, 1};
-    layout.counterPosition = {-150, -200};
+    layout.counterPosition = {-140, -180};
     layout.buttonAnchor = {0, 1};
-    layout.buttonPosition = {80, -200};
+    layout.buttonPosition = {70, -180};
     layout.openMoment = ShowDailyBonusButton::OpenMoment::AtStart;
     EconomyObjects::Build(scene, layout);
 }

@@ -586,7 +586,8 @@ struct GlRenderer::State {
             } else if (button && button->enabled) {
                 DrawRect(r, {0.98f * shade, 0.98f * shade, 0.98f * shade, 1}, 0);
             }
-            if (toggle && toggle->enabled) {
+            // A toggle with a picture of its own shows its state through it; a bare one gets a check box.
+            if (toggle && toggle->enabled && !(image && image->enabled && !image->sprite.empty())) {
                 float side = std::min(r.width, r.height) * 0.5f;
                 Rect box{r.x + r.width - side * 1.3f, r.y + (r.height - side) / 2, side, side};
                 float dim = toggle->interactable ? 1.0f : 0.55f;
