@@ -23,6 +23,7 @@ Engine::~Engine() {
     DestroyScene(*surviving_);
     components_.clear();
     starting_.clear();
+    framing_.clear();
 }
 
 template <class F>
@@ -45,7 +46,8 @@ SceneObject& Engine::NewRoot(std::string name) {
 
 SceneObject& Engine::CreateObject(std::string name) {
     SceneObject& o = NewRoot(std::move(name));
-    if (!building_) o.awake_ = true;
+    if (!building_)
+        o.awake_ = true;
     return o;
 }
 
@@ -53,11 +55,13 @@ void Engine::Register(Component& c) {
     c.order_ = nextOrder_++;
     ++activity_;
     components_.push_back(&c);
-    if (c.object_->awake_ && c.object_->activeInHierarchy()) RunCreated(c);
+    if (c.object_->awake_ && c.object_->activeInHierarchy())
+        RunCreated(c);
 }
 
 void Engine::RunCreated(Component& c) {
-    if (c.created_ || !c.IsAlive()) return;
+    if (c.created_ || !c.IsAlive())
+        return;
     c.created_ = true;
     starting_.push_back(&c);
     Guard("OnCreated", [&] { c.OnCreated(); });
@@ -65,61 +69,75 @@ void Engine::RunCreated(Component& c) {
 
 void Engine::MarkAwake(SceneObject& o) {
     o.awake_ = true;
-    for (auto& ch : o.children_) MarkAwake(*ch);
+    for (auto& ch : o.children_)
+        MarkAwake(*ch);
 }
 
 // Components of the active part of the subtree whose creation hook has not run yet.
 void Engine::CollectUncreated(SceneObject& o, std::vector<Component*>& out) {
-    if (!o.activeSelf()) return;  // their hooks wait for activation
+    if (!o.activeSelf())
+        return;  // their hooks wait for activation
     for (auto& c : o.components_)
-        if (!c->created_) out.push_back(c.get());
-    for (auto& ch : o.children_) CollectUncreated(*ch, out);
+        if (!c->created_)
+            out.push_back(c.get());
+    for (auto& ch : o.children_)
+        CollectUncreated(*ch, out);
 }
 
 void Engine::Awaken(SceneObject& root) {
     MarkAwake(root);
-    if (!root.activeInHierarchy()) return;
+    if (!root.activeInHierarchy())
+        return;
     std::vector<Component*> list;
     CollectUncreated(root, list);
     std::sort(list.begin(), list.end(), [](Component* a, Component* b) { return a->order_ < b->order_; });
     for (Component* c : list)
-        if (c->object_->activeInHierarchy()) RunCreated(*c);
+        if (c->object_->activeInHierarchy())
+            RunCreated(*c);
 }
 
 void Engine::OnActivated(SceneObject& object) {
-    if (!object.awake_ || !object.activeInHierarchy()) return;
+    if (!object.awake_ || !object.activeInHierarchy())
+        return;
     std::vector<Component*> list;
     CollectUncreated(object, list);
     std::sort(list.begin(), list.end(), [](Component* a, Component* b) { return a->order_ < b->order_; });
     for (Component* c : list)
-        if (c->object_->activeInHierarchy()) RunCreated(*c);
+        if (c->object_->activeInHierarchy())
+            RunCreated(*c);
 }
 
 void Engine::MarkDestroyed(SceneObject& object) {
     object.MarkDestroyed();
     object.activeInHierarchy_ = false;
-    for (auto& c : object.components_) c->MarkDestroyed();
-    for (auto& ch : object.children_) MarkDestroyed(*ch);
+    for (auto& c : object.components_)
+        c->MarkDestroyed();
+    for (auto& ch : object.children_)
+        MarkDestroyed(*ch);
 }
 
 void Engine::Destroy(SceneObject& object) {
-    if (object.destroyed()) return;
+    if (object.destroyed())
+        return;
     ++activity_;
     MarkDestroyed(object);
     pendingDestroy_.push_back(&object);
 }
 
 void Engine::KeepAcrossLoads(SceneObject& object) {
-    if (object.parent_) return;  // only a root object can outlive its scene
+    if (object.parent_)
+        return;  // only a root object can outlive its scene
     auto& roots = active_->roots_;
     auto it = std::find_if(roots.begin(), roots.end(), [&](auto& p) { return p.get() == &object; });
-    if (it == roots.end()) return;
+    if (it == roots.end())
+        return;
     surviving_->roots_.push_back(std::move(*it));
     roots.erase(it);
 }
 
 SceneObject* Engine::Find(std::string_view name) const {
-    if (SceneObject* o = active_->Find(name)) return o;
+    if (SceneObject* o = active_->Find(name))
+        return o;
     return surviving_->Find(name);
 }
 
@@ -129,35 +147,46 @@ void Engine::RunDestroyedHooks(SceneObject& object) {
     while (!stack.empty()) {
         SceneObject* o = stack.back();
         stack.pop_back();
-        for (auto& c : o->components_) list.push_back(c.get());
-        for (auto& ch : o->children_) stack.push_back(ch.get());
+        for (auto& c : o->components_)
+            list.push_back(c.get());
+        for (auto& ch : o->children_)
+            stack.push_back(ch.get());
     }
     std::sort(list.begin(), list.end(), [](Component* a, Component* b) { return a->order_ < b->order_; });
     for (Component* c : list) {
-        if (!c->created_ || c->destroyedHookRun_) continue;
+        if (!c->created_ || c->destroyedHookRun_)
+            continue;
         c->destroyedHookRun_ = true;
         Guard("OnDestroyed", [&] { c->OnDestroyed(); });
     }
 }
 
 void Engine::RemoveDestroyed() {
-    if (pendingDestroy_.empty()) return;
+    if (pendingDestroy_.empty())
+        return;
     // Hooks may destroy more objects; take them in the same pass.
-    for (std::size_t i = 0; i < pendingDestroy_.size(); ++i) RunDestroyedHooks(*pendingDestroy_[i]);
+    for (std::size_t i = 0; i < pendingDestroy_.size(); ++i)
+        RunDestroyedHooks(*pendingDestroy_[i]);
     std::vector<SceneObject*> doomed;
     doomed.swap(pendingDestroy_);
-    auto isDoomed = [&](SceneObject* o) { return std::find(doomed.begin(), doomed.end(), o) != doomed.end(); };
+    auto isDoomed = [&](SceneObject* o) {
+        return std::find(doomed.begin(), doomed.end(), o) != doomed.end();
+    };
     std::erase_if(components_, [](Component* c) { return !c->IsAlive(); });
     std::erase_if(starting_, [](Component* c) { return !c->IsAlive(); });
+    std::erase_if(framing_, [](Component* c) { return !c->IsAlive(); });
     std::erase_if(calls_, [](const ScheduledCall& s) { return !s.life->alive; });
     for (SceneObject* o : doomed) {
         bool underDoomed = false;
         for (SceneObject* p = o->parent_; p; p = p->parent_)
-            if (isDoomed(p)) underDoomed = true;
-        if (underDoomed) continue;
+            if (isDoomed(p))
+                underDoomed = true;
+        if (underDoomed)
+            continue;
         auto eraseFrom = [o](std::vector<std::unique_ptr<SceneObject>>& v) {
             auto it = std::find_if(v.begin(), v.end(), [o](auto& p) { return p.get() == o; });
-            if (it == v.end()) return false;
+            if (it == v.end())
+                return false;
             v.erase(it);
             return true;
         };
@@ -169,14 +198,18 @@ void Engine::RemoveDestroyed() {
 }
 
 void Engine::DestroyScene(Scene& scene) {
-    for (auto& r : scene.roots_) MarkDestroyed(*r);
-    for (auto& r : scene.roots_) RunDestroyedHooks(*r);
+    for (auto& r : scene.roots_)
+        MarkDestroyed(*r);
+    for (auto& r : scene.roots_)
+        RunDestroyedHooks(*r);
     std::erase_if(components_, [](Component* c) { return !c->IsAlive(); });
     std::erase_if(starting_, [](Component* c) { return !c->IsAlive(); });
+    std::erase_if(framing_, [](Component* c) { return !c->IsAlive(); });
     std::erase_if(calls_, [](const ScheduledCall& s) { return !s.life->alive; });
     // Objects of this scene that were destroyed earlier in the frame go with it.
     std::erase_if(pendingDestroy_, [&](SceneObject* o) {
-        while (o->parent_) o = o->parent_;
+        while (o->parent_)
+            o = o->parent_;
         return std::any_of(scene.roots_.begin(), scene.roots_.end(), [o](auto& p) { return p.get() == o; });
     });
     scene.roots_.clear();
@@ -204,11 +237,13 @@ void Engine::LoadSceneNow(const std::string& name) {
     }
     std::sort(list.begin(), list.end(), [](Component* a, Component* b) { return a->order_ < b->order_; });
     for (Component* c : list)
-        if (c->object_->activeInHierarchy()) RunCreated(*c);
+        if (c->object_->activeInHierarchy())
+            RunCreated(*c);
 }
 
 void Engine::ApplySceneLoad() {
-    if (!scenes.pending_) return;
+    if (!scenes.pending_)
+        return;
     std::string name = std::move(*scenes.pending_);
     scenes.pending_.reset();
     LoadSceneNow(name);
@@ -240,7 +275,8 @@ void Engine::SetFocused(bool focused) {
 void Engine::ApplyEvents() {
     pointer.wentDown = false;
     pointer.wentUp = false;
-    if (events_.empty()) return;
+    if (events_.empty())
+        return;
     ++activity_;
     applying_.swap(events_);
     for (const InputEvent& e : applying_) {
@@ -262,11 +298,13 @@ void Engine::ApplyEvents() {
             case InputEvent::Kind::Focus: {
                 bool pause = e.kind == InputEvent::Kind::Pause;
                 bool& state = pause ? paused_ : focused_;
-                if (state == e.flag) break;
+                if (state == e.flag)
+                    break;
                 state = e.flag;
                 for (std::size_t i = 0; i < components_.size(); ++i) {
                     Component* c = components_[i];
-                    if (!c->IsAlive() || !c->created_) continue;
+                    if (!c->IsAlive() || !c->created_)
+                        continue;
                     if (pause)
                         Guard("OnPause", [&] { c->OnPause(e.flag); });
                     else
@@ -282,12 +320,15 @@ void Engine::ApplyEvents() {
 // --- the frame -----------------------------------------------------------------------------------------
 
 void Engine::Frame(double deltaTime) {
-    if (!mainThread.empty()) ++activity_;
+    if (!mainThread.empty())
+        ++activity_;
     mainThread.Drain(log);
     ApplyEvents();
     // A paused application runs no frames, as on a phone: only its events get through.
-    if (paused_) return;
-    if (deltaTime < 0) deltaTime = 0;
+    if (paused_)
+        return;
+    if (deltaTime < 0)
+        deltaTime = 0;
     clock.deltaTime = static_cast<float>(deltaTime);
     clock.time += deltaTime;
     ++clock.frameCount;
@@ -301,14 +342,21 @@ void Engine::Frame(double deltaTime) {
 }
 
 void Engine::RunFirstFrameHooks() {
-    if (starting_.empty()) return;
+    if (starting_.empty())
+        return;
     // Components made by these hooks join the same pass, as they would in creation order.
     for (std::size_t i = 0; i < starting_.size(); ++i) {
         Component* c = starting_[i];
-        if (!c->IsAlive() || c->started_ || !c->enabled) continue;
-        if (!c->object_->activeInHierarchy()) continue;
+        if (!c->IsAlive() || c->started_ || !c->enabled)
+            continue;
+        if (!c->object_->activeInHierarchy())
+            continue;
         c->started_ = true;
         ++activity_;
+        // Every-frame hooks keep creation order, whenever each component started.
+        auto at = std::upper_bound(framing_.begin(), framing_.end(), c,
+                                   [](Component* a, Component* b) { return a->order_ < b->order_; });
+        framing_.insert(at, c);
         Guard("OnBeforeFirstFrame", [&] { c->OnBeforeFirstFrame(); });
     }
     // Inactive or disabled ones stay waiting.
@@ -316,13 +364,18 @@ void Engine::RunFirstFrameHooks() {
 }
 
 void Engine::RunFrameHooks() {
-    const std::size_t n = components_.size();  // components made during this pass wait for the next frame
+    // Components started during this pass (made by a hook) wait for the next frame.
+    const std::size_t n = framing_.size();
+    bool unused = false;
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c->frameHookUnused_ || !c->IsAlive() || !c->started_ || !c->enabled) continue;
-        if (!c->object_->activeInHierarchy()) continue;
+        Component* c = framing_[i];
+        if (!c->IsAlive() || !c->enabled || !c->object_->activeInHierarchy())
+            continue;
         Guard("OnFrame", [&] { c->OnFrame(); });
+        unused |= c->frameHookUnused_;
     }
+    if (unused)
+        std::erase_if(framing_, [](Component* c) { return c->frameHookUnused_; });
 }
 
 void Engine::RunDueCalls() {
@@ -332,12 +385,14 @@ void Engine::RunDueCalls() {
         std::size_t best = calls_.size();
         for (std::size_t i = 0; i < calls_.size(); ++i) {
             const ScheduledCall& s = calls_[i];
-            if (s.seq >= limit || s.due > now || !s.life->alive) continue;
+            if (s.seq >= limit || s.due > now || !s.life->alive)
+                continue;
             if (best == calls_.size() || s.due < calls_[best].due ||
                 (s.due == calls_[best].due && s.seq < calls_[best].seq))
                 best = i;
         }
-        if (best == calls_.size()) return;
+        if (best == calls_.size())
+            return;
         ScheduledCall call = calls_[best];
         if (call.every < 0)
             calls_.erase(calls_.begin() + static_cast<std::ptrdiff_t>(best));
@@ -351,7 +406,8 @@ void Engine::RunDueCalls() {
 double Engine::NextCallDue() const {
     double best = -1;
     for (const ScheduledCall& s : calls_)
-        if (s.life->alive && (best < 0 || s.due < best)) best = s.due;
+        if (s.life->alive && (best < 0 || s.due < best))
+            best = s.due;
     return best;
 }
 
@@ -364,12 +420,14 @@ void Component::ScheduleCall(Operation op, float first, float every) {
 }
 
 void Component::CancelScheduled(Operation op) {
-    std::erase_if(engine().calls_, [&](const Engine::ScheduledCall& s) { return s.target == this && s.op == op; });
+    std::erase_if(engine().calls_,
+                  [&](const Engine::ScheduledCall& s) { return s.target == this && s.op == op; });
 }
 
 bool Component::IsScheduled(Operation op) const {
     for (const auto& s : engine().calls_)
-        if (s.target == this && s.op == op && s.life->alive) return true;
+        if (s.target == this && s.op == op && s.life->alive)
+            return true;
     return false;
 }
 

@@ -55,7 +55,8 @@ public:
         T& made = tmpl.Build(root);
         root.transform().SetPosition(position);
         root.transform().SetRotation(rotation);
-        if (!building_) Awaken(root);
+        if (!building_)
+            Awaken(root);
         return made;
     }
     // Marks the object and its subtree destroyed now (references read empty at once); it is removed,
@@ -138,6 +139,7 @@ private:
     std::uint64_t activity_ = 0;
     std::vector<Component*> components_;  // creation order
     std::vector<Component*> starting_;    // created, first-frame hook not yet run
+    std::vector<Component*> framing_;     // started and not known to lack an every-frame hook; creation order
     std::vector<SceneObject*> pendingDestroy_;
     std::vector<ScheduledCall> calls_;
     std::vector<InputEvent> events_;

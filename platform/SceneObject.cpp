@@ -17,14 +17,17 @@ SceneObject::~SceneObject() {
 void SceneObject::UpdateActiveInHierarchy() {
     bool parentActive = parent_ == nullptr || parent_->activeInHierarchy_;
     activeInHierarchy_ = parentActive && activeSelf_ && !destroyed();
-    for (auto& ch : children_) ch->UpdateActiveInHierarchy();
+    for (auto& ch : children_)
+        ch->UpdateActiveInHierarchy();
 }
 
 void SceneObject::SetActive(bool active) {
-    if (activeSelf_ == active) return;
+    if (activeSelf_ == active)
+        return;
     activeSelf_ = active;
     UpdateActiveInHierarchy();
-    if (active) engine_.OnActivated(*this);
+    if (active)
+        engine_.OnActivated(*this);
 }
 
 SceneObject& SceneObject::CreateChild(std::string name) {
@@ -37,8 +40,10 @@ SceneObject& SceneObject::CreateChild(std::string name) {
 
 SceneObject* SceneObject::FindChild(std::string_view name) {
     for (auto& ch : children_) {
-        if (ch->name_ == name) return ch.get();
-        if (SceneObject* o = ch->FindChild(name)) return o;
+        if (ch->name_ == name)
+            return ch.get();
+        if (SceneObject* o = ch->FindChild(name))
+            return o;
     }
     return nullptr;
 }

@@ -58,21 +58,26 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = dynamic_cast<T*>(c.get()))
+                return t;
         return nullptr;
     }
     template <class T>
     T* GetComponentInChildren() {
-        if (T* t = GetComponent<T>()) return t;
+        if (T* t = GetComponent<T>())
+            return t;
         for (auto& ch : children_)
-            if (T* t = ch->GetComponentInChildren<T>()) return t;
+            if (T* t = ch->GetComponentInChildren<T>())
+                return t;
         return nullptr;
     }
     template <class T>
     void GetComponentsInChildren(std::vector<T*>& out) {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-        for (auto& ch : children_) ch->GetComponentsInChildren(out);
+            if (auto* t = dynamic_cast<T*>(c.get()))
+                out.push_back(t);
+        for (auto& ch : children_)
+            ch->GetComponentsInChildren(out);
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 

@@ -41,8 +41,8 @@ TEST_F(EngineTest, HooksRunInTheDocumentedOrder) {
     engine.scenes.Register("B", [](Scene&) {});
     engine.scenes.Load("B");
     host.Step(0.1);
-    EXPECT_EQ(journal, (Journal{"one:resumed", "two:resumed", "one:first-frame", "two:first-frame", "one:frame",
-                                "two:frame", "one:destroyed", "two:destroyed"}));
+    EXPECT_EQ(journal, (Journal{"one:resumed", "two:resumed", "one:first-frame", "two:first-frame",
+                                "one:frame", "two:frame", "one:destroyed", "two:destroyed"}));
 }
 
 TEST_F(EngineTest, SetPausedFalseResumes) {
@@ -88,6 +88,25 @@ TEST_F(EngineTest, InactiveObjectsWaitForActivationBeforeTheirHooks) {
     EXPECT_EQ(journal, (Journal{"c:created"}));
     host.Step(0.1);
     EXPECT_EQ(journal, (Journal{"c:created", "c:first-frame", "c:frame"}));
+}
+
+TEST_F(EngineTest, EveryFrameHooksKeepCreationOrderWhenAnEarlierComponentStartsLate) {
+    SceneObject* first = nullptr;
+    engine.scenes.Register("A", [&](Scene& s) {
+        first = &s.CreateObject("first");
+        first->AddComponent<HookProbe>(journal, "first");
+        first->SetActive(false);
+        s.CreateObject("plain").AddComponent<Component>();  // no every-frame hook of its own
+        s.CreateObject("second").AddComponent<HookProbe>(journal, "second");
+    });
+    engine.LoadSceneNow("A");
+    host.Step(0.1);
+    first->SetActive(true);
+    journal.clear();
+    host.Step(0.1);
+    host.Step(0.1);
+    EXPECT_EQ(journal,
+              (Journal{"first:first-frame", "first:frame", "second:frame", "first:frame", "second:frame"}));
 }
 
 TEST_F(EngineTest, ObjectsKeptAcrossLoadsSurviveAndOthersGo) {
@@ -149,8 +168,9 @@ TEST_P(EulerRoundTrip, AnglesComeBackAsTheSameRotation) {
     EXPECT_LT(Quaternion::Angle(q, back), 1e-2f);
 }
 INSTANTIATE_TEST_SUITE_P(Angles, EulerRoundTrip,
-                         ::testing::Values(EulerCase{{0, 180, 0}}, EulerCase{{-90, 0, 0}}, EulerCase{{30, 45, 60}},
-                                           EulerCase{{90, 10, 0}}, EulerCase{{0, 0, 10}}, EulerCase{{170, 200, 350}}));
+                         ::testing::Values(EulerCase{{0, 180, 0}}, EulerCase{{-90, 0, 0}},
+                                           EulerCase{{30, 45, 60}}, EulerCase{{90, 10, 0}},
+                                           EulerCase{{0, 0, 10}}, EulerCase{{170, 200, 350}}));
 
 TEST(Transform, ChildFollowsParentPoseAndScale) {
     test::TempDir dir;
