@@ -132,8 +132,11 @@ int main(int argc, char** argv) {
     }
     host.onBack = [&engine, &host] {
         // Esc leaves the shop for the table, and quits from the table.
-        if (engine.activeScene() && engine.activeScene()->name() != GameScene::kName)
+        if (engine.activeScene() && engine.activeScene()->name() != GameScene::kName) {
+            // As every scene change in the game does: no tween of the old scene may outlive it.
+            engine.tweens.KillAll();
             engine.scenes.Load(GameScene::kName);
+        }
         else
             host.Quit();
     };
