@@ -10,6 +10,7 @@
 #include "game/flow/GameSystem.h"
 #include "game/flow/Parameters.h"
 #include "game/progress/SaveDataManager.h"
+#include "game/progress/SkinSystem.h"
 #include "game/stage/DramaCamera.h"
 #include "game/stage/Ground.h"
 #include "platform/Camera.h"
@@ -310,6 +311,34 @@ TEST_F(ScreenshotTest, APremiumFloorShowsItsTexture) {
         } else {
             EXPECT_LT(dark, 0.01) << "background " << c.background;
         }
+    }
+}
+
+// The skin list of a new game: the first item equipped, the rest locked, each ground in its state colour
+// beside the picture (a disabled item's ground keeps its colour).
+TEST_F(ScreenshotTest, TheShopShowsLockedAndEquippedItemsInTheirColours) {
+    game.Wait(0.1);
+    ASSERT_TRUE(game.engine().Find("shop")->GetComponent<Button>()->Press());
+    game.Wait(0.2);
+    SceneObject* controller = game.engine().Find("SkinSystem");
+    ASSERT_NE(controller, nullptr) << "the shop did not open";
+    if (SceneObject* collect = game.engine().Find("collect"); collect && collect->activeInHierarchy()) {
+        collect->GetComponent<Button>()->Press();
+        game.Wait(1.0);
+    }
+    const auto& items = controller->GetComponent<SkinSystem>()->skinContent->children();
+    ASSERT_GE(items.size(), 2u);
+    const Parameters& p = Parameters::Entity();
+    struct Case {
+        std::size_t item;
+        Color colour;
+    };
+    const Bitmap frame = Frame();
+    for (Case c : {Case{0, p.equipedSkinButtonColor}, Case{1, p.lockedSkinButtonColor}}) {
+        const Rect r = items[c.item]->GetComponent<RectTransform>()->ScreenRect();
+        // Left of the picture, inside the equipped frame.
+        const Rect ground{r.x + r.width * 0.07f, r.y + r.height * 0.3f, r.width * 0.07f, r.height * 0.2f};
+        EXPECT_GT(ShareNear(frame, ground, FromColor(c.colour), 12), 0.9) << "item " << c.item;
     }
 }
 
