@@ -10,6 +10,7 @@
 #include "game/cards/CardManager.h"
 #include "game/flow/GameSystem.h"
 #include "game/flow/Parameters.h"
+#include "game/flow/Status.h"
 #include "game/levels/LevelGenerator.h"
 #include "game/levels/HintButton.h"
 #include "game/levels/SkipButton.h"
@@ -242,6 +243,29 @@ void EmptyDialogs(SceneObject& hud) {
     showHard.SetActive(false);
 }
 
+// Hides a HUD button's picture while a result screen shows, so that it does not stand out behind the result.
+class HiddenBehindResult : public Component {
+protected:
+    // Runs every frame: the result shows from the frame the level is won or lost.
+    void OnFrame() override {
+        const bool show = !Status::isDisplayedResult;
+        if (show == shown_)
+            return;
+        shown_ = show;
+        // See-through rather than switched off, which would leave the bare button's plain ground; the button
+        // itself stays, and refuses its presses as the result asks.
+        if (auto* image = GetComponent<Image>()) {
+            if (!show)
+                alpha_ = image->color.a;
+            image->color.a = show ? alpha_ : 0;
+        }
+    }
+
+private:
+    bool shown_ = true;
+    float alpha_ = 1;  // the picture's own opacity, given back when the result goes
+};
+
 // The HUD: level label, refresh and shop buttons (with the badge), hint and skip buttons.
 GameCanvas& BuildHud(Scene& scene) {
     SceneObject& hud = scene.CreateObject("GameCanvas");
@@ -270,10 +294,12 @@ GameCanvas& BuildHud(Scene& scene) {
     auto& hint = ButtonWidget(Widget(hud, "hint", {0, 0.62f}, {80, 0}, {120, 120}), "HintIcon", "",
                               &HintButton::OnHint);
     gameCanvas.hintButton = Ref<HintButton>(hint);
+    hint.sceneObject().AddComponent<HiddenBehindResult>();
     // Waits beyond the right edge until it slides in to x -70.
     auto& skip = ButtonWidget(Widget(hud, "skip", {1, 0.62f}, {120, 0}, {120, 120}), "SkipIcon", "",
                               &SkipButton::OnSkip);
     gameCanvas.skipButton = Ref<SkipButton>(skip);
+    skip.sceneObject().AddComponent<HiddenBehindResult>();
 
     EmptyDialogs(hud);
     return gameCanvas;
