@@ -100,6 +100,11 @@ void EconomyObjects::Build(Scene& scene, const Layout& layout) {
 
     SceneObject& counterGroup =
         Widget(root, "coins", layout.counterAnchor, layout.counterPosition, {240, 70});
+    if (layout.counterGround) {
+        auto& ground = counterGroup.AddComponent<Image>();
+        ground.sprite = "LabelGround";
+        ground.color = {1, 1, 1, 0.85f};
+    }
     Widget(counterGroup, "coin", {0, 0.5f}, {35, 0}, {60, 60}).AddComponent<Image>().sprite = "Coin";
     SceneObject& label = Widget(counterGroup, "CoinCounterText", {0.5f, 0.5f}, {30, 0}, {170, 70});
     auto& text = Label(label, "0", 48, Color::White());

@@ -16,6 +16,7 @@ public:
     struct Layout {
         Vector2 counterAnchor{0.5f, 1};
         Vector2 counterPosition{0, -175};
+        bool counterGround = true;  // a dark pill behind the counter, so that it reads on any floor
         Vector2 buttonAnchor{0, 1};
         Vector2 buttonPosition{80, -210};
         ShowDailyBonusButton::OpenMoment openMoment = ShowDailyBonusButton::OpenMoment::AfterMemorizing;
