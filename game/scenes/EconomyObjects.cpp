@@ -1,3 +1,4 @@
+#include "game/scenes/UiLayout.h"
 #include "game/scenes/EconomyObjects.h"
 
 #include <string>
@@ -18,25 +19,6 @@ namespace wp {
 
 namespace {
 
-SceneObject& Widget(SceneObject& parent, const std::string& name, Vector2 anchor, Vector2 position,
-                    Vector2 size) {
-    SceneObject& o = parent.CreateChild(name);
-    auto& rect = o.AddComponent<RectTransform>();
-    rect.anchorMin = rect.anchorMax = anchor;
-    rect.anchoredPosition = position;
-    rect.sizeDelta = size;
-    return o;
-}
-
-Text& Label(SceneObject& o, const std::string& words, float fontSize, Color color) {
-    auto& text = o.AddComponent<Text>();
-    text.text = words;
-    text.fontSize = fontSize;
-    text.color = color;
-    text.bold = true;
-    return text;
-}
-
 // The coin burst: a short spray of coins from the counter's side of the stage.
 Template<ParticleEffect> CoinBurst() {
     return Template<ParticleEffect>("CoinBurst", [](SceneObject& root) -> ParticleEffect& {
@@ -53,26 +35,26 @@ DailyBonusCanvas& BuildDialog(Scene& scene) {
     root.AddComponent<Canvas>().sortingOrder = 30;
     auto& canvas = root.AddComponent<DailyBonusCanvas>();
     // Takes every press around the dialog, so that nothing behind it is tapped while it is open.
-    SceneObject& cover = Widget(root, "cover", {0.5f, 0.5f}, {}, {720, 1280});
+    SceneObject& cover = UiLayout::Widget(root, "cover", {0.5f, 0.5f}, {}, {720, 1280});
     cover.AddComponent<Image>().color = {0, 0, 0, 0.6f};
     cover.AddComponent<Button>();
 
-    SceneObject& shine = Widget(root, "shine", {0.5f, 0.5f}, {0, 40}, {900, 900});
+    SceneObject& shine = UiLayout::Widget(root, "shine", {0.5f, 0.5f}, {0, 40}, {900, 900});
     shine.AddComponent<Image>().sprite = "Shine";
     canvas.shine = Ref<Shine>(shine.AddComponent<Shine>());
 
-    SceneObject& dialog = Widget(root, "DailyBonusDialog", {0.5f, 0.5f}, {}, {560, 520});
+    SceneObject& dialog = UiLayout::Widget(root, "DailyBonusDialog", {0.5f, 0.5f}, {}, {560, 520});
     dialog.AddComponent<Image>().sprite = "Dialog";
     canvas.dailyBonusDialog = Ref<DailyBonusDialog>(dialog.AddComponent<DailyBonusDialog>());
     dialog.transform().SetLocalScale(Vector3::Zero());
-    Label(Widget(dialog, "bonusTitle", {0.5f, 1}, {0, -80}, {500, 90}), "DAILY BONUS", 56,
+    UiLayout::Label(UiLayout::Widget(dialog, "bonusTitle", {0.5f, 1}, {0, -80}, {500, 90}), "DAILY BONUS", 56,
           {0.55f, 0.1f, 0.3f, 1});
-    Widget(dialog, "coin", {0.5f, 0.5f}, {-90, 10}, {110, 110}).AddComponent<Image>().sprite = "Coin";
+    UiLayout::Widget(dialog, "coin", {0.5f, 0.5f}, {-90, 10}, {110, 110}).AddComponent<Image>().sprite = "Coin";
     std::string amount = std::to_string(GetDailyBonusButton::kBonusCoins);
     amount.insert(amount.begin(), '+');
-    Label(Widget(dialog, "amount", {0.5f, 0.5f}, {60, 10}, {200, 110}), amount, 64, {0.95f, 0.6f, 0.1f, 1});
+    UiLayout::Label(UiLayout::Widget(dialog, "amount", {0.5f, 0.5f}, {60, 10}, {200, 110}), amount, 64, {0.95f, 0.6f, 0.1f, 1});
 
-    SceneObject& collect = Widget(dialog, "collect", {0.5f, 0}, {0, 90}, {360, 100});
+    SceneObject& collect = UiLayout::Widget(dialog, "collect", {0.5f, 0}, {0, 90}, {360, 100});
     collect.AddComponent<Image>().sprite = "Button";
     auto& collectButton = collect.AddComponent<Button>();
     auto& getBonus = collect.AddComponent<GetDailyBonusButton>();
@@ -81,8 +63,8 @@ DailyBonusCanvas& BuildDialog(Scene& scene) {
         if (target)
             target->OnGetailyBonus();
     });
-    auto& caption = Widget(collect, "label", {0.5f, 0.5f}, {}, {360, 100});
-    Label(caption, "COLLECT", 44, Color::White());
+    auto& caption = UiLayout::Widget(collect, "label", {0.5f, 0.5f}, {}, {360, 100});
+    UiLayout::Label(caption, "COLLECT", 44, Color::White());
 
     root.SetActive(false);
     return canvas;
@@ -99,22 +81,22 @@ void EconomyObjects::Build(Scene& scene, const Layout& layout) {
     root.AddComponent<Canvas>().sortingOrder = 5;
 
     SceneObject& counterGroup =
-        Widget(root, "coins", layout.counterAnchor, layout.counterPosition, {240, 70});
+        UiLayout::Widget(root, "coins", layout.counterAnchor, layout.counterPosition, {240, 70});
     if (layout.counterGround) {
         auto& ground = counterGroup.AddComponent<Image>();
         ground.sprite = "LabelGround";
         ground.color = {1, 1, 1, 0.85f};
     }
-    Widget(counterGroup, "coin", {0, 0.5f}, {35, 0}, {60, 60}).AddComponent<Image>().sprite = "Coin";
-    SceneObject& label = Widget(counterGroup, "CoinCounterText", {0.5f, 0.5f}, {30, 0}, {170, 70});
-    auto& text = Label(label, "0", 48, Color::White());
+    UiLayout::Widget(counterGroup, "coin", {0, 0.5f}, {35, 0}, {60, 60}).AddComponent<Image>().sprite = "Coin";
+    SceneObject& label = UiLayout::Widget(counterGroup, "CoinCounterText", {0.5f, 0.5f}, {30, 0}, {170, 70});
+    auto& text = UiLayout::Label(label, "0", 48, Color::White());
     text.alignment = Text::Alignment::Left;
     label.AddComponent<CoinCounterText>().getCoinParticleTemplate = CoinBurst();
 
     DailyBonusCanvas& dialog = BuildDialog(scene);
 
     SceneObject& control =
-        Widget(root, "daily-bonus", layout.buttonAnchor, layout.buttonPosition, {100, 100});
+        UiLayout::Widget(root, "daily-bonus", layout.buttonAnchor, layout.buttonPosition, {100, 100});
     auto& image = control.AddComponent<Image>();
     image.sprite = "DailyBonusIcon";
     auto& button = control.AddComponent<Button>();

@@ -1,3 +1,4 @@
+#include "game/scenes/UiLayout.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/ServiceObjects.h"
 #include "game/scenes/EconomyObjects.h"
@@ -178,26 +179,6 @@ Template<Finger> FingerTemplate() {
 
 // --- head-up display and result screens (layout units of a 720 x 1280 canvas) ------------------------------
 
-// A widget child: its rectangle anchored at `anchor` of the parent, `size` layout units, pivot centred.
-SceneObject& Widget(SceneObject& parent, const std::string& name, Vector2 anchor, Vector2 position,
-                    Vector2 size) {
-    SceneObject& o = parent.CreateChild(name);
-    auto& rect = o.AddComponent<RectTransform>();
-    rect.anchorMin = rect.anchorMax = anchor;
-    rect.anchoredPosition = position;
-    rect.sizeDelta = size;
-    return o;
-}
-
-Text& Label(SceneObject& o, const std::string& words, float fontSize, Color color, bool bold = true) {
-    auto& text = o.AddComponent<Text>();
-    text.text = words;
-    text.fontSize = fontSize;
-    text.color = color;
-    text.bold = bold;
-    return text;
-}
-
 // A button with a picture and an optional caption; `handler` runs on every accepted press.
 template <class T>
 T& ButtonWidget(SceneObject& o, const std::string& sprite, const std::string& caption, void (T::*handler)()) {
@@ -214,31 +195,31 @@ T& ButtonWidget(SceneObject& o, const std::string& sprite, const std::string& ca
         rect.anchorMin = {0, 0};
         rect.anchorMax = {1, 1};
         rect.sizeDelta = {0, 0};
-        Label(text, caption, 44, Color::White());
+        UiLayout::Label(text, caption, 44, Color::White());
     }
     return behaviour;
 }
 
 // The dialogs no flow opens yet, laid out inactive so that they have their place.
 void EmptyDialogs(SceneObject& hud) {
-    SceneObject& hardCanvas = Widget(hud, "HardLevelCanvas", {0.5f, 0.5f}, {}, {720, 1280});
+    SceneObject& hardCanvas = UiLayout::Widget(hud, "HardLevelCanvas", {0.5f, 0.5f}, {}, {720, 1280});
     hardCanvas.AddComponent<HardLevelCanvas>();
-    SceneObject& hardDialog = Widget(hardCanvas, "HardLevelDialog", {0.5f, 0.5f}, {}, {600, 700});
+    SceneObject& hardDialog = UiLayout::Widget(hardCanvas, "HardLevelDialog", {0.5f, 0.5f}, {}, {600, 700});
     hardDialog.AddComponent<HardLevelDialog>();
-    Widget(hardDialog, "GoToHardLevelButton", {0.5f, 0.35f}, {}, {420, 110})
+    UiLayout::Widget(hardDialog, "GoToHardLevelButton", {0.5f, 0.35f}, {}, {420, 110})
         .AddComponent<GoToHardLevelButton>();
-    Widget(hardDialog, "PlayHardLevelButton", {0.5f, 0.2f}, {}, {420, 110})
+    UiLayout::Widget(hardDialog, "PlayHardLevelButton", {0.5f, 0.2f}, {}, {420, 110})
         .AddComponent<PlayHardLevelButton>();
-    ButtonWidget(Widget(hardDialog, "okay", {0.5f, 0.05f}, {}, {300, 90}), "Button", "OKAY",
+    ButtonWidget(UiLayout::Widget(hardDialog, "okay", {0.5f, 0.05f}, {}, {300, 90}), "Button", "OKAY",
                  &OkayButton::OnOkay);
     hardCanvas.SetActive(false);
-    SceneObject& skinCanvas = Widget(hud, "NewSkinCanvas", {0.5f, 0.5f}, {}, {720, 1280});
+    SceneObject& skinCanvas = UiLayout::Widget(hud, "NewSkinCanvas", {0.5f, 0.5f}, {}, {720, 1280});
     skinCanvas.AddComponent<NewSkinCanvas>();
-    SceneObject& skinDialog = Widget(skinCanvas, "NewSkinDialog", {0.5f, 0.5f}, {}, {600, 700});
+    SceneObject& skinDialog = UiLayout::Widget(skinCanvas, "NewSkinDialog", {0.5f, 0.5f}, {}, {600, 700});
     skinDialog.AddComponent<NewSkinDialog>();
-    Widget(skinDialog, "GetSkinButton", {0.5f, 0.2f}, {}, {420, 110}).AddComponent<GetSkinButton>();
+    UiLayout::Widget(skinDialog, "GetSkinButton", {0.5f, 0.2f}, {}, {420, 110}).AddComponent<GetSkinButton>();
     skinCanvas.SetActive(false);
-    SceneObject& showHard = Widget(hud, "ShowHardLevelDialogButton", {0, 0.75f}, {80, 0}, {110, 110});
+    SceneObject& showHard = UiLayout::Widget(hud, "ShowHardLevelDialogButton", {0, 0.75f}, {80, 0}, {110, 110});
     showHard.AddComponent<ShowHardLevelDialogButton>();
     showHard.SetActive(false);
 }
@@ -273,30 +254,30 @@ GameCanvas& BuildHud(Scene& scene) {
     auto& gameCanvas = hud.AddComponent<GameCanvas>();
 
     // White on a dark pill, so that it reads on every floor, light or patterned.
-    SceneObject& label = Widget(hud, "LevelText", {0.5f, 1}, {0, -90}, {300, 76});
+    SceneObject& label = UiLayout::Widget(hud, "LevelText", {0.5f, 1}, {0, -90}, {300, 76});
     auto& labelGround = label.AddComponent<Image>();
     labelGround.sprite = "LabelGround";
     labelGround.color = {1, 1, 1, 0.85f};
-    Label(label, "LEVEL", 44, Color::White());
+    UiLayout::Label(label, "LEVEL", 44, Color::White());
     gameCanvas.levelText = Ref<LevelText>(label.AddComponent<LevelText>());
 
-    ButtonWidget(Widget(hud, "refresh", {0, 1}, {80, -90}, {100, 100}), "RefreshIcon", "",
+    ButtonWidget(UiLayout::Widget(hud, "refresh", {0, 1}, {80, -90}, {100, 100}), "RefreshIcon", "",
                  &RefreshButton::OnRefresh);
-    auto& shop = ButtonWidget(Widget(hud, "shop", {1, 1}, {-80, -90}, {100, 100}), "ShopIcon", "",
+    auto& shop = ButtonWidget(UiLayout::Widget(hud, "shop", {1, 1}, {-80, -90}, {100, 100}), "ShopIcon", "",
                               &GoToSkinButton::OnGoToSkin);
-    SceneObject& badge = Widget(shop.sceneObject(), "badge", {1, 1}, {-8, -8}, {36, 36});
+    SceneObject& badge = UiLayout::Widget(shop.sceneObject(), "badge", {1, 1}, {-8, -8}, {36, 36});
     auto& badgeImage = badge.AddComponent<Image>();
     badgeImage.sprite = "Badge";
     badgeImage.enabled = false;  // until the badge check shows it
     badge.transform().SetLocalScale(Vector3::Zero());
     shop.badgeImage = Ref<Image>(badgeImage);
 
-    auto& hint = ButtonWidget(Widget(hud, "hint", {0, 0.62f}, {80, 0}, {120, 120}), "HintIcon", "",
+    auto& hint = ButtonWidget(UiLayout::Widget(hud, "hint", {0, 0.62f}, {80, 0}, {120, 120}), "HintIcon", "",
                               &HintButton::OnHint);
     gameCanvas.hintButton = Ref<HintButton>(hint);
     hint.sceneObject().AddComponent<HiddenBehindResult>();
     // Waits beyond the right edge until it slides in to x -70.
-    auto& skip = ButtonWidget(Widget(hud, "skip", {1, 0.62f}, {120, 0}, {120, 120}), "SkipIcon", "",
+    auto& skip = ButtonWidget(UiLayout::Widget(hud, "skip", {1, 0.62f}, {120, 0}, {120, 120}), "SkipIcon", "",
                               &SkipButton::OnSkip);
     gameCanvas.skipButton = Ref<SkipButton>(skip);
     skip.sceneObject().AddComponent<HiddenBehindResult>();
@@ -319,29 +300,29 @@ Template<CompleteCanvas> CompleteCanvasTemplate() {
     return Template<CompleteCanvas>("CompleteCanvas", [](SceneObject& root) -> CompleteCanvas& {
         ResultCanvas(root);
         auto& screen = root.AddComponent<CompleteCanvas>();
-        SceneObject& cover = Widget(root, "cover", {0.5f, 0.5f}, {}, {720, 1280});
+        SceneObject& cover = UiLayout::Widget(root, "cover", {0.5f, 0.5f}, {}, {720, 1280});
         auto& coverImage = cover.AddComponent<Image>();
         coverImage.color = Color::Black();
         coverImage.enabled = false;
         screen.completeCover = Ref<Image>(coverImage);
 
-        SceneObject& title = Widget(root, "CompleteText", {0.5f, 1}, kTitleStart, {660, 150});
-        SceneObject& outline = Widget(title, "outline", {0.5f, 0.5f}, {4, -4}, {660, 150});
-        auto& outlineText = Label(outline, "", 88, {0.55f, 0.1f, 0.3f, 1});
-        Label(title, "", 88, Color::White());
+        SceneObject& title = UiLayout::Widget(root, "CompleteText", {0.5f, 1}, kTitleStart, {660, 150});
+        SceneObject& outline = UiLayout::Widget(title, "outline", {0.5f, 0.5f}, {4, -4}, {660, 150});
+        auto& outlineText = UiLayout::Label(outline, "", 88, {0.55f, 0.1f, 0.3f, 1});
+        UiLayout::Label(title, "", 88, Color::White());
         auto& completeText = title.AddComponent<CompleteText>();
         completeText.text = Ref<Text>(outlineText);
         screen.completeText = Ref<CompleteText>(completeText);
 
-        SceneObject& next = Widget(root, "next", {0.5f, 0.3f}, {}, {440, 110});
+        SceneObject& next = UiLayout::Widget(root, "next", {0.5f, 0.3f}, {}, {440, 110});
         screen.tapToNextTextButton = Ref<TapToNextTextButton>(
             ButtonWidget(next, "Button", "TAP TO NEXT", &TapToNextTextButton::OnTapToNext));
         next.SetActive(false);
 
-        SceneObject& coinsPanel = Widget(root, "getCoinsPanel", {0.5f, 0.5f}, {}, {600, 300});
+        SceneObject& coinsPanel = UiLayout::Widget(root, "getCoinsPanel", {0.5f, 0.5f}, {}, {600, 300});
         coinsPanel.SetActive(false);
         screen.getCoinsPanel = Ref<SceneObject>(coinsPanel);
-        SceneObject& coinsButton = Widget(root, "getCoinsButton", {0.5f, 0.42f}, {}, {420, 110});
+        SceneObject& coinsButton = UiLayout::Widget(root, "getCoinsButton", {0.5f, 0.42f}, {}, {420, 110});
         coinsButton.AddComponent<Image>().sprite = "Button";
         coinsButton.AddComponent<Button>();
         coinsButton.SetActive(false);
@@ -354,17 +335,17 @@ Template<FailCanvas> FailCanvasTemplate() {
     return Template<FailCanvas>("FailCanvas", [](SceneObject& root) -> FailCanvas& {
         ResultCanvas(root);
         auto& screen = root.AddComponent<FailCanvas>();
-        SceneObject& title = Widget(root, "FailText", {0.5f, 1}, kTitleStart, {660, 150});
+        SceneObject& title = UiLayout::Widget(root, "FailText", {0.5f, 1}, kTitleStart, {660, 150});
         // Dark, so that it reads on the light floors as the completion title does.
-        Label(title, "FAILED...", 88, {0.32f, 0.2f, 0.36f, 1});
+        UiLayout::Label(title, "FAILED...", 88, {0.32f, 0.2f, 0.36f, 1});
         screen.failText = Ref<FailText>(title.AddComponent<FailText>());
 
-        SceneObject& heart = Widget(root, "heart", {0.5f, 0.4f}, {}, {460, 120});
+        SceneObject& heart = UiLayout::Widget(root, "heart", {0.5f, 0.4f}, {}, {460, 120});
         screen.getHeartButton =
             Ref<GetHeartButton>(ButtonWidget(heart, "Button", "ONE MORE HEART", &GetHeartButton::OnGetHeart));
         heart.transform().SetLocalScale(Vector3::Zero());  // grows in after its delay
 
-        SceneObject& restart = Widget(root, "restart", {0.5f, 0.25f}, {}, {360, 100});
+        SceneObject& restart = UiLayout::Widget(root, "restart", {0.5f, 0.25f}, {}, {360, 100});
         screen.restartTextButton =
             Ref<RestartTextButton>(ButtonWidget(restart, "Button", "RESTART", &RestartTextButton::OnRestart));
         restart.SetActive(false);

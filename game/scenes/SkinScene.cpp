@@ -1,3 +1,4 @@
+#include "game/scenes/UiLayout.h"
 #include "game/scenes/SkinScene.h"
 
 #include <string>
@@ -55,25 +56,6 @@ private:
     std::size_t arranged_ = 0;
 };
 
-SceneObject& Widget(SceneObject& parent, const std::string& name, Vector2 anchor, Vector2 position,
-                    Vector2 size) {
-    SceneObject& o = parent.CreateChild(name);
-    auto& rect = o.AddComponent<RectTransform>();
-    rect.anchorMin = rect.anchorMax = anchor;
-    rect.anchoredPosition = position;
-    rect.sizeDelta = size;
-    return o;
-}
-
-Text& Label(SceneObject& o, const std::string& words, float fontSize, Color color) {
-    auto& text = o.AddComponent<Text>();
-    text.text = words;
-    text.fontSize = fontSize;
-    text.color = color;
-    text.bold = true;
-    return text;
-}
-
 // The price caption on a locked item's tag, beside the coin the tag picture paints. Runs every frame while
 // the tag shows, since the item learns its id after the template has made it.
 class PriceCaption : public Component {
@@ -99,7 +81,7 @@ Template<SkinButton> ItemTemplate() {
         // The item's ground is a child of the button, so that the button's disabled look (an equipped or a
         // locked item takes no press) leaves the state colours as they are.
         root.AddComponent<Image>().color = Color::Clear();
-        auto& base = Widget(root, "base", {0.5f, 0.5f}, {}, kItem).AddComponent<Image>();
+        auto& base = UiLayout::Widget(root, "base", {0.5f, 0.5f}, {}, kItem).AddComponent<Image>();
         base.sprite = "ItemBase";
         base.color = Parameters::Entity().unlockedSkinButtonColor;
         auto& button = root.AddComponent<Button>();
@@ -111,24 +93,24 @@ Template<SkinButton> ItemTemplate() {
         });
 
         item.image =
-            Ref<Image>(Widget(root, "picture", {0.5f, 0.5f}, {0, 22}, {108, 108}).AddComponent<Image>());
+            Ref<Image>(UiLayout::Widget(root, "picture", {0.5f, 0.5f}, {0, 22}, {108, 108}).AddComponent<Image>());
 
-        SceneObject& mark = Widget(root, "selected", {0.5f, 0.5f}, {}, kItem);
+        SceneObject& mark = UiLayout::Widget(root, "selected", {0.5f, 0.5f}, {}, kItem);
         mark.AddComponent<Image>().sprite = "Selected";
         mark.SetActive(false);
         item.SelectedObject = Ref<SceneObject>(mark);
 
-        SceneObject& purchase = Widget(root, "purchase", {0.5f, 0}, {0, 30}, {136, 50});
+        SceneObject& purchase = UiLayout::Widget(root, "purchase", {0.5f, 0}, {0, 30}, {136, 50});
         purchase.AddComponent<Image>().sprite = "PriceNormal";
         purchase.AddComponent<Button>();
         auto& buy = purchase.AddComponent<PurchaseButton>();
         buy.skinButton = Ref<SkinButton>(item);
         buy.price500Sprite = "PricePremium";
         // Right of the tag's coin, which takes its first third.
-        SceneObject& caption = Widget(purchase, "price", {0.5f, 0.5f}, {16, 0}, {96, 50});
+        SceneObject& caption = UiLayout::Widget(purchase, "price", {0.5f, 0.5f}, {16, 0}, {96, 50});
         auto& price = purchase.AddComponent<PriceCaption>();
         price.item = Ref<SkinButton>(item);
-        price.text = Ref<Text>(Label(caption, "", 28, Color::White()));
+        price.text = Ref<Text>(UiLayout::Label(caption, "", 28, Color::White()));
         purchase.SetActive(false);
         item.purchaseButton = Ref<PurchaseButton>(buy);
         return item;
@@ -155,17 +137,17 @@ void SkinScene::Build(Scene& scene) {
     // counter; the switch between the lists; the item grid; the get-coins button above the banner strip.
     SceneObject& canvas = scene.CreateObject("SkinCanvas");
     canvas.AddComponent<Canvas>();
-    Widget(canvas, "backdrop", {0.5f, 0.5f}, {}, {720, 1280}).AddComponent<Image>().color = kPage;
-    Widget(canvas, "header", {0.5f, 1}, {0, -120}, {720, 240}).AddComponent<Image>().color = kHeader;
+    UiLayout::Widget(canvas, "backdrop", {0.5f, 0.5f}, {}, {720, 1280}).AddComponent<Image>().color = kPage;
+    UiLayout::Widget(canvas, "header", {0.5f, 1}, {0, -120}, {720, 240}).AddComponent<Image>().color = kHeader;
     // Under the economy canvas's coin counter, whose white figures need a dark ground.
-    auto& coinsGround = Widget(canvas, "coinsGround", {1, 1}, {-140, -180}, {230, 76}).AddComponent<Image>();
+    auto& coinsGround = UiLayout::Widget(canvas, "coinsGround", {1, 1}, {-140, -180}, {230, 76}).AddComponent<Image>();
     coinsGround.sprite = "LabelGround";
     coinsGround.color = {1, 1, 1, 0.7f};
 
-    SceneObject& title = Widget(canvas, "title", {0.5f, 1}, {0, -70}, {520, 90});
-    shop.titleText = Ref<Text>(Label(title, "SKIN", 56, Color::White()));
+    SceneObject& title = UiLayout::Widget(canvas, "title", {0.5f, 1}, {0, -70}, {520, 90});
+    shop.titleText = Ref<Text>(UiLayout::Label(title, "SKIN", 56, Color::White()));
 
-    SceneObject& back = Widget(canvas, "back", {0, 1}, {70, -70}, {96, 96});
+    SceneObject& back = UiLayout::Widget(canvas, "back", {0, 1}, {70, -70}, {96, 96});
     back.AddComponent<Image>().sprite = "BackIcon";
     auto& backButton = back.AddComponent<Button>();
     auto& goToGame = back.AddComponent<GoToGameButton>();
@@ -175,10 +157,10 @@ void SkinScene::Build(Scene& scene) {
     });
 
     // The grid's top edge lies under the switch, 345 units from the top of the screen.
-    SceneObject& skins = Widget(canvas, "skinContent", {0.5f, 0.5f}, {0, -115}, {720, 820});
+    SceneObject& skins = UiLayout::Widget(canvas, "skinContent", {0.5f, 0.5f}, {0, -115}, {720, 820});
     skins.AddComponent<ShopGrid>();
     shop.skinContent = Ref<SceneObject>(skins);
-    SceneObject& backgrounds = Widget(canvas, "backgroundContent", {0.5f, 0.5f}, {0, -115}, {720, 820});
+    SceneObject& backgrounds = UiLayout::Widget(canvas, "backgroundContent", {0.5f, 0.5f}, {0, -115}, {720, 820});
     backgrounds.AddComponent<ShopGrid>();
     backgrounds.SetActive(false);
     shop.backgroundContent = Ref<SceneObject>(backgrounds);
@@ -186,18 +168,18 @@ void SkinScene::Build(Scene& scene) {
     // The switch between the lists: on shows the skins, off the backgrounds. A light knob lies behind the
     // caption of the list that shows.
     constexpr float kTabWidth = 540;
-    SceneObject& tab = Widget(canvas, "toggle", {0.5f, 1}, {0, -292}, {kTabWidth, 80});
+    SceneObject& tab = UiLayout::Widget(canvas, "toggle", {0.5f, 1}, {0, -292}, {kTabWidth, 80});
     tab.AddComponent<Image>().sprite = "Toggle";
     auto& toggle = tab.AddComponent<Toggle>();
     toggle.SetIsOn(true);
-    SceneObject& knob = Widget(tab, "knob", {0.5f, 0.5f}, {-kTabWidth / 4, 0}, {kTabWidth / 2 - 12, 64});
+    SceneObject& knob = UiLayout::Widget(tab, "knob", {0.5f, 0.5f}, {-kTabWidth / 4, 0}, {kTabWidth / 2 - 12, 64});
     auto& knobImage = knob.AddComponent<Image>();
     knobImage.sprite = "ToggleKnob";
-    SceneObject& label = Widget(tab, "label", {0.5f, 0.5f}, {}, {kTabWidth, 80});
-    auto& skinCaption = Label(Widget(label, "skins", {0.5f, 0.5f}, {-kTabWidth / 4, 0}, {kTabWidth / 2, 80}),
+    SceneObject& label = UiLayout::Widget(tab, "label", {0.5f, 0.5f}, {}, {kTabWidth, 80});
+    auto& skinCaption = UiLayout::Label(UiLayout::Widget(label, "skins", {0.5f, 0.5f}, {-kTabWidth / 4, 0}, {kTabWidth / 2, 80}),
                               "SKIN", 30, kHeader);
     auto& backgroundCaption =
-        Label(Widget(label, "backgrounds", {0.5f, 0.5f}, {kTabWidth / 4, 0}, {kTabWidth / 2, 80}),
+        UiLayout::Label(UiLayout::Widget(label, "backgrounds", {0.5f, 0.5f}, {kTabWidth / 4, 0}, {kTabWidth / 2, 80}),
               "BACKGROUND", 30, Color::White());
     shop.skinToggle = Ref<Toggle>(toggle);
     toggle.onValueChanged.push_back(
@@ -221,7 +203,7 @@ void SkinScene::Build(Scene& scene) {
             target->OnToggleChanged();
     });
 
-    SceneObject& getCoins = Widget(canvas, "getCoinsButton", {0.5f, 0}, {0, 150}, {400, 90});
+    SceneObject& getCoins = UiLayout::Widget(canvas, "getCoinsButton", {0.5f, 0}, {0, 150}, {400, 90});
     getCoins.AddComponent<Image>().sprite = "Button";
     getCoins.AddComponent<Button>();
     getCoins.AddComponent<GetCoinsButton>();

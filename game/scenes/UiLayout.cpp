@@ -1,0 +1,28 @@
+#include "game/scenes/UiLayout.h"
+
+#include "platform/SceneObject.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Widgets.h"
+
+namespace wp {
+
+SceneObject& UiLayout::Widget(SceneObject& parent, const std::string& name, Vector2 anchor, Vector2 position,
+                              Vector2 size) {
+    SceneObject& o = parent.CreateChild(name);
+    auto& rect = o.AddComponent<RectTransform>();
+    rect.anchorMin = rect.anchorMax = anchor;
+    rect.anchoredPosition = position;
+    rect.sizeDelta = size;
+    return o;
+}
+
+Text& UiLayout::Label(SceneObject& o, const std::string& words, float fontSize, Color color, bool bold) {
+    auto& text = o.AddComponent<Text>();
+    text.text = words;
+    text.fontSize = fontSize;
+    text.color = color;
+    text.bold = bold;
+    return text;
+}
+
+}  // namespace wp

@@ -1,0 +1,25 @@
+// Small builders the scene set-ups share for their user interface: a widget child anchored in its parent, and
+// a text label on it. Sizes and positions are layout units of the 720 x 1280 canvas.
+#pragma once
+
+#include <string>
+
+#include "platform/Math.h"
+
+namespace wp {
+
+class SceneObject;
+class Text;
+
+class UiLayout {
+public:
+    // A child named `name` whose rectangle is anchored at `anchor` of the parent, `size` units, pivot
+    // centred.
+    static SceneObject& Widget(SceneObject& parent, const std::string& name, Vector2 anchor, Vector2 position,
+                               Vector2 size);
+    // A centred text label on `o`.
+    static Text& Label(SceneObject& o, const std::string& words, float fontSize, Color color,
+                       bool bold = true);
+};
+
+}  // namespace wp
