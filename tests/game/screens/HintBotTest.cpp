@@ -23,16 +23,12 @@
 namespace wp {
 namespace {
 
-// Frames over all seeds; sanitizer builds run fewer, and WP_HINT_BOT_FRAMES overrides both.
+// Frames over all seeds (about a second, also under the sanitizers); WP_HINT_BOT_FRAMES overrides it. Fewer
+// frames leave the seeds too little time between their hints' replays to reach judged pairs.
 long BotFrames() {
     if (const char* env = std::getenv("WP_HINT_BOT_FRAMES"))
         return std::max(1L, std::atol(env));
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    // Still some 2,000 frames a seed: fewer leave a seed no time to get past its hints' videos to a judged pair.
-    return 48000;
-#else
     return 120000;
-#endif
 }
 
 constexpr int kSeeds = 24;
