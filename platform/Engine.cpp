@@ -24,6 +24,10 @@ Engine::~Engine() {
     components_.clear();
     starting_.clear();
     framing_.clear();
+    // The services go before the queue they post to, so that their workers are joined while it still exists;
+    // work they posted (it may hold the last reference to a service) is dropped unrun.
+    services = Services{};
+    mainThread.Discard();
 }
 
 template <class F>

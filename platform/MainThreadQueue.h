@@ -37,6 +37,18 @@ public:
         }
         running_.clear();
     }
+    // Drops everything posted, unrun. The work is destroyed outside the lock: destroying it may release the
+    // last reference to a service, whose worker is then joined and may post once more; that is dropped too.
+    void Discard() {
+        for (;;) {
+            std::vector<std::function<void()>> doomed;
+            {
+                std::lock_guard lock(mutex_);
+                if (pending_.empty()) return;
+                doomed.swap(pending_);
+            }
+        }
+    }
     bool empty() const {
         std::lock_guard lock(mutex_);
         return pending_.empty();
