@@ -20,6 +20,8 @@ public:
 
     std::string name;
     std::string mainTexture;  // name of an image in Resources; empty: none
+    bool cullBackFaces =
+        false;  // draw only the side its triangles face (a card's back, hidden when it turns)
 
     void SetColor(std::string_view property, Color c);
     // The colour of `property`; clear black when the material has none.
@@ -27,7 +29,9 @@ public:
     Color color() const { return GetColor(kBaseColor); }
 
     // A new material with the same values, named as the original (engines add no suffix here).
-    static std::shared_ptr<Material> Copy(const Material& source) { return std::make_shared<Material>(source); }
+    static std::shared_ptr<Material> Copy(const Material& source) {
+        return std::make_shared<Material>(source);
+    }
 
 private:
     std::vector<std::pair<std::string, Color>> colors_;

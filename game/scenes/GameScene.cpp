@@ -89,6 +89,7 @@ Template<Card> CardTemplate(const Resources& art) {
     auto front = std::make_shared<Material>("CardFront");
     auto back = std::make_shared<Material>("CardBack");
     back->mainTexture = "CardBack";
+    back->cullBackFaces = true;  // seen only from the back's own side: gone once the card lies face up
     auto bodyMesh = art.FindMesh(GameArt::kCardBody), backMesh = art.FindMesh(GameArt::kCardBack);
     auto shadowMesh = art.FindMesh(GameArt::kCardShadow);
     auto shadowMaterial = std::make_shared<Material>("CardShadow");

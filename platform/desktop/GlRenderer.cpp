@@ -24,6 +24,11 @@
 namespace wp::desktop {
 
 namespace {
+// Which winding faces the viewer once the world's left-handed frame is projected.
+constexpr GLenum kFrontFace = GL_CCW;
+}  // namespace
+
+namespace {
 
 // Column-major 4 × 4 matrix, as GL takes it.
 struct Mat4 {
@@ -450,8 +455,16 @@ struct GlRenderer::State {
                 const Material* m = mats.empty() ? nullptr : mats[std::min(part, mats.size() - 1)].get();
                 Color color = m ? m->color() : Color::White();
                 GLuint tex = m ? TextureFor(m->mainTexture) : 0;
-                auto draw = [this, g, mvp, model = item.model, color, tex, first, count] {
+                const bool cull = m && m->cullBackFaces;
+                auto draw = [this, g, mvp, model = item.model, color, tex, first, count, cull] {
                     Use(mvp, model, color, tex, true);
+                    if (cull) {
+                        glEnable(GL_CULL_FACE);
+                        glCullFace(GL_BACK);
+                        glFrontFace(kFrontFace);
+                    } else {
+                        glDisable(GL_CULL_FACE);
+                    }
                     glBindVertexArray(g->vao);
                     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
                                    reinterpret_cast<void*>(static_cast<std::uintptr_t>(first) * 4));
