@@ -370,8 +370,10 @@ void Tweens::ApplyEnd(Tween& t) {
 // floating-point operations allow once they are known not to trap (they never do here: the game runs
 // with exceptions masked and reads no exception flags). No calls inside: functions compiled without
 // the option would not be inlined.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC push_options
 #pragma GCC optimize("no-trapping-math")
+#endif
 void Tweens::ShortSteps(const HotBlock& h, std::uint32_t count, double now, float* __restrict value,
                         std::uint32_t* __restrict done) {
     const double* __restrict start = h.start;
@@ -397,7 +399,9 @@ void Tweens::ShortSteps(const HotBlock& h, std::uint32_t count, double now, floa
         done[i] = ((mode[i] & kKindMask) == kPlain) & (now < until[i]);
     }
 }
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC pop_options
+#endif
 
 bool Tweens::NextPlay(HotBlock& h, std::uint32_t i, double now) {
     const double local = now - h.base[i];
