@@ -131,24 +131,11 @@ std::string PlaySession::Switch(const std::string& verb, const std::vector<std::
 
 namespace {
 
+// The save record as the file holds it: the one serialiser decides the members and their order.
 ordered_json SaveSection() {
     if (!SaveDataManager::saveData)
         return nullptr;
-    const SaveData& s = *SaveDataManager::saveData;
-    ordered_json j;
-    j["isFirstTime"] = s.isFirstTime;
-    j["dailyBonusEarnedDate"] = s.dailyBonusEarnedDate;
-    j["achievedLevel"] = s.achievedLevel;
-    j["coins"] = s.coins;
-    j["achievedLevelLog"] = s.achievedLevelLog;
-    j["randomLevel"] = s.randomLevel;
-    j["isHardLevel"] = s.isHardLevel;
-    j["achievedHardLevel"] = s.achievedHardLevel;
-    j["equipSkinId"] = s.equipSkinId;
-    j["hasSkins"] = s.hasSkins;
-    j["equipBackgroundId"] = s.equipBackgroundId;
-    j["hasBackgrounds"] = s.hasBackgrounds;
-    return j;
+    return ordered_json::parse(SaveDataManager::Serialize(*SaveDataManager::saveData));
 }
 
 ordered_json StatusSection() {
