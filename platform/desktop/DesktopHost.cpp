@@ -136,11 +136,14 @@ bool DesktopHost::PressWidgetAt(float x, float y) {
 }
 
 void DesktopHost::PointerDown(float x, float y) {
-    // A press on an overlay or a widget is theirs; the game's ray cast sees only presses on the scene.
-    pointerOnWidget_ =
-        overlay.Press(engine_->clock.time, {x, y}, engine_->screen.width) || PressWidgetAt(x, y);
-    if (!pointerOnWidget_)
-        engine_->PointerDown({x, y});
+    // A press on an overlay is the overlay's alone: on a phone the service's screen lies over the app. A
+    // press on a button or toggle presses it and, as a touch on a phone does, still reaches the game's
+    // pointer.
+    pointerOnOverlay_ = overlay.Press(engine_->clock.time, {x, y}, engine_->screen.width);
+    if (pointerOnOverlay_)
+        return;
+    PressWidgetAt(x, y);
+    engine_->PointerDown({x, y});
 }
 
 bool DesktopHost::PumpEvents() {
@@ -171,7 +174,7 @@ bool DesktopHost::PumpEvents() {
                     PointerDown(static_cast<float>(e.button.x) * sx, static_cast<float>(e.button.y) * sy);
                 break;
             case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT && !pointerOnWidget_)
+                if (e.button.button == SDL_BUTTON_LEFT && !pointerOnOverlay_)
                     engine_->PointerUp(
                         {static_cast<float>(e.button.x) * sx, static_cast<float>(e.button.y) * sy});
                 break;
@@ -184,7 +187,7 @@ bool DesktopHost::PumpEvents() {
                     PointerDown(e.tfinger.x * static_cast<float>(dw), e.tfinger.y * static_cast<float>(dh));
                 break;
             case SDL_FINGERUP:
-                if (!pointerOnWidget_)
+                if (!pointerOnOverlay_)
                     engine_->PointerUp(
                         {e.tfinger.x * static_cast<float>(dw), e.tfinger.y * static_cast<float>(dh)});
                 break;

@@ -2,8 +2,9 @@
 // pointer, focus and pause events, plays its sounds, and paces the frames as the game asks.
 //
 // Back-end rule of this file: the window is the phone's screen. The left mouse button and the first touch are
-// the primary pointer, in drawable pixels (HiDPI-correct); a press on a button or toggle presses it; focus
-// gained or lost is a focus event; minimising pauses and restoring resumes; Esc goes to `onBack`.
+// the primary pointer, in drawable pixels (HiDPI-correct); a press on a button or toggle presses it and is
+// still the game's press, as on a phone; a press on a service overlay is the overlay's alone; focus gained or
+// lost is a focus event; minimising pauses and restoring resumes; Esc goes to `onBack`.
 #pragma once
 
 #include <functional>
@@ -78,7 +79,7 @@ private:
     std::unique_ptr<ToneAudio> audio_;
     bool quit_ = false;
     bool sdlStarted_ = false;
-    bool pointerOnWidget_ = false;  // the current press went to a widget, so its release is not the game's
+    bool pointerOnOverlay_ = false;  // the current press went to an overlay, so its release is not the game's
     int swapInterval_ = -99;
 };
 

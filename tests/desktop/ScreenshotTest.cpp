@@ -19,6 +19,8 @@
 #include "tests/support/game/HeadlessGame.h"
 
 #ifndef WP_NO_DESKTOP
+#include <SDL2/SDL.h>
+
 #include "platform/desktop/DesktopHost.h"
 #endif
 
@@ -229,6 +231,31 @@ TEST_F(ScreenshotTest, APressOnAButtonPressesItAndAPressOnTheTableIsLeftToTheGam
     EXPECT_GE(refresh->GetComponent<Button>()->lastPressTime, 0);
     Vector3 card = OnCard(*game.FindCard(201), {});
     EXPECT_FALSE(host->PressWidgetAt(card.x, card.y));
+}
+
+// As on a phone, a press on a HUD button is also the game's press: the button acts and the game sees the
+// pointer go down (the tutorial finger, for one, goes away on any touch).
+TEST_F(ScreenshotTest, APressOnAHudButtonAlsoReachesTheGamesPointer) {
+    game.Wait(MemorizingEnd() + 0.1);
+    host->Draw();
+    Rect r = ScreenRectOf("refresh");
+    const Vector2 at{r.x + r.width / 2, r.y + r.height / 2};
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = static_cast<Sint32>(at.x);
+        e.button.y = static_cast<Sint32>(at.y);
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    host->PumpEvents();
+    EXPECT_GE(game.engine().Find("refresh")->GetComponent<Button>()->lastPressTime, 0);
+    game.host.Step(0);
+    EXPECT_TRUE(game.engine().pointer.wentDown);
+    EXPECT_TRUE(game.engine().pointer.wentUp);
+    EXPECT_NEAR(game.engine().pointer.position.x, at.x, 1);
+    EXPECT_NEAR(game.engine().pointer.position.y, at.y, 1);
 }
 
 // A matched card ends its flight where the stage camera shows the avatar's matching piece, so that the two
