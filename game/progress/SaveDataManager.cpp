@@ -1,9 +1,5 @@
 #include "game/progress/SaveDataManager.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -16,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/flow/Parameters.h"
+#include "platform/DurableFile.h"
 #include "platform/Engine.h"
 
 namespace wp {
@@ -115,13 +112,6 @@ std::optional<std::string> ReadWhole(const std::string& path, std::string& error
     return text;
 }
 
-std::string DirectoryOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // "savedata.corrupt-20250101T120000Z.json" beside the file, with "-2", "-3"... when that name is taken.
 std::string CorruptName(const std::string& directory) {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -141,7 +131,7 @@ void RemoveTemporaries(const std::string& directory) {
     std::error_code ec;
     for (fs::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (name.rfind(SaveDataManager::kTemporaryPrefix, 0) == 0) {
+        if (DurableFile::IsTemporaryOf(name, SaveDataManager::kFileName)) {
             std::error_code ignored;
             fs::remove(it->path(), ignored);
         }
@@ -219,53 +209,6 @@ std::string SaveDataManager::Serialize(const SaveData& d) {
     return o.dump(4, ' ', false, ordered_json::error_handler_t::replace) + "\n";
 }
 
-bool SaveDataManager::WriteFileAtomically(const std::string& path, std::string_view text,
-                                          std::string& error) {
-    const std::string directory = DirectoryOf(path);
-    std::string temporary = directory + "/" + kTemporaryPrefix + "XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) {
-        error = Errno("cannot create a file in " + directory);
-        return false;
-    }
-    auto fail = [&](const std::string& what) {
-        error = Errno(what);
-        ::unlink(temporary.c_str());
-        return false;
-    };
-    ::fchmod(fd, 0644);
-    for (std::size_t done = 0; done < text.size();) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = ENOSPC;
-            const int saved = errno;
-            ::close(fd);
-            errno = saved;
-            return fail("cannot write " + temporary);
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0) {
-        const int saved = errno;
-        ::close(fd);
-        errno = saved;
-        return fail("cannot flush " + temporary);
-    }
-    if (::close(fd) != 0)
-        return fail("cannot close " + temporary);
-    if (::rename(temporary.c_str(), path.c_str()) != 0)
-        return fail("cannot replace " + path);
-    // The rename is durable only once the directory itself is on disk.
-    if (const int dir = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
-}
-
 void SaveDataManager::AddNewSkins() {
     if (saveData)
         Extend(saveData->hasSkins, Parameters::Entity().skinSprites.size());
@@ -302,13 +245,13 @@ bool SaveDataManager::SaveLocked(Engine& engine) {
         return false;
     }
     const std::string path = GetSaveDataFilePath(engine);
-    std::string error;
-    if (WriteFileAtomically(path, Serialize(*saveData), error)) {
+    const std::optional<std::string> error = DurableFile::Write(path, Serialize(*saveData));
+    if (!error) {
         unsavedPath_.clear();
         return true;
     }
     unsavedPath_ = path;
-    engine.log.Error("Save failed, progress kept in memory until the next save: " + error);
+    engine.log.Error("Save failed, progress kept in memory until the next save: " + *error);
     return false;
 }
 

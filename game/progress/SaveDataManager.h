@@ -20,7 +20,8 @@ public:
     static constexpr const char* kFileName = "savedata.json";
     // Files that are not valid save data are moved aside under this prefix, a UTC time stamp and ".json".
     static constexpr const char* kCorruptPrefix = "savedata.corrupt-";
-    // A save writes a temporary file of this prefix first; one left by a crash is removed by Load.
+    // A save writes a temporary file of this prefix first (the durable writer's name for it); one left by a
+    // crash is removed by Load.
     static constexpr const char* kTemporaryPrefix = "savedata.json.tmp-";
     // A larger file is not save data (the record is a few hundred bytes).
     static constexpr std::size_t kMaxFileBytes = 1 << 20;
@@ -64,10 +65,6 @@ public:
     // The file's text: the twelve members in order, 4-space indentation, one array element a line, UTF-8,
     // ending with a newline.
     static std::string Serialize(const SaveData& data);
-    // Replaces `path` with `text`: a unique temporary file beside it, written and flushed to disk, renamed
-    // over `path`, and the directory flushed. On failure `path` is untouched, the temporary removed, and
-    // `error` set.
-    static bool WriteFileAtomically(const std::string& path, std::string_view text, std::string& error);
 
 private:
     static bool SaveLocked(Engine& engine);

@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/DurableFile.h"
+
 namespace wp {
 
 namespace {
@@ -158,23 +160,10 @@ void LocalNotifications::Save() {
         j["pending"].push_back(ToJson(e));
     for (const Entry& e : displayed_)
         j["displayed"].push_back(ToJson(e));
-    std::error_code ec;
-    if (file_.has_parent_path())
-        std::filesystem::create_directories(file_.parent_path(), ec);
-    std::filesystem::path temporary = file_;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        // Texts that are not valid UTF-8 are written with replacement characters rather than lost.
-        out << j.dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
-        if (!out) {
-            context_.log.Error("notifications: cannot write \"" + temporary.string() + "\"");
-            return;
-        }
-    }
-    std::filesystem::rename(temporary, file_, ec);
-    if (ec)
-        context_.log.Error("notifications: cannot replace \"" + file_.string() + "\": " + ec.message());
+    // Texts that are not valid UTF-8 are written with replacement characters rather than lost.
+    if (const auto error =
+            DurableFile::Write(file_, j.dump(2, ' ', false, Json::error_handler_t::replace) + "\n"))
+        context_.log.Error("notifications: schedule not saved: " + *error);
 }
 
 bool LocalNotifications::Deliver() {

@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/DurableFile.h"
+
 namespace wp {
 
 namespace {
@@ -41,24 +43,10 @@ ReadResult ReadJsonObject(const std::filesystem::path& file, Json& out, std::str
     return ReadResult::Ok;
 }
 
+// Written aside and renamed, so that a fetch on the worker never reads half a file.
 bool WriteJson(const std::filesystem::path& file, const Json& json, Log& log) {
-    std::error_code ec;
-    if (file.has_parent_path())
-        std::filesystem::create_directories(file.parent_path(), ec);
-    // Written aside and renamed, so that a fetch on the worker never reads half a file.
-    std::filesystem::path temporary = file;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << json.dump(2) << '\n';
-        if (!out) {
-            log.Error("remote config: cannot write \"" + temporary.string() + "\"");
-            return false;
-        }
-    }
-    std::filesystem::rename(temporary, file, ec);
-    if (ec) {
-        log.Error("remote config: cannot replace \"" + file.string() + "\": " + ec.message());
+    if (const auto error = DurableFile::Write(file, json.dump(2) + "\n")) {
+        log.Error("remote config: not changed: " + *error);
         return false;
     }
     return true;

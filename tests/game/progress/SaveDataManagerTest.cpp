@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,12 +14,14 @@
 #include "game/flow/Parameters.h"
 #include "game/progress/SaveDataManager.h"
 #include "platform/Engine.h"
+#include "tests/support/ScratchMount.h"
 #include "tests/support/TempDir.h"
 
 namespace wp {
 namespace {
 
 namespace fs = std::filesystem;
+using test::ScratchMount;
 using Flags = std::vector<bool>;
 using Outcome = SaveDataManager::Parsed::Outcome;
 
@@ -380,26 +381,6 @@ TEST_F(SaveDataManagerTest, SaveBeforeAnyLoadWritesNothing) {
     EXPECT_EQ(engine.log.count(), 1u);
 }
 
-// A tmpfs of its own at `dir`, for the tests that need a full or read-only file system; unmounted at the end.
-class ScratchMount {
-public:
-    ScratchMount(const fs::path& dir, const char* options) : dir_(dir) {
-        mounted_ = ::geteuid() == 0 && ::mount("tmpfs", dir.c_str(), "tmpfs", 0, options) == 0;
-    }
-    ~ScratchMount() {
-        if (mounted_)
-            ::umount2(dir_.c_str(), MNT_DETACH);
-    }
-    bool mounted() const { return mounted_; }
-    bool Remount(unsigned long flags) {
-        return ::mount("tmpfs", dir_.c_str(), "tmpfs", MS_REMOUNT | flags, nullptr) == 0;
-    }
-
-private:
-    fs::path dir_;
-    bool mounted_ = false;
-};
-
 // The game goes on with its progress in memory, the file keeps the last good save, and the next save retries.
 void ExpectFailedSaveKeepsTheFile(Engine& engine, const fs::path& file) {
     const std::string before = ReadFile(file);
@@ -449,13 +430,7 @@ TEST_F(SaveDataManagerTest, DiskFull) {
     if (!mount.mounted())
         GTEST_SKIP() << "needs root and mount to make a tiny file system";
     SaveDataManager::Load(fullEngine);
-    const fs::path filler = data / "filler";
-    {
-        std::ofstream out(filler, std::ios::binary);
-        const std::string block(4096, 'x');
-        while (out.write(block.data(), block.size())) {
-        }
-    }
+    const fs::path filler = mount.Fill();
     ExpectFailedSaveKeepsTheFile(fullEngine, SaveDataManager::GetSaveDataFilePath(fullEngine));
     SaveDataManager::Load(fullEngine);
     EXPECT_EQ(record().coins, 200) << "the progress made since the last good save stays in play";
