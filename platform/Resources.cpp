@@ -1,8 +1,8 @@
 #include "platform/Resources.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+
+#include "platform/FileInput.h"
 
 #ifndef WP_RESOURCES_DIR
 #define WP_RESOURCES_DIR "resources"
@@ -16,13 +16,14 @@ std::filesystem::path Resources::Resolve(const std::optional<std::string>& flag)
     return WP_RESOURCES_DIR;
 }
 
-std::optional<std::string> Resources::LoadText(const std::string& name) const {
-    std::ifstream in(root_ / (name + ".json"), std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream s;
-    s << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return s.str();
+std::optional<std::string> Resources::LoadText(const std::string& name, std::string* error) const {
+    FileInput::Result file = FileInput::Read(root_ / (name + ".json"), kMaxTextBytes);
+    if (!file.ok()) {
+        if (error)
+            *error = file.error;
+        return std::nullopt;
+    }
+    return std::move(file.text);
 }
 
 const Bitmap* Resources::FindImage(const std::string& name) const {

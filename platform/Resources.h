@@ -34,8 +34,11 @@ public:
     static std::filesystem::path Resolve(const std::optional<std::string>& flag);
 
     const std::filesystem::path& root() const { return root_; }
-    // The text of the asset `name` (file `name`.json in the resources folder), or nothing.
-    std::optional<std::string> LoadText(const std::string& name) const;
+    // Larger than any text asset the game ships.
+    static constexpr std::size_t kMaxTextBytes = 1 << 20;
+    // The text of the asset `name` (file `name`.json in the resources folder), or nothing with `error` (when
+    // given) saying why: missing, not a regular file, larger than kMaxTextBytes, unreadable.
+    std::optional<std::string> LoadText(const std::string& name, std::string* error = nullptr) const;
 
     void RegisterImage(const std::string& name, std::shared_ptr<const Bitmap> bitmap) { images_[name] = std::move(bitmap); }
     const Bitmap* FindImage(const std::string& name) const;

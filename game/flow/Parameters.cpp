@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/HtmlColor.h"
+#include "platform/JsonInput.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
 
@@ -174,11 +175,13 @@ constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
 }  // namespace
 
 std::optional<Parameters> Parameters::Parse(std::string_view text, std::string& error) {
-    json root = json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-    if (root.is_discarded()) {
-        error = "Parameters: the asset is not valid JSON";
+    std::string problem;
+    std::optional<json> parsed = JsonInput::Parse(text, problem);
+    if (!parsed) {
+        error = "Parameters: the asset " + problem;
         return std::nullopt;
     }
+    const json& root = *parsed;
     if (!root.is_object()) {
         error = "Parameters: the asset must be a JSON object";
         return std::nullopt;
@@ -243,11 +246,11 @@ std::optional<Parameters> Parameters::Parse(std::string_view text, std::string& 
 bool Parameters::Load(const Resources& resources, Log& log) {
     if (_entity)
         return true;
-    std::optional<std::string> text = resources.LoadText(PATH);
     std::string error;
+    std::optional<std::string> text = resources.LoadText(PATH, &error);
     std::optional<Parameters> parsed;
     if (!text)
-        error = "Parameters: no asset " + (resources.root() / (std::string(PATH) + ".json")).string();
+        error = "Parameters: " + error;
     else
         parsed = Parse(*text, error);
     if (!parsed) {

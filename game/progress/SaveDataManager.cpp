@@ -14,6 +14,8 @@
 #include "game/flow/Parameters.h"
 #include "platform/DurableFile.h"
 #include "platform/Engine.h"
+#include "platform/FileInput.h"
+#include "platform/JsonInput.h"
 
 namespace wp {
 namespace {
@@ -91,25 +93,15 @@ private:
     std::vector<std::string>& repaired_;
 };
 
-// The whole file, or nothing with `error` set; a file larger than any save is refused unread.
+// The whole file, or nothing with `error` set; a file larger than any save, or one that is not a regular
+// file (a pipe would block the start), is refused unread.
 std::optional<std::string> ReadWhole(const std::string& path, std::string& error) {
-    std::error_code ec;
-    const auto size = fs::file_size(path, ec);
-    if (ec) {
-        error = "cannot read " + path + ": " + ec.message();
+    FileInput::Result file = FileInput::Read(path, SaveDataManager::kMaxFileBytes);
+    if (!file.ok()) {
+        error = file.error;
         return std::nullopt;
     }
-    if (size > SaveDataManager::kMaxFileBytes) {
-        error = path + " is " + std::to_string(size) + " bytes, too large for save data";
-        return std::nullopt;
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::string text(static_cast<std::size_t>(size), '\0');
-    if (!in || !in.read(text.data(), static_cast<std::streamsize>(text.size()))) {
-        error = "cannot read " + path;
-        return std::nullopt;
-    }
-    return text;
+    return std::move(file.text);
 }
 
 // "savedata.corrupt-20250101T120000Z.json" beside the file, with "-2", "-3"... when that name is taken.
@@ -158,11 +150,13 @@ std::string SaveDataManager::GetSaveDataFilePath(const Engine& engine) {
 
 SaveDataManager::Parsed SaveDataManager::Parse(std::string_view text, const SaveData& fresh) {
     Parsed result{.data = fresh};
-    const json root = json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-    if (root.is_discarded()) {
-        result.error = "not valid JSON";
+    std::string problem;
+    const std::optional<json> parsed = JsonInput::Parse(text, problem);
+    if (!parsed) {
+        result.error = problem.rfind("is ", 0) == 0 ? problem.substr(3) : problem;
         return result;
     }
+    const json& root = *parsed;
     if (!root.is_object()) {
         result.error = "not a JSON object";
         return result;

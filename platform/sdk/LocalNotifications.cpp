@@ -1,9 +1,13 @@
 #include "platform/sdk/LocalNotifications.h"
 
 #include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
+
+#include "platform/JsonInput.h"
 
 #include "platform/DurableFile.h"
 
@@ -84,6 +88,24 @@ Json ToJson(const LocalNotifications::Entry& e) {
             {"largeIcon", n.largeIcon}};
 }
 
+// A whole number within [min, max]; a fraction or a number out of range would otherwise convert blindly.
+long long WholeNumber(const Json& j, const char* key, long long fallback, long long min, long long max) {
+    const Json* v = &j;
+    if (key) {
+        auto it = j.find(key);
+        if (it == j.end())
+            return fallback;
+        v = &*it;
+    }
+    if (v->is_number_unsigned() && v->get<std::uint64_t>() <= static_cast<std::uint64_t>(max))
+        return static_cast<long long>(v->get<std::uint64_t>());
+    if (v->is_number_integer() && !v->is_number_unsigned() && v->get<std::int64_t>() >= min &&
+        v->get<std::int64_t>() <= max)
+        return v->get<std::int64_t>();
+    throw std::runtime_error(std::string(key ? key : "a value") + " is not a whole number from " +
+                             std::to_string(min) + " to " + std::to_string(max));
+}
+
 NotificationService::Channel ChannelFrom(const Json& j) {
     NotificationService::Channel c;
     c.id = j.at("id").get<std::string>();
@@ -94,21 +116,31 @@ NotificationService::Channel ChannelFrom(const Json& j) {
     c.canShowBadge = j.value("canShowBadge", false);
     c.enableLights = j.value("enableLights", false);
     c.enableVibration = j.value("enableVibration", false);
-    c.vibrationPattern = j.value("vibrationPattern", std::vector<long>{});
+    if (auto it = j.find("vibrationPattern"); it != j.end()) {
+        if (!it->is_array())
+            throw std::runtime_error("vibrationPattern is not a list");
+        for (const Json& ms : *it)
+            c.vibrationPattern.push_back(static_cast<long>(
+                WholeNumber(ms, nullptr, 0, 0, std::numeric_limits<std::int32_t>::max())));
+    }
     c.lockScreenVisibility = VisibilityFrom(j.value("lockScreenVisibility", "public"));
     return c;
 }
 
 LocalNotifications::Entry EntryFrom(const Json& j) {
     LocalNotifications::Entry e;
-    e.id = j.at("id").get<int>();
+    if (!j.contains("id"))
+        throw std::runtime_error("an entry has no id");
+    // Ids stay below the largest int, so that the next id is always one more.
+    e.id = static_cast<int>(WholeNumber(j, "id", 0, 1, std::numeric_limits<int>::max() - 1));
     auto& n = e.notification;
     n.channelId = j.at("channel").get<std::string>();
     auto time = CalendarTime::Parse(j.at("fireTime").get<std::string>());
     if (!time)
         throw std::runtime_error("fireTime is not yyyy/MM/dd HH:mm:ss");
     n.fireTime = *time;
-    n.number = j.value("number", 0);
+    n.number = static_cast<int>(
+        WholeNumber(j, "number", 0, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     n.title = j.value("title", "");
     n.text = j.value("text", "");
     n.smallIcon = j.value("smallIcon", "");
@@ -124,14 +156,20 @@ LocalNotifications::LocalNotifications(std::filesystem::path file, ServiceContex
 }
 
 void LocalNotifications::Load() {
-    std::error_code ec;
-    if (!std::filesystem::exists(file_, ec))
+    std::string error;
+    bool missing = false;
+    const std::optional<Json> parsed = JsonInput::ReadFile(file_, error, &missing);
+    if (missing)
         return;
-    std::ifstream in(file_, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
+    if (!parsed) {
+        damaged_ = true;
+        context_.log.Error("notifications: " + error + "; starting with no notifications");
+        return;
+    }
     try {
-        const Json j = Json::parse(text.str());
+        const Json& j = *parsed;
+        if (!j.is_object())
+            throw std::runtime_error("not a JSON object");
         std::vector<Channel> channels;
         std::vector<Entry> pending, displayed;
         for (const Json& c : j.value("channels", Json::array()))
@@ -147,12 +185,39 @@ void LocalNotifications::Load() {
             for (const Entry& e : *list)
                 nextId_ = std::max(nextId_, e.id + 1);
     } catch (const std::exception& e) {
+        damaged_ = true;
         context_.log.Error("notifications: \"" + file_.string() + "\" is malformed (" + e.what() +
                            "); starting with no notifications");
     }
 }
 
+bool LocalNotifications::KeepDamagedAside() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+    const std::string base = (file_.parent_path() / "notifications.damaged-").string() + stamp;
+    std::filesystem::path aside = base + ".json";
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(aside, ec)); ++n)
+        aside = base + "-" + std::to_string(n) + ".json";
+    std::filesystem::rename(file_, aside, ec);
+    if (ec && ec != std::errc::no_such_file_or_directory) {
+        context_.log.Error("notifications: cannot move the damaged \"" + file_.string() + "\" aside (" +
+                           ec.message() + "); the schedule is kept in memory only");
+        return false;
+    }
+    if (!ec)
+        context_.log.Warning("notifications: the damaged file is kept as \"" + aside.string() + "\"");
+    damaged_ = false;
+    return true;
+}
+
 void LocalNotifications::Save() {
+    // What could not be read is never written over: a person may want to look at it.
+    if (damaged_ && !KeepDamagedAside())
+        return;
     Json j = {{"channels", Json::array()}, {"pending", Json::array()}, {"displayed", Json::array()}};
     for (const Channel& c : channels_)
         j["channels"].push_back(ToJson(c));

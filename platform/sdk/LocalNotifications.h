@@ -20,7 +20,8 @@ public:
         Notification notification;
     };
 
-    // Reads the file if there is one; a malformed file is logged once and replaced at the next change.
+    // Reads the file if there is one; a malformed one is logged once and moved aside (kept beside it as
+    // "notifications.damaged-<time>.json") at the next change, which writes a new file.
     LocalNotifications(std::filesystem::path file, ServiceContext context);
 
     void RegisterChannel(const Channel& channel) override;
@@ -40,6 +41,8 @@ private:
     bool Deliver();
     void Load();
     void Save();
+    // Renames the damaged file out of the way; false (logged) when it cannot be moved.
+    bool KeepDamagedAside();
 
     std::filesystem::path file_;
     ServiceContext context_;
@@ -47,6 +50,7 @@ private:
     std::vector<Entry> pending_;
     std::vector<Entry> displayed_;
     int nextId_ = 1;
+    bool damaged_ = false;  // the file there could not be used; kept aside before it is replaced
 };
 
 }  // namespace wp

@@ -2,7 +2,9 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+
+#include "platform/JsonInput.h"
+#include "platform/Utf8.h"
 
 #include "platform/DurableFile.h"
 
@@ -20,26 +22,19 @@ std::string TextOf(const Json& value) {
 
 enum class ReadResult { Ok, Missing, Malformed };
 
+// The file as one JSON object; `problem` names the file and says what is wrong with it.
 ReadResult ReadJsonObject(const std::filesystem::path& file, Json& out, std::string& problem) {
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec))
+    bool missing = false;
+    std::optional<Json> parsed = JsonInput::ReadFile(file, problem, &missing);
+    if (missing)
         return ReadResult::Missing;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        problem = "cannot be read";
+    if (!parsed)
+        return ReadResult::Malformed;
+    if (!parsed->is_object()) {
+        problem = std::string("\"") + file.string() + "\" is not a JSON object of keys to values";
         return ReadResult::Malformed;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    out = Json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
-    if (out.is_discarded()) {
-        problem = "is not valid JSON";
-        return ReadResult::Malformed;
-    }
-    if (!out.is_object()) {
-        problem = "is not a JSON object of keys to values";
-        return ReadResult::Malformed;
-    }
+    out = std::move(*parsed);
     return ReadResult::Ok;
 }
 
@@ -151,7 +146,7 @@ std::optional<LocalRemoteConfig::Values> LocalRemoteConfig::ReadServerFile(const
             log.Warning("remote config: fetch failed: \"" + file.string() + "\" does not exist");
             return std::nullopt;
         case ReadResult::Malformed:
-            log.Warning("remote config: fetch failed: \"" + file.string() + "\" " + problem);
+            log.Warning("remote config: fetch failed: " + problem);
             return std::nullopt;
         case ReadResult::Ok:
             break;
@@ -165,10 +160,15 @@ std::optional<LocalRemoteConfig::Values> LocalRemoteConfig::ReadServerFile(const
 
 bool LocalRemoteConfig::SetServerValue(const std::filesystem::path& file, const std::string& key,
                                        const std::string& value, Log& log) {
+    if (!Utf8::IsValid(key) || !Utf8::IsValid(value)) {
+        log.Error("remote config: the value for \"" + Utf8::Shown(key) +
+                  "\" is not UTF-8 text; not changed");
+        return false;
+    }
     Json json = Json::object();
     std::string problem;
     if (ReadJsonObject(file, json, problem) == ReadResult::Malformed) {
-        log.Error("remote config: \"" + file.string() + "\" " + problem + "; not changed");
+        log.Error("remote config: " + problem + "; not changed");
         return false;
     }
     json[key] = ValueFromText(value);
@@ -183,7 +183,7 @@ bool LocalRemoteConfig::UnsetServerValue(const std::filesystem::path& file, cons
         case ReadResult::Missing:
             return true;  // nothing to take away
         case ReadResult::Malformed:
-            log.Error("remote config: \"" + file.string() + "\" " + problem + "; not changed");
+            log.Error("remote config: " + problem + "; not changed");
             return false;
         case ReadResult::Ok:
             break;

@@ -100,8 +100,38 @@ TEST_F(NotificationsTest, BadInputIsLoggedAndRefused) {
     EXPECT_EQ(notifications.Schedule(Reminder(1, wallClock.LocalNow().AddDays(1))), -1) << "unknown channel";
     notifications.RegisterChannel(Channel());
     EXPECT_EQ(notifications.Schedule(Reminder(1, {2023, 2, 29, 17, 51, 0})), -1) << "no such date";
-    EXPECT_EQ(log.LinesSince(before).size(), 2u);
+    EXPECT_EQ(log.LinesSince(before).size(), 3u) << "two refusals, and the damaged file moved aside";
     EXPECT_TRUE(notifications.Pending().empty());
+}
+
+TEST_F(NotificationsTest, DamagedFileIsKeptAsideBeforeTheFirstRewrite) {
+    // Numbers that are no whole numbers of the right size would otherwise be converted blindly.
+    const char* entry = R"({"channel": "push_notification", "fireTime": "2024/03/10 17:51:00", )";
+    for (const std::string& damaged :
+         {std::string(R"({"pending": [)") + entry + R"("id": 1e300}]})",
+          std::string(R"({"pending": [)") + entry + R"("id": 2147483647}]})",
+          std::string(R"({"pending": [)") + entry + R"("id": 1, "number": 4.5}]})",
+          std::string(R"({"channels": [{"id": "c", "vibrationPattern": [1e300]}]})"), std::string("{\"pending\": [")}) {
+        SCOPED_TRACE(damaged);
+        test::TempDir folder;
+        const std::filesystem::path path = folder.path() / LocalNotifications::kFileName;
+        { std::ofstream(path) << damaged; }
+        const auto before = log.count();
+        LocalNotifications notifications(path, context());
+        EXPECT_TRUE(notifications.Pending().empty());
+        EXPECT_EQ(log.LinesSince(before).size(), 1u) << "one line for the damaged file";
+        notifications.RegisterChannel(Channel());
+
+        std::vector<std::filesystem::path> aside;
+        for (const auto& e : std::filesystem::directory_iterator(folder.path()))
+            if (e.path().filename() != LocalNotifications::kFileName)
+                aside.push_back(e.path());
+        ASSERT_EQ(aside.size(), 1u) << "the damaged file is kept beside the new one";
+        std::ifstream in(aside[0]);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), damaged);
+        EXPECT_EQ(log.LinesSince(before).size(), 2u) << "and one line says where";
+        EXPECT_EQ(LocalNotifications(path, context()).channels().size(), 1u) << "the new file is whole";
+    }
 }
 
 TEST(CalendarTimeTest, ParseFormatAndCivilArithmetic) {

@@ -102,12 +102,15 @@ TEST_F(RemoteConfigTest, ServerValuesCanBeSetAndUnsetInTheFile) {
     ASSERT_TRUE(config.SetServerValue("ab_name", "Group B"));
     ASSERT_TRUE(config.UnsetServerValue("ads_interval"));
     ASSERT_TRUE(config.UnsetServerValue("never_set"));
+    auto before = log.count();
+    EXPECT_FALSE(config.SetServerValue("ab_name", "Group \xff")) << "not UTF-8";
+    EXPECT_EQ(log.LinesSince(before).size(), 1u);
     std::ifstream in(file());
     EXPECT_EQ(nlohmann::json::parse(in),
               (nlohmann::json{{"enable_test_push_notification", true}, {"ab_name", "Group B"}}));
 
     WriteServer("{broken");
-    const auto before = log.count();
+    before = log.count();
     EXPECT_FALSE(config.SetServerValue("ab_name", "C"));
     EXPECT_EQ(log.LinesSince(before).size(), 1u);
     std::ifstream again(file());

@@ -1,0 +1,53 @@
+#include "app/cli/PerfectPlayer.h"
+
+#include <ostream>
+
+#include "app/cli/PlaySession.h"
+#include "game/cards/Card.h"
+#include "game/cards/CardManager.h"
+#include "game/flow/GameSystem.h"
+#include "game/flow/Parameters.h"
+#include "game/flow/Status.h"
+#include "game/progress/SaveDataManager.h"
+#include "game/scenes/GameScene.h"
+#include "platform/Engine.h"
+
+namespace wp::cli {
+
+bool PlayAttemptFromMemory(Engine& engine, PlaySession& session, std::ostream* narrate) {
+    engine.LoadSceneNow(GameScene::kName);
+    engine.Frame(0);
+    if (narrate)
+        *narrate << "demo: level " << SaveDataManager::saveData->achievedLevel + 1 << ", "
+                 << GameSystem::instance->cardManager->cards.size() << " cards shown for memorizing\n";
+    // Taps are accepted again when the judged pair clears the flag, but a matched card still flies to the
+    // avatar over the table for a while and takes the taps on the cards beneath it: wait that out too.
+    const float flight = Parameters::Entity().cardMoveToPlayerTime;
+    auto waitForTable = [&] {
+        for (int i = 0; i < 1200 && (Status::isMemorizing || Status::isCheckingAnswer); ++i)
+            session.Wait(PlaySession::kFrame);
+        session.Wait(flight);
+    };
+    waitForTable();
+    for (int guard = 0; guard < 40 && !Status::isDisplayedResult; ++guard) {
+        Card* next = nullptr;
+        for (const Ref<Card>& c : GameSystem::instance->cardManager->cards)
+            if (c && !c->isOpen && c->sceneObject().activeInHierarchy()) {
+                next = c.get();
+                break;
+            }
+        if (!next) {
+            session.Wait(PlaySession::kFrame);  // the last cards are still turning back
+            continue;
+        }
+        int code = static_cast<int>(next->clothesType) * 100 + next->id;
+        session.TapCard(code);
+        session.TapCard(code);
+        if (narrate)
+            *narrate << "demo: matched a pair of " << code << "\n";
+        waitForTable();
+    }
+    return Status::isDisplayedResult;
+}
+
+}  // namespace wp::cli

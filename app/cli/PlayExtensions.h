@@ -1,0 +1,42 @@
+// What the parts of the game add to play scripts: service switches ("ads rewarded unavailable"), sections of
+// the state dump ("events", "screens"), and steps run before the first scene. Each part fills the set in its
+// own Register...Play function; the session calls them all when it is made.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace wp {
+class Engine;
+}
+
+namespace wp::cli {
+
+class PlaySession;
+
+struct PlayExtensions {
+    // A switch gets the words after its verb; it returns "" when it applied them, else what was wrong.
+    using Switch = std::function<std::string(PlaySession&, const std::vector<std::string>& words)>;
+    using Section = std::function<nlohmann::json(PlaySession&)>;
+
+    std::map<std::string, Switch> switches;                 // by verb
+    std::vector<std::pair<std::string, Section>> sections;  // dump key and its content, in order
+    // Switch verbs that act before the first scene is loaded when they open a script (a service's start-up
+    // answer is given as the first scene is created).
+    std::set<std::string> beforeFirstScene;
+};
+
+// The service managers' switches and dump sections (events, user properties, notifications, ads, ...).
+void RegisterServicesPlay(PlayExtensions& extensions);
+// The shop's and the daily bonus's switches and dump sections (shop, coins, the day).
+void RegisterShopPlay(PlayExtensions& extensions);
+// The stage's and screens' dump sections (screens, level text, badge, finger, friend, door, cameras, ...).
+void RegisterScreensPlay(PlayExtensions& extensions);
+
+}  // namespace wp::cli

@@ -1,0 +1,126 @@
+#include <string>
+
+#include "app/cli/PlayExtensions.h"
+#include "app/cli/PlaySession.h"
+#include "game/flow/GameSystem.h"
+#include "game/screens/CompleteCanvas.h"
+#include "game/screens/FailCanvas.h"
+#include "game/stage/Door.h"
+#include "game/stage/DramaCamera.h"
+#include "game/stage/Finger.h"
+#include "game/stage/Friend.h"
+#include "platform/Animator.h"
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/ui/Widgets.h"
+
+namespace wp::cli {
+
+namespace {
+
+using nlohmann::json;
+
+json Vec(Vector3 v) {
+    return json::array({v.x, v.y, v.z});
+}
+
+json Pose(const Transform& t) {
+    return {{"position", Vec(t.position())}, {"euler", Vec(t.eulerAngles())}};
+}
+
+// Which of a screen's parts are up: active, and grown to their full scale.
+json Parts(SceneObject& screen) {
+    json parts = json::object();
+    for (const auto& child : screen.children())
+        parts[child->name()] = child->activeSelf() && child->transform().localScale().x > 0;
+    return parts;
+}
+
+json ScreensSection(PlaySession&) {
+    json j = {{"shown", nullptr}, {"parts", json::object()}};
+    if (GameSystem* game = GameSystem::instance.get()) {
+        if (game->failCanvas) {
+            j["shown"] = "fail";
+            j["parts"] = Parts(game->failCanvas->sceneObject());
+        } else if (game->completeCanvas) {
+            j["shown"] = "complete";
+            j["parts"] = Parts(game->completeCanvas->sceneObject());
+        }
+    }
+    return j;
+}
+
+json LevelTextSection(PlaySession& session) {
+    SceneObject* o = session.engine().Find("LevelText");
+    Text* text = o ? o->GetComponent<Text>() : nullptr;
+    if (!text)
+        return nullptr;
+    return {{"text", text->text}, {"color", {text->color.r, text->color.g, text->color.b, text->color.a}}};
+}
+
+json BadgeSection(PlaySession& session) {
+    SceneObject* o = session.engine().Find("badge");
+    Image* image = o ? o->GetComponent<Image>() : nullptr;
+    if (!image)
+        return nullptr;
+    return {{"shown", image->enabled}, {"scale", o->transform().localScale().x}};
+}
+
+json FingerSection(PlaySession& session) {
+    SceneObject* o = session.engine().Find("TutorialFinger");
+    Finger* finger = o ? o->GetComponent<Finger>() : nullptr;
+    if (!finger)
+        return nullptr;
+    return {{"active", o->activeSelf()},
+            {"isDesplayed", finger->isDesplayed},
+            {"isFirstTap", finger->isFirstTap},
+            {"position", Vec(o->transform().position())}};
+}
+
+json FriendSection(PlaySession&) {
+    GameSystem* game = GameSystem::instance.get();
+    if (!game || !game->friend_)
+        return nullptr;
+    json j = Pose(game->friend_->transform());
+    Animator* animator = game->friend_->GetComponent<Animator>();
+    j["lastTrigger"] = animator ? animator->lastTrigger() : "";
+    return j;
+}
+
+json DoorSection(PlaySession&) {
+    GameSystem* game = GameSystem::instance.get();
+    if (!game || !game->door)
+        return nullptr;
+    return Pose(game->door->transform());
+}
+
+json CamerasSection(PlaySession&) {
+    GameSystem* game = GameSystem::instance.get();
+    if (!game)
+        return nullptr;
+    json j = json::object();
+    if (game->dramaCamera) {
+        j["drama"] = Pose(game->dramaCamera->transform());
+        if (Camera* c = game->dramaCamera->GetCamera())
+            j["drama"]["orthographicSize"] = c->orthographicSize;
+    }
+    if (game->puzzleCamera) {
+        j["puzzle"] = Pose(game->puzzleCamera->transform());
+        j["puzzle"]["active"] = game->puzzleCamera->sceneObject().activeSelf();
+    }
+    return j;
+}
+
+}  // namespace
+
+void RegisterScreensPlay(PlayExtensions& extensions) {
+    extensions.sections.emplace_back("screens", &ScreensSection);
+    extensions.sections.emplace_back("levelText", &LevelTextSection);
+    extensions.sections.emplace_back("badge", &BadgeSection);
+    extensions.sections.emplace_back("finger", &FingerSection);
+    extensions.sections.emplace_back("friend", &FriendSection);
+    extensions.sections.emplace_back("door", &DoorSection);
+    extensions.sections.emplace_back("cameras", &CamerasSection);
+}
+
+}  // namespace wp::cli

@@ -1,0 +1,173 @@
+// The service managers' part of play scripts: switches for the local services' outcomes and the dump
+// sections that show what the game sent them.
+#include "app/cli/PlayExtensions.h"
+#include "app/cli/PlaySession.h"
+#include "game/services/AnalyticsManager.h"
+#include "platform/Engine.h"
+
+namespace wp::cli {
+
+namespace {
+
+using nlohmann::ordered_json;
+
+std::string Usage(const char* usage) {
+    return std::string("expected '") + usage + "'";
+}
+
+// "" when `value` is a value the apply step can read for `key`, else what is wrong.
+std::string CheckRemoteValue(const std::string& key, const std::string& value) {
+    const AnalyticsManager::RemoteKey* known = AnalyticsManager::FindRemoteKey(key);
+    if (!known)
+        return "unknown remote key '" + key + "'";
+    if (!AnalyticsManager::IsValidRemoteValue(known->type, ConfigValue(value, ConfigValue::Source::Remote))) {
+        switch (known->type) {
+            case AnalyticsManager::RemoteType::Bool:
+                return "'" + value + "' is not true or false (" + key + ")";
+            case AnalyticsManager::RemoteType::Double:
+                return "'" + value + "' is not a number (" + key + ")";
+            case AnalyticsManager::RemoteType::Int64:
+                return "'" + value + "' is not a whole number (" + key + ")";
+            case AnalyticsManager::RemoteType::Text:
+                break;
+        }
+    }
+    return "";
+}
+
+ordered_json ParameterValue(const AnalyticsService::Value& value) {
+    if (auto* text = std::get_if<std::string>(&value))
+        return *text;
+    if (auto* integer = std::get_if<std::int64_t>(&value))
+        return *integer;
+    return std::get<double>(value);
+}
+
+}  // namespace
+
+ordered_json EventJson(const LocalAnalytics::RecordedEvent& e) {
+    ordered_json parameters = ordered_json::object();
+    for (const auto& p : e.parameters)
+        parameters[p.name] = ParameterValue(p.value);
+    return {{"name", e.name}, {"parameters", std::move(parameters)}};
+}
+
+ordered_json NotificationJson(const LocalNotifications::Entry& e) {
+    const auto& n = e.notification;
+    return {{"title", n.title},        {"text", n.text},         {"fireTime", n.fireTime.Format()},
+            {"number", n.number},      {"channel", n.channelId}, {"smallIcon", n.smallIcon},
+            {"largeIcon", n.largeIcon}};
+}
+
+void RegisterServicesPlay(PlayExtensions& extensions) {
+    extensions.switches["ads"] = [](PlaySession& session, const std::vector<std::string>& w) -> std::string {
+        AdSimulator* ads = session.services().ads.get();
+        if (!ads)
+            return "no ad service";
+        if (w.size() == 2 && w[0] == "rewarded" && (w[1] == "available" || w[1] == "unavailable")) {
+            ads->SetRewardedAvailable(w[1] == "available");
+            return "";
+        }
+        if (w.size() == 2 && w[0] == "next-rewarded") {
+            if (w[1] == "reward")
+                ads->SetNextRewardedOutcome(AdSimulator::RewardedOutcome::Reward);
+            else if (w[1] == "close")
+                ads->SetNextRewardedOutcome(AdSimulator::RewardedOutcome::CloseEarly);
+            else if (w[1] == "fail")
+                ads->SetNextRewardedOutcome(AdSimulator::RewardedOutcome::ShowFails);
+            else
+                return Usage("ads next-rewarded reward|close|fail");
+            return "";
+        }
+        if (w.size() == 2 && w[0] == "interstitial" && (w[1] == "ready" || w[1] == "not-ready")) {
+            ads->SetInterstitialReady(w[1] == "ready");
+            return "";
+        }
+        return Usage(
+            "ads rewarded available|unavailable, ads next-rewarded reward|close|fail or ads "
+            "interstitial ready|not-ready");
+    };
+    extensions.switches["remote"] = [](PlaySession& session,
+                                       const std::vector<std::string>& w) -> std::string {
+        if (w.size() == 1 && w[0] == "settle") {
+            // The server answers on its own thread in real time, which game time does not measure: a script
+            // waits here for the fetches asked for so far, and for their activation and apply.
+            if (auto& remote = session.services().remoteConfig)
+                for (int round = 0; round < 4; ++round) {
+                    remote->WaitIdle();
+                    session.engine().Frame(0);
+                }
+            return "";
+        }
+        if (w.size() != 3 || w[0] != "set")
+            return Usage("remote set KEY VALUE or remote settle");
+        if (std::string problem = CheckRemoteValue(w[1], w[2]); !problem.empty())
+            return problem;
+        if (!session.services().remoteConfig || !session.services().remoteConfig->SetServerValue(w[1], w[2]))
+            return "cannot write the remote value of " + w[1];
+        return "";
+    };
+    extensions.switches["analytics"] = [](PlaySession& session,
+                                          const std::vector<std::string>& w) -> std::string {
+        if (w.size() != 1 || w[0] != "unavailable")
+            return Usage("analytics unavailable");
+        // Once the manager exists its readiness check has been asked for.
+        if (AnalyticsManager::instance)
+            return "'analytics unavailable' acts at start-up: put it at the top of the script";
+        if (!session.services().analytics)
+            return "no analytics service";
+        session.services().analytics->SetDependencyStatus(AnalyticsService::Readiness::Unavailable);
+        return "";
+    };
+    extensions.beforeFirstScene.insert("analytics");
+    extensions.switches["review"] = [](PlaySession& session,
+                                       const std::vector<std::string>& w) -> std::string {
+        if (w.size() != 1 || w[0] != "fail")
+            return Usage("review fail");
+        if (!session.services().storeReview)
+            return "no store review service";
+        session.services().storeReview->SetRequestError(StoreReviewService::ErrorCode::ApiNotAvailable);
+        return "";
+    };
+
+    extensions.sections.emplace_back("events", [](PlaySession& session) -> nlohmann::json {
+        ordered_json events = ordered_json::array();
+        if (auto& analytics = session.services().analytics)
+            for (const auto& e : analytics->Events())
+                events.push_back(EventJson(e));
+        return events;
+    });
+    extensions.sections.emplace_back("userProperties", [](PlaySession& session) -> nlohmann::json {
+        nlohmann::json properties = nlohmann::json::object();
+        if (auto& analytics = session.services().analytics)
+            for (const auto& [name, value] : analytics->UserProperties())
+                properties[name] = value;
+        return properties;
+    });
+    extensions.sections.emplace_back("notifications", [](PlaySession& session) -> nlohmann::json {
+        ordered_json pending = ordered_json::array();
+        if (auto& notifications = session.services().notifications)
+            for (const auto& e : notifications->Pending())
+                pending.push_back(NotificationJson(e));
+        return pending;
+    });
+    extensions.sections.emplace_back("ads", [](PlaySession& session) -> nlohmann::json {
+        AdSimulator* ads = session.services().ads.get();
+        if (!ads)
+            return nullptr;
+        const char* showing = ads->showing().kind == AdSimulator::Kind::RewardedVideo  ? "rewarded"
+                              : ads->showing().kind == AdSimulator::Kind::Interstitial ? "interstitial"
+                                                                                       : "none";
+        ordered_json j;
+        j["initialised"] = ads->initialised();
+        j["interstitialsShown"] = ads->interstitialsShown();
+        j["rewardedVideosShown"] = ads->rewardedVideosShown();
+        j["bannerLoaded"] = ads->bannerLoaded();
+        j["showing"] = showing;
+        j["rewardedAvailable"] = ads->IsRewardedVideoAvailable();
+        j["interstitialReady"] = ads->IsInterstitialReady();
+        return j;
+    });
+}
+
+}  // namespace wp::cli

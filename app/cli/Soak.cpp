@@ -1,0 +1,75 @@
+#include "app/cli/Soak.h"
+
+#include <unistd.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <system_error>
+
+#include "app/cli/PerfectPlayer.h"
+#include "app/cli/PlaySession.h"
+#include "game/cards/Card.h"
+#include "game/cards/CardManager.h"
+#include "game/flow/GameSystem.h"
+#include "game/flow/Parameters.h"
+#include "game/flow/Status.h"
+#include "game/scenes/GameBoot.h"
+#include "game/scenes/GameScene.h"
+#include "platform/Engine.h"
+
+namespace wp::cli {
+
+namespace {
+
+long ResidentKb() {
+    std::ifstream statm("/proc/self/statm");
+    long size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+}  // namespace
+
+int RunSoak(long attempts, long toleranceKb, const std::string& resources, std::ostream& out) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "wardrobe-pairs-soak-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        out << "soak: cannot make a temporary folder\n";
+        return 1;
+    }
+    SoakResult result;
+    {
+        Engine engine(AppData(pattern),
+                      Resources(Resources::Resolve(
+                          resources.empty() ? std::nullopt : std::optional<std::string>(resources))));
+        LocalServices services;
+        std::string error;
+        if (!GameBoot::Boot(engine, {}, services, error)) {
+            out << "soak: " << error << "\n";
+            return 1;
+        }
+        HeadlessDriver driver(engine);
+        PlaySession session(engine, services, driver);
+        for (long i = 0; i < attempts; ++i) {
+            if (PlayAttemptFromMemory(engine, session))
+                ++result.completed;
+
+            ++result.attempts;
+            if (result.attempts == std::min(100L, attempts))
+                result.residentAfterWarmUp = ResidentKb();
+            if (result.attempts % 1000 == 0)
+                out << "soak: " << result.attempts << " attempts, resident " << ResidentKb() << " kB\n"
+                    << std::flush;
+        }
+        result.residentAtEnd = ResidentKb();
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(pattern, ec);
+    long growth = result.residentAtEnd - result.residentAfterWarmUp;
+    out << "soak: " << result.completed << " of " << result.attempts << " attempts completed; resident "
+        << result.residentAfterWarmUp << " kB after 100, " << result.residentAtEnd << " kB at the end ("
+        << growth << " kB)\n";
+    return result.completed == result.attempts && growth <= toleranceKb ? 0 : 1;
+}
+
+}  // namespace wp::cli

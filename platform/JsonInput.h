@@ -1,0 +1,36 @@
+// Parsing JSON that comes from outside (files in the data folder, the tuning record, play-script values):
+// refused with one line when it nests deeper or is longer than the game could ever mean, so that nothing
+// built from it (copies, dumps, comparisons) recurses without bound.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace wp {
+
+class JsonInput {
+public:
+    // Deeper than any record the game writes or reads by a wide margin.
+    static constexpr std::size_t kMaxDepth = 64;
+    // Larger than any file of the game's own (the save, the remote values, the schedule, the tuning record).
+    static constexpr std::size_t kMaxFileBytes = 1 << 20;
+
+    // The value `text` holds, or nothing with `error` saying why in one line (not JSON, nested deeper than
+    // `maxDepth` arrays and objects, longer than `maxBytes`).
+    static std::optional<nlohmann::json> Parse(std::string_view text, std::string& error,
+                                               std::size_t maxDepth = kMaxDepth,
+                                               std::size_t maxBytes = kMaxFileBytes);
+
+    // The file read as FileInput does and parsed as above. `missing` (when given) tells a file that is not
+    // there from one that is there and unusable; `error` names the file either way.
+    static std::optional<nlohmann::json> ReadFile(const std::filesystem::path& path, std::string& error,
+                                                  bool* missing = nullptr,
+                                                  std::size_t maxBytes = kMaxFileBytes);
+};
+
+}  // namespace wp

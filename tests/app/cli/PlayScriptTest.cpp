@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include "app/cli/PlayScript.h"
+
+namespace wp::cli {
+namespace {
+
+TEST(PlayScript, ParsesEveryCommandWithCommentsAndBlankLines) {
+    PlayScript parser;
+    parser.switchVerbs = {"ads"};
+    auto result = parser.Parse(
+        "# a level\n\nwait 1.5\ntap-card 201  # the first\ntap-card-index 3\ntap 360 640\npress next\n"
+        "expect save.achievedLevel == 1\nexpect status.RC_AbName != \"None\"\ndump\nfocus lost\npause\nresume\n"
+        "ads rewarded unavailable\n");
+    ASSERT_TRUE(std::holds_alternative<std::vector<PlayCommand>>(result));
+    const auto& c = std::get<std::vector<PlayCommand>>(result);
+    ASSERT_EQ(c.size(), 12u);
+    EXPECT_EQ(c[0].line, 3);
+    EXPECT_DOUBLE_EQ(c[0].seconds, 1.5);
+    EXPECT_EQ(c[1].number, 201);
+    EXPECT_EQ(c[3].x, 360);
+    EXPECT_EQ(c[4].name, "next");
+    EXPECT_EQ(c[5].value, 1);
+    EXPECT_EQ(c[6].value, "None");
+    EXPECT_FALSE(c[8].flag);
+    EXPECT_EQ(c[11].kind, PlayCommand::Kind::Switch);
+    EXPECT_EQ(c[11].words, (std::vector<std::string>{"rewarded", "unavailable"}));
+}
+
+struct BadLine {
+    const char* script;
+    int line;
+    const char* fragment;
+};
+
+class PlayScriptErrors : public ::testing::TestWithParam<BadLine> {};
+
+TEST_P(PlayScriptErrors, NameTheLineAndWhatIsWrong) {
+    auto result = PlayScript{}.Parse(GetParam().script);
+    ASSERT_TRUE(std::holds_alternative<PlayScriptError>(result));
+    const auto& e = std::get<PlayScriptError>(result);
+    EXPECT_EQ(e.line, GetParam().line);
+    EXPECT_NE(e.message.find(GetParam().fragment), std::string::npos) << e.message;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, PlayScriptErrors,
+    ::testing::Values(BadLine{"wait -1", 1, "seconds"}, BadLine{"wait\n", 1, "seconds"},
+                      BadLine{"dump\nwait soon", 2, "seconds"}, BadLine{"wait nan", 1, "seconds"},
+                      BadLine{"tap-card top", 1, "card code"}, BadLine{"tap 1", 1, "X Y"},
+                      BadLine{"expect a.b ~= 1", 1, "operator"}, BadLine{"expect a ==", 1, "PATH OP VALUE"},
+                      BadLine{"focus maybe", 1, "lost"}, BadLine{"\n\njump 3", 3, "unknown command"},
+                      BadLine{"ads off", 1, "unknown command"}));
+
+TEST(PlayScript, PathsReachIntoObjectsAndArrays) {
+    auto doc = nlohmann::json::parse(R"({"level":{"cards":[{"code":201},{"code":101}]},"time":2})");
+    ASSERT_NE(FindPath(doc, "level.cards.1.code"), nullptr);
+    EXPECT_EQ(*FindPath(doc, "level.cards.1.code"), 101);
+    EXPECT_EQ(FindPath(doc, "level.cards.2.code"), nullptr);
+    ASSERT_NE(FindPath(doc, "level.cards.-1.code"), nullptr);
+    EXPECT_EQ(*FindPath(doc, "level.cards.-1.code"), 101) << "negative indexes count from the end";
+    EXPECT_EQ(FindPath(doc, "level.cards.-3.code"), nullptr);
+    EXPECT_EQ(FindPath(doc, "time.x"), nullptr);
+    EXPECT_EQ(FindPath(doc, "nothing"), nullptr);
+}
+
+TEST(PlayScript, ComparisonsByType) {
+    using nlohmann::json;
+    EXPECT_TRUE(Compare(json(0.30000001), "==", json(0.3)));
+    EXPECT_TRUE(Compare(json(5), ">=", json(5)));
+    EXPECT_FALSE(Compare(json(5), ">", json(5)));
+    EXPECT_TRUE(Compare(json(4), "<", json(5)));
+    EXPECT_TRUE(Compare(json(true), "==", json(true)));
+    EXPECT_TRUE(Compare(json("Game"), "!=", json("Skin")));
+    EXPECT_FALSE(Compare(json("a"), "<", json("b"))) << "order applies to numbers only";
+    EXPECT_FALSE(Compare(json(1), "==", json("1")));
+}
+
+}  // namespace
+}  // namespace wp::cli
