@@ -7,11 +7,11 @@
 
 #include <unistd.h>
 
-#include "app/cli/Simulate.h"
 #include "game/flow/Status.h"
 #include "game/progress/SaveDataManager.h"
+#include "tools/bots/Simulate.h"
 
-namespace wp::cli {
+namespace wp::bots {
 namespace {
 
 std::filesystem::path TempFolder(const char* name) {
@@ -71,6 +71,6 @@ void BM_PerfectAttempts(benchmark::State& state) {
 BENCHMARK(BM_PerfectAttempts)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
-}  // namespace wp::cli
+}  // namespace wp::bots
 
 BENCHMARK_MAIN();

@@ -15,7 +15,8 @@ class Transform;
 //   OnCreated           once, when its object first becomes active in a running scene
 //   OnBeforeFirstFrame  once, at the start of the first frame after creation
 //   OnFrame             every frame while its object is active and the component enabled
-//   OnPause / OnFocus   when the application is paused or resumed, focused or unfocused (on change)
+//   OnPause / OnFocus   when the application is paused or resumed, focused or unfocused (on change; the
+//                       launch's focus arrives in the first frame, before the first-frame hooks)
 //   OnDestroyed         once, when its object is removed at the end of the frame it was destroyed in
 class Component : public Object {
 public:
@@ -45,7 +46,8 @@ protected:
     virtual void OnFocus(bool /*focused*/) {}
     virtual void OnDestroyed() {}
 
-    // Runs `op` on this component once after `seconds` of game time; dropped if the object is destroyed first.
+    // Runs `op` on this component once after `seconds` of game time; dropped if the object is destroyed
+    // first.
     template <class T>
     void CallLater(void (T::*op)(), float seconds) {
         ScheduleCall(static_cast<Operation>(op), seconds, -1.0f);

@@ -15,6 +15,9 @@ Engine::Engine(AppData data, Resources res)
     events_.reserve(64);
     applying_.reserve(64);
     pendingDestroy_.reserve(64);
+    // A launched application comes up in the foreground: its first frame tells the components so, as a phone
+    // does, rather than starting out focused and dropping that first notice as no change.
+    SetFocused(true);
 }
 
 Engine::~Engine() {

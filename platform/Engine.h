@@ -133,7 +133,7 @@ private:
     std::unique_ptr<Scene> surviving_;
     bool building_ = false;
     bool paused_ = false;
-    bool focused_ = true;
+    bool focused_ = false;  // until the first frame delivers the launch's focus
     std::uint64_t nextOrder_ = 0;
     std::uint64_t nextCallSeq_ = 0;
     std::uint64_t activity_ = 0;

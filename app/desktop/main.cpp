@@ -6,15 +6,14 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 
-#include "app/cli/PlaySession.h"
 #include "game/art/GameArt.h"
 #include "game/scenes/GameBoot.h"
 #include "game/scenes/GameScene.h"
 #include "platform/Engine.h"
 #include "platform/desktop/DesktopHost.h"
 #include "platform/desktop/PngWriter.h"
+#include "tools/play/PlayRunner.h"
 
 namespace {
 
@@ -38,12 +37,27 @@ bool HasDisplay() {
     return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
 }
 
+// Loads "Game", runs and draws its first frame, and tells the log how long start-up took.
+void ShowFirstScene(Engine& engine, desktop::DesktopHost& host, WallTime::time_point started) {
+    engine.LoadSceneNow(GameScene::kName);
+    engine.Frame(0);
+    host.Draw();
+    host.Present();
+    auto firstFrameMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(WallTime::now() - started).count();
+    engine.log.Info("First frame drawn " + std::to_string(firstFrameMs) + " ms after start, " +
+                    std::to_string(host.drawCalls()) + " draw calls, " + std::to_string(ResidentKb() / 1024) +
+                    " MB resident");
+}
+
 // Script frames go through the window: each engine frame also takes the window's events, and a shot draws the
 // frame and writes it out.
-class WindowDriver : public cli::PlayDriver {
+class WindowPlayHost : public play::PlayHost {
 public:
-    WindowDriver(Engine& engine, desktop::DesktopHost& host, std::string shotDir)
-        : engine_(engine), host_(host), shotDir_(std::move(shotDir)) {}
+    WindowPlayHost(Engine& engine, desktop::DesktopHost& host, std::string shotDir,
+                   WallTime::time_point started)
+        : PlayHost(engine), host_(host), shotDir_(std::move(shotDir)), started_(started) {}
+    void StartFirstScene() override { ShowFirstScene(engine_, host_, started_); }
     void Frame(double deltaTime) override {
         host_.PumpEvents();
         engine_.Frame(deltaTime);
@@ -62,9 +76,9 @@ public:
     }
 
 private:
-    Engine& engine_;
     desktop::DesktopHost& host_;
     std::string shotDir_;
+    WallTime::time_point started_;
 };
 
 }  // namespace
@@ -91,14 +105,10 @@ int main(int argc, char** argv) {
 
     std::string scriptText;
     if (!script.empty()) {
-        std::ifstream in(script, std::ios::binary);
-        if (!in) {
-            std::cerr << "wardrobe-pairs: cannot read script " << script << "\n";
-            return 2;
+        if (auto problem = play::PlayRunner::ReadScript(script, scriptText)) {
+            std::cerr << "wardrobe-pairs: " << *problem << "\n";
+            return play::PlayRunner::kBadScript;
         }
-        std::stringstream text;
-        text << in.rdbuf();
-        scriptText = text.str();
         // A script needs no screen: draw offscreen when there is no display to draw on.
         if (!HasDisplay())
             setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -111,7 +121,9 @@ int main(int argc, char** argv) {
                                  : static_cast<std::uint64_t>(WallTime::now().time_since_epoch().count()));
     LocalServices services;
     std::string error;
-    if (!GameBoot::Boot(engine, {}, services, error)) {
+    // A script may move the day; a player's game runs on the machine's clock.
+    if (!GameBoot::Boot(engine, script.empty() ? GameBoot::Options{} : play::PlayRunner::BootOptions(),
+                        services, error)) {
         std::cerr << "wardrobe-pairs: " << error << "\n";
         return 1;
     }
@@ -136,32 +148,17 @@ int main(int argc, char** argv) {
             // As every scene change in the game does: no tween of the old scene may outlive it.
             engine.tweens.KillAll();
             engine.scenes.Load(GameScene::kName);
-        }
-        else
+        } else
             host.Quit();
     };
-    engine.LoadSceneNow(GameScene::kName);
-    engine.Frame(0);
-    host.Draw();
-    host.Present();
-    auto firstFrameMs =
-        std::chrono::duration_cast<std::chrono::milliseconds>(WallTime::now() - started).count();
-    engine.log.Info("First frame drawn " + std::to_string(firstFrameMs) + " ms after start, " +
-                    std::to_string(host.drawCalls()) + " draw calls, " + std::to_string(ResidentKb() / 1024) +
-                    " MB resident");
-
     if (script.empty()) {
+        ShowFirstScene(engine, host, started);
         host.Run();
         return 0;
     }
-    WindowDriver driver(engine, host, shotDir);
-    cli::PlaySession session(engine, services, driver);
-    auto parsed = session.Parser().Parse(scriptText);
-    if (auto* bad = std::get_if<cli::PlayScriptError>(&parsed)) {
-        std::cerr << script << ":" << bad->line << ": " << bad->message << "\n";
-        return 2;
-    }
-    int result = session.Run(std::get<std::vector<cli::PlayCommand>>(parsed), std::cout, std::cerr);
+    WindowPlayHost playHost(engine, host, shotDir, started);
+    play::PlayRunner runner(engine, services, playHost);
+    int result = runner.Run(script, scriptText, std::cout, std::cerr);
     engine.log.Info("Script done: " + std::to_string(ResidentKb() / 1024) + " MB resident at the end");
     return result;
 }

@@ -34,7 +34,9 @@ TEST_F(EngineTest, HooksRunInTheDocumentedOrder) {
     engine.SetPaused(true);  // no change: no second hook
     engine.SetFocused(false);
     host.Step(0.1);
-    EXPECT_EQ(journal, (Journal{"one:paused", "two:paused", "one:unfocused", "two:unfocused"}));
+    EXPECT_EQ(journal, (Journal{"one:focused", "two:focused", "one:paused", "two:paused", "one:unfocused",
+                                "two:unfocused"}))
+        << "the launch's focus comes first, then the events in the order they came";
     EXPECT_DOUBLE_EQ(engine.clock.time, 0.0) << "a paused game does not advance its clock";
     journal.clear();
     engine.SetPaused(false);
@@ -43,6 +45,20 @@ TEST_F(EngineTest, HooksRunInTheDocumentedOrder) {
     host.Step(0.1);
     EXPECT_EQ(journal, (Journal{"one:resumed", "two:resumed", "one:first-frame", "two:first-frame",
                                 "one:frame", "two:frame", "one:destroyed", "two:destroyed"}));
+}
+
+// A launched application is focused, and its components hear so in the first frame, before its hooks.
+TEST_F(EngineTest, TheFirstFrameDeliversTheFirstFocus) {
+    engine.scenes.Register("A", [&](Scene& s) { s.CreateObject("p").AddComponent<HookProbe>(journal, "p"); });
+    engine.LoadSceneNow("A");
+    EXPECT_FALSE(engine.focused());
+    host.Step(0);
+    EXPECT_TRUE(engine.focused());
+    EXPECT_EQ(journal, (Journal{"p:created", "p:focused", "p:first-frame", "p:frame"}));
+    journal.clear();
+    engine.SetFocused(true);  // no change: no second notice
+    host.Step(0);
+    EXPECT_EQ(journal, (Journal{"p:frame"}));
 }
 
 TEST_F(EngineTest, SetPausedFalseResumes) {
@@ -127,6 +143,7 @@ TEST_F(EngineTest, ObjectsKeptAcrossLoadsSurviveAndOthersGo) {
 TEST_F(EngineTest, DelayedCallsFireAtTheirTimeAndDieWithTheirObject) {
     engine.scenes.Register("A", [](Scene&) {});
     engine.LoadSceneNow("A");
+    host.Step(0);  // the launch frame, which delivers the first focus
     SceneObject& o = engine.CreateObject("probe");
     auto& probe = o.AddComponent<HookProbe>(journal, "p");
     probe.recordFrames = false;

@@ -58,6 +58,13 @@ TEST_F(NotificationSetterTest, FireTimesByMode) {
     }
 }
 
+// The app gains focus when it is launched, so a session that never loses focus still leaves its reminders.
+TEST_F(NotificationSetterTest, TheFirstFocusAfterStartBuildsTheSchedule) {
+    Start();
+    EXPECT_EQ(FireTimes(), (std::vector<CalendarTime>{
+                               {2024, 3, 6, 17, 51, 0}, {2024, 3, 7, 17, 51, 0}, {2024, 3, 8, 17, 51, 0}}));
+}
+
 TEST_F(NotificationSetterTest, TenFocusChangesLeaveThreeRemindersFromMatchingRows) {
     Start();
     for (int i = 0; i < 10; ++i)

@@ -1,12 +1,10 @@
-#include "app/cli/Demo.h"
+#include "tools/bots/Demo.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
 #include <system_error>
 
-#include "app/cli/PerfectPlayer.h"
-#include "app/cli/PlaySession.h"
 #include "game/cards/Card.h"
 #include "game/cards/CardManager.h"
 #include "game/flow/GameSystem.h"
@@ -16,8 +14,10 @@
 #include "game/scenes/GameBoot.h"
 #include "game/scenes/GameScene.h"
 #include "platform/Engine.h"
+#include "tools/bots/PerfectPlayer.h"
+#include "tools/play/PlayRunner.h"
 
-namespace wp::cli {
+namespace wp::bots {
 
 int RunDemo(const std::string& dataDir, const std::string& resources, std::uint64_t seed, std::ostream& out) {
     std::filesystem::path dir = dataDir;
@@ -42,8 +42,8 @@ int RunDemo(const std::string& dataDir, const std::string& resources, std::uint6
         if (!GameBoot::Boot(engine, {}, services, error)) {
             out << "demo: " << error << "\n";
         } else {
-            HeadlessDriver driver(engine);
-            PlaySession session(engine, services, driver);
+            play::HeadlessPlayHost driver(engine);
+            play::PlaySession session(engine, services, driver);
             bool won =
                 PlayAttemptFromMemory(engine, session, &out) && SaveDataManager::saveData->achievedLevel == 1;
             session.Wait(5);  // the completion scene plays out
@@ -59,4 +59,4 @@ int RunDemo(const std::string& dataDir, const std::string& resources, std::uint6
     return result;
 }
 
-}  // namespace wp::cli
+}  // namespace wp::bots

@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace wp::cli {
+namespace wp::play {
 
 struct PlayCommand {
     enum class Kind {
@@ -58,4 +58,4 @@ const nlohmann::json* FindPath(const nlohmann::json& root, std::string_view path
 // other values support only == and !=. False when the operator does not apply to the values.
 bool Compare(const nlohmann::json& actual, std::string_view op, const nlohmann::json& expected);
 
-}  // namespace wp::cli
+}  // namespace wp::play

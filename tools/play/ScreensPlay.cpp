@@ -1,7 +1,5 @@
 #include <string>
 
-#include "app/cli/PlayExtensions.h"
-#include "app/cli/PlaySession.h"
 #include "game/flow/GameSystem.h"
 #include "game/screens/CompleteCanvas.h"
 #include "game/screens/FailCanvas.h"
@@ -13,8 +11,10 @@
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/ui/Widgets.h"
+#include "tools/play/PlayExtensions.h"
+#include "tools/play/PlaySession.h"
 
-namespace wp::cli {
+namespace wp::play {
 
 namespace {
 
@@ -123,4 +123,4 @@ void RegisterScreensPlay(PlayExtensions& extensions) {
     extensions.sections.emplace_back("cameras", &CamerasSection);
 }
 
-}  // namespace wp::cli
+}  // namespace wp::play

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace wp::cli {
+namespace wp::bots {
 
 class Bot {
 public:
@@ -56,4 +56,4 @@ private:
     long sightings_ = 0;
 };
 
-}  // namespace wp::cli
+}  // namespace wp::bots

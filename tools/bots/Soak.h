@@ -1,12 +1,12 @@
-// Many level attempts in one process, the way a long session plays: each attempt a fresh load of "Game", a bot
-// that remembers every card completing the level. Reports whether memory stays flat.
+// Many level attempts in one process, the way a long session plays: each attempt a fresh load of "Game", a
+// bot that remembers every card completing the level. Reports whether memory stays flat.
 #pragma once
 
 #include <cstdint>
 #include <iosfwd>
 #include <string>
 
-namespace wp::cli {
+namespace wp::bots {
 
 struct SoakResult {
     long attempts = 0;
@@ -19,4 +19,4 @@ struct SoakResult {
 // resident set grew by no more than `toleranceKb` after the warm-up.
 int RunSoak(long attempts, long toleranceKb, const std::string& resources, std::ostream& out);
 
-}  // namespace wp::cli
+}  // namespace wp::bots

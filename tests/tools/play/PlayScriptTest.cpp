@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/cli/PlayScript.h"
+#include "tools/play/PlayScript.h"
 
-namespace wp::cli {
+namespace wp::play {
 namespace {
 
 TEST(PlayScript, ParsesEveryCommandWithCommentsAndBlankLines) {
@@ -10,7 +10,8 @@ TEST(PlayScript, ParsesEveryCommandWithCommentsAndBlankLines) {
     parser.switchVerbs = {"ads"};
     auto result = parser.Parse(
         "# a level\n\nwait 1.5\ntap-card 201  # the first\ntap-card-index 3\ntap 360 640\npress next\n"
-        "expect save.achievedLevel == 1\nexpect status.RC_AbName != \"None\"\ndump\nfocus lost\npause\nresume\n"
+        "expect save.achievedLevel == 1\nexpect status.RC_AbName != \"None\"\ndump\nfocus "
+        "lost\npause\nresume\n"
         "ads rewarded unavailable\n");
     ASSERT_TRUE(std::holds_alternative<std::vector<PlayCommand>>(result));
     const auto& c = std::get<std::vector<PlayCommand>>(result);
@@ -77,4 +78,4 @@ TEST(PlayScript, ComparisonsByType) {
 }
 
 }  // namespace
-}  // namespace wp::cli
+}  // namespace wp::play

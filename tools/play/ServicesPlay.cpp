@@ -1,11 +1,12 @@
 // The service managers' part of play scripts: switches for the local services' outcomes and the dump
 // sections that show what the game sent them.
-#include "app/cli/PlayExtensions.h"
-#include "app/cli/PlaySession.h"
 #include "game/services/AnalyticsManager.h"
 #include "platform/Engine.h"
+#include "tools/play/PlayExtensions.h"
+#include "tools/play/PlaySession.h"
+#include "tools/play/RecordJson.h"
 
-namespace wp::cli {
+namespace wp::play {
 
 namespace {
 
@@ -170,4 +171,4 @@ void RegisterServicesPlay(PlayExtensions& extensions) {
     });
 }
 
-}  // namespace wp::cli
+}  // namespace wp::play

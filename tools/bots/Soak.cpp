@@ -1,4 +1,4 @@
-#include "app/cli/Soak.h"
+#include "tools/bots/Soak.h"
 
 #include <unistd.h>
 #include <cstdlib>
@@ -7,8 +7,6 @@
 #include <ostream>
 #include <system_error>
 
-#include "app/cli/PerfectPlayer.h"
-#include "app/cli/PlaySession.h"
 #include "game/cards/Card.h"
 #include "game/cards/CardManager.h"
 #include "game/flow/GameSystem.h"
@@ -17,8 +15,10 @@
 #include "game/scenes/GameBoot.h"
 #include "game/scenes/GameScene.h"
 #include "platform/Engine.h"
+#include "tools/bots/PerfectPlayer.h"
+#include "tools/play/PlayRunner.h"
 
-namespace wp::cli {
+namespace wp::bots {
 
 namespace {
 
@@ -48,8 +48,8 @@ int RunSoak(long attempts, long toleranceKb, const std::string& resources, std::
             out << "soak: " << error << "\n";
             return 1;
         }
-        HeadlessDriver driver(engine);
-        PlaySession session(engine, services, driver);
+        play::HeadlessPlayHost driver(engine);
+        play::PlaySession session(engine, services, driver);
         for (long i = 0; i < attempts; ++i) {
             if (PlayAttemptFromMemory(engine, session))
                 ++result.completed;
@@ -72,4 +72,4 @@ int RunSoak(long attempts, long toleranceKb, const std::string& resources, std::
     return result.completed == result.attempts && growth <= toleranceKb ? 0 : 1;
 }
 
-}  // namespace wp::cli
+}  // namespace wp::bots

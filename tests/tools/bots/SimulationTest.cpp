@@ -5,15 +5,15 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/cli/PlaySession.h"
-#include "app/cli/Simulate.h"
 #include "game/flow/Status.h"
 #include "game/levels/LevelData.h"
 #include "game/progress/SaveDataManager.h"
 #include "platform/Engine.h"
 #include "tests/support/TempDir.h"
+#include "tools/bots/Simulate.h"
+#include "tools/play/PlaySession.h"
 
-namespace wp::cli {
+namespace wp::bots {
 namespace {
 
 // The statics a previous game in this process left behind, as a fresh process has them.
@@ -22,7 +22,7 @@ void FreshProcess() {
     SaveDataManager::saveData.reset();
 }
 
-class NoDriver : public PlayDriver {
+class NoDriver : public play::PlayDriver {
 public:
     void Frame(double) override {}
 };
@@ -94,7 +94,7 @@ TEST(SimulationTest, SkippingFramesChangesNothingAPlayerCouldSee) {
         o.skipping = skipping;
         Simulation sim(dir.path(), o);
         NoDriver driver;
-        PlaySession session(sim.engine(), sim.services(), driver);
+        play::PlaySession session(sim.engine(), sim.services(), driver);
         std::vector<std::string> out;
         // The data folder differs between the two runs and shows in log lines; nothing else may.
         const std::string folder = dir.path().string();
@@ -172,4 +172,4 @@ TEST(SimulationTest, SummaryTakesTheNinetiethPercentileAndTimesOnlyWins) {
 }
 
 }  // namespace
-}  // namespace wp::cli
+}  // namespace wp::bots

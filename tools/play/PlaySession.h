@@ -1,5 +1,6 @@
 // Runs play scripts on a running game: advances its clock exactly, presses where a player would press, checks
-// expectations against the state dump. The same session drives the headless tools and the desktop game.
+// expectations against the state dump. The same session drives the headless tools and the desktop game;
+// the bots use it on their own to wait and tap.
 #pragma once
 
 #include <iosfwd>
@@ -8,16 +9,16 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/cli/PlayExtensions.h"
-#include "app/cli/PlayScript.h"
 #include "platform/sdk/LocalServices.h"
+#include "tools/play/PlayExtensions.h"
+#include "tools/play/PlayScript.h"
 
 namespace wp {
 class Card;
 class Engine;
 }  // namespace wp
 
-namespace wp::cli {
+namespace wp::play {
 
 // How the session moves the game on: one frame of the engine, plus whatever the host does with it (drawing).
 class PlayDriver {
@@ -26,16 +27,6 @@ public:
     virtual void Frame(double deltaTime) = 0;
     // Writes a picture of the current frame named `name`; "" when done, else what went wrong.
     virtual std::string Shot(const std::string& name) { return "no renderer to take '" + name + "' with"; }
-};
-
-// The headless back end's driver: a frame of the engine and nothing more.
-class HeadlessDriver : public PlayDriver {
-public:
-    explicit HeadlessDriver(Engine& engine) : engine_(engine) {}
-    void Frame(double deltaTime) override;
-
-private:
-    Engine& engine_;
 };
 
 class PlaySession {
@@ -66,9 +57,10 @@ public:
     // reads the dump without moving that mark.
     nlohmann::json Dump(bool markLogRead = true);
 
-    // Runs parsed commands: 0 when every command ran and every expectation held, 1 at the first that did
-    // not (named on `err` with its line, path, expected and actual value). `dump` writes to `out`.
-    int Run(const std::vector<PlayCommand>& commands, std::ostream& out, std::ostream& err);
+    // Runs one parsed command: 0 when it ran and, for an expectation, held; 1 when it did not (named on `err`
+    // with its line, path, expected and actual value). `dump` writes to `out`. A whole script runs through
+    // PlayRunner, which knows what must happen before the first scene.
+    int RunOne(const PlayCommand& command, std::ostream& out, std::ostream& err);
 
 private:
     std::string TapCardObject(Card* card, const std::string& what);
@@ -80,4 +72,4 @@ private:
     std::uint64_t logCursor_ = 0;
 };
 
-}  // namespace wp::cli
+}  // namespace wp::play

@@ -16,7 +16,7 @@ namespace wp {
 class Engine;
 }
 
-namespace wp::cli {
+namespace wp::play {
 
 class PlaySession;
 
@@ -39,4 +39,4 @@ void RegisterShopPlay(PlayExtensions& extensions);
 // The stage's and screens' dump sections (screens, level text, badge, finger, friend, door, cameras, ...).
 void RegisterScreensPlay(PlayExtensions& extensions);
 
-}  // namespace wp::cli
+}  // namespace wp::play

@@ -1,11 +1,11 @@
-#include "app/cli/PlayScript.h"
+#include "tools/play/PlayScript.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <sstream>
 
-namespace wp::cli {
+namespace wp::play {
 
 namespace {
 
@@ -139,9 +139,11 @@ const nlohmann::json* FindPath(const nlohmann::json& root, std::string_view path
         } else if (node->is_array()) {
             // A negative index counts from the end: -1 is the last element.
             int index;
-            if (!ToInt(key, index)) return nullptr;
+            if (!ToInt(key, index))
+                return nullptr;
             long long at = index < 0 ? static_cast<long long>(node->size()) + index : index;
-            if (at < 0 || at >= static_cast<long long>(node->size())) return nullptr;
+            if (at < 0 || at >= static_cast<long long>(node->size()))
+                return nullptr;
             node = &(*node)[static_cast<std::size_t>(at)];
         } else {
             return nullptr;
@@ -175,4 +177,4 @@ bool Compare(const nlohmann::json& actual, std::string_view op, const nlohmann::
     return false;
 }
 
-}  // namespace wp::cli
+}  // namespace wp::play

@@ -7,12 +7,14 @@ namespace wp {
 class Engine;
 }
 
-namespace wp::cli {
-
+namespace wp::play {
 class PlaySession;
+}
+
+namespace wp::bots {
 
 // Loads "Game" and plays the attempt until its result shows (true) or nothing is left to tap (false). Each
 // pair is named on `narrate` when one is given.
-bool PlayAttemptFromMemory(Engine& engine, PlaySession& session, std::ostream* narrate = nullptr);
+bool PlayAttemptFromMemory(Engine& engine, play::PlaySession& session, std::ostream* narrate = nullptr);
 
-}  // namespace wp::cli
+}  // namespace wp::bots

@@ -1,8 +1,7 @@
-#include "app/cli/PerfectPlayer.h"
+#include "tools/bots/PerfectPlayer.h"
 
 #include <ostream>
 
-#include "app/cli/PlaySession.h"
 #include "game/cards/Card.h"
 #include "game/cards/CardManager.h"
 #include "game/flow/GameSystem.h"
@@ -11,10 +10,11 @@
 #include "game/progress/SaveDataManager.h"
 #include "game/scenes/GameScene.h"
 #include "platform/Engine.h"
+#include "tools/play/PlaySession.h"
 
-namespace wp::cli {
+namespace wp::bots {
 
-bool PlayAttemptFromMemory(Engine& engine, PlaySession& session, std::ostream* narrate) {
+bool PlayAttemptFromMemory(Engine& engine, play::PlaySession& session, std::ostream* narrate) {
     engine.LoadSceneNow(GameScene::kName);
     engine.Frame(0);
     if (narrate)
@@ -25,7 +25,7 @@ bool PlayAttemptFromMemory(Engine& engine, PlaySession& session, std::ostream* n
     const float flight = Parameters::Entity().cardMoveToPlayerTime;
     auto waitForTable = [&] {
         for (int i = 0; i < 1200 && (Status::isMemorizing || Status::isCheckingAnswer); ++i)
-            session.Wait(PlaySession::kFrame);
+            session.Wait(play::PlaySession::kFrame);
         session.Wait(flight);
     };
     waitForTable();
@@ -37,7 +37,7 @@ bool PlayAttemptFromMemory(Engine& engine, PlaySession& session, std::ostream* n
                 break;
             }
         if (!next) {
-            session.Wait(PlaySession::kFrame);  // the last cards are still turning back
+            session.Wait(play::PlaySession::kFrame);  // the last cards are still turning back
             continue;
         }
         int code = static_cast<int>(next->clothesType) * 100 + next->id;
@@ -50,4 +50,4 @@ bool PlayAttemptFromMemory(Engine& engine, PlaySession& session, std::ostream* n
     return Status::isDisplayedResult;
 }
 
-}  // namespace wp::cli
+}  // namespace wp::bots

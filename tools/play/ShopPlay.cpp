@@ -2,8 +2,6 @@
 #include <memory>
 #include <string>
 
-#include "app/cli/PlayExtensions.h"
-#include "app/cli/PlaySession.h"
 #include "game/progress/CoinCounterText.h"
 #include "game/progress/DailyBonus.h"
 #include "game/progress/DailyBonusCanvas.h"
@@ -17,8 +15,10 @@
 #include "platform/Renderers.h"
 #include "platform/sdk/ManualWallClock.h"
 #include "platform/ui/Widgets.h"
+#include "tools/play/PlayExtensions.h"
+#include "tools/play/PlaySession.h"
 
-namespace wp::cli {
+namespace wp::play {
 
 namespace {
 
@@ -155,4 +155,4 @@ void RegisterShopPlay(PlayExtensions& extensions) {
     extensions.sections.emplace_back("coins", &CoinsSection);
 }
 
-}  // namespace wp::cli
+}  // namespace wp::play

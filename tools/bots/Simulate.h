@@ -10,16 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "app/cli/Bots.h"
 #include "platform/headless/HeadlessHost.h"
 #include "platform/headless/SkippingClock.h"
 #include "platform/sdk/LocalServices.h"
+#include "tools/bots/Bots.h"
 
 namespace wp {
 class Button;
 }
 
-namespace wp::cli {
+namespace wp::bots {
 
 class Simulation {
 public:
@@ -105,4 +105,4 @@ private:
     int fallbackLoads_ = 0;
 };
 
-}  // namespace wp::cli
+}  // namespace wp::bots

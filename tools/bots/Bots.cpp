@@ -1,9 +1,9 @@
-#include "app/cli/Bots.h"
+#include "tools/bots/Bots.h"
 
 #include <cmath>
 #include <map>
 
-namespace wp::cli {
+namespace wp::bots {
 
 Bot::Bot(Kind kind, Memory memory, std::uint64_t seed) : kind_(kind), memory_(memory), random_(seed) {}
 
@@ -91,4 +91,4 @@ int Bot::Choose(const std::vector<int>& faceDown, int openIndex, int openCode, d
     return unknown.empty() ? Pick(candidates) : Pick(unknown);
 }
 
-}  // namespace wp::cli
+}  // namespace wp::bots

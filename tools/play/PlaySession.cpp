@@ -1,4 +1,4 @@
-#include "app/cli/PlaySession.h"
+#include "tools/play/PlaySession.h"
 
 #include <ostream>
 
@@ -14,14 +14,10 @@
 #include "platform/Engine.h"
 #include "platform/ui/Widgets.h"
 
-namespace wp::cli {
+namespace wp::play {
 
 using nlohmann::json;
 using nlohmann::ordered_json;
-
-void HeadlessDriver::Frame(double deltaTime) {
-    engine_.Frame(deltaTime);
-}
 
 PlaySession::PlaySession(Engine& engine, LocalServices& services, PlayDriver& driver)
     : engine_(engine), services_(services), driver_(driver) {
@@ -210,65 +206,63 @@ json PlaySession::Dump(bool markLogRead) {
     return d;
 }
 
-int PlaySession::Run(const std::vector<PlayCommand>& commands, std::ostream& out, std::ostream& err) {
-    for (const PlayCommand& c : commands) {
-        std::string problem;
-        switch (c.kind) {
-            case PlayCommand::Kind::Wait:
-                Wait(c.seconds);
-                break;
-            case PlayCommand::Kind::TapCard:
-                problem = TapCard(c.number);
-                break;
-            case PlayCommand::Kind::TapCardIndex:
-                problem = TapCardIndex(c.number);
-                break;
-            case PlayCommand::Kind::Tap:
-                Tap(c.x, c.y);
-                break;
-            case PlayCommand::Kind::Press:
-                problem = Press(c.name);
-                break;
-            case PlayCommand::Kind::Dump:
-                out << Dump().dump() << '\n';
-                break;
-            case PlayCommand::Kind::Focus:
-                Focus(c.flag);
-                break;
-            case PlayCommand::Kind::Pause:
-                Pause(true);
-                break;
-            case PlayCommand::Kind::Resume:
-                Pause(false);
-                break;
-            case PlayCommand::Kind::Shot:
-                problem = Shot(c.name);
-                break;
-            case PlayCommand::Kind::Switch:
-                problem = Switch(c.name, c.words);
-                break;
-            case PlayCommand::Kind::Expect: {
-                json dump = Dump(false);
-                const json* actual = FindPath(dump, c.path);
-                if (!actual) {
-                    err << "line " << c.line << ": expect " << c.path << " " << c.op << " " << c.value.dump()
-                        << ": no such path in the state dump\n";
-                    return 1;
-                }
-                if (!Compare(*actual, c.op, c.value)) {
-                    err << "line " << c.line << ": expect " << c.path << " " << c.op << " " << c.value.dump()
-                        << ": actual " << actual->dump() << "\n";
-                    return 1;
-                }
-                break;
+int PlaySession::RunOne(const PlayCommand& c, std::ostream& out, std::ostream& err) {
+    std::string problem;
+    switch (c.kind) {
+        case PlayCommand::Kind::Wait:
+            Wait(c.seconds);
+            break;
+        case PlayCommand::Kind::TapCard:
+            problem = TapCard(c.number);
+            break;
+        case PlayCommand::Kind::TapCardIndex:
+            problem = TapCardIndex(c.number);
+            break;
+        case PlayCommand::Kind::Tap:
+            Tap(c.x, c.y);
+            break;
+        case PlayCommand::Kind::Press:
+            problem = Press(c.name);
+            break;
+        case PlayCommand::Kind::Dump:
+            out << Dump().dump() << '\n';
+            break;
+        case PlayCommand::Kind::Focus:
+            Focus(c.flag);
+            break;
+        case PlayCommand::Kind::Pause:
+            Pause(true);
+            break;
+        case PlayCommand::Kind::Resume:
+            Pause(false);
+            break;
+        case PlayCommand::Kind::Shot:
+            problem = Shot(c.name);
+            break;
+        case PlayCommand::Kind::Switch:
+            problem = Switch(c.name, c.words);
+            break;
+        case PlayCommand::Kind::Expect: {
+            json dump = Dump(false);
+            const json* actual = FindPath(dump, c.path);
+            if (!actual) {
+                err << "line " << c.line << ": expect " << c.path << " " << c.op << " " << c.value.dump()
+                    << ": no such path in the state dump\n";
+                return 1;
             }
+            if (!Compare(*actual, c.op, c.value)) {
+                err << "line " << c.line << ": expect " << c.path << " " << c.op << " " << c.value.dump()
+                    << ": actual " << actual->dump() << "\n";
+                return 1;
+            }
+            break;
         }
-        if (!problem.empty()) {
-            err << "line " << c.line << ": " << problem << "\n";
-            return 1;
-        }
+    }
+    if (!problem.empty()) {
+        err << "line " << c.line << ": " << problem << "\n";
+        return 1;
     }
     return 0;
 }
 
-}  // namespace wp::cli
+}  // namespace wp::play

@@ -1,4 +1,4 @@
-#include "app/cli/Simulate.h"
+#include "tools/bots/Simulate.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,7 +30,7 @@
 #include "platform/sdk/ManualWallClock.h"
 #include "platform/ui/Widgets.h"
 
-namespace wp::cli {
+namespace wp::bots {
 
 namespace {
 
@@ -547,4 +547,4 @@ int Simulation::Run(const Options& options, std::ostream& out, std::ostream& err
     return 0;
 }
 
-}  // namespace wp::cli
+}  // namespace wp::bots

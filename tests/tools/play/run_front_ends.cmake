@@ -1,0 +1,22 @@
+# Runs SCRIPT through the headless tool and through the desktop game offscreen, each in a fresh data folder;
+# both must exit with EXPECTED and, when PATTERN is given, say it.
+function(run_front_end label)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(label STREQUAL "desktop" AND "${err}" MATCHES "cannot open the game's window")
+    message(STATUS "no OpenGL context here: ${err}")
+    return()
+  endif()
+  if(NOT code EQUAL EXPECTED)
+    message(FATAL_ERROR "${label}: exit code ${code}, expected ${EXPECTED}\n${out}\n${err}")
+  endif()
+  if(NOT PATTERN STREQUAL "" AND NOT "${err}" MATCHES "${PATTERN}")
+    message(FATAL_ERROR "${label}: no '${PATTERN}' in what it said\n${out}\n${err}")
+  endif()
+  message(STATUS "${label}: exit code ${code} as expected")
+endfunction()
+
+file(REMOVE_RECURSE ${DATA})
+run_front_end(cli ${CLI} play ${SCRIPT} --data-dir ${DATA}/cli --resources ${RESOURCES})
+set(ENV{SDL_VIDEODRIVER} offscreen)
+set(ENV{SDL_AUDIODRIVER} dummy)
+run_front_end(desktop ${DESKTOP} --script ${SCRIPT} --data-dir ${DATA}/desktop --resources ${RESOURCES} --seed 1)

@@ -1,0 +1,97 @@
+#include "tools/play/PlayRunner.h"
+
+#include <fstream>
+#include <memory>
+#include <ostream>
+#include <sstream>
+
+#include "game/scenes/GameScene.h"
+#include "platform/Engine.h"
+#include "platform/sdk/ManualWallClock.h"
+#include "platform/sdk/SystemWallClock.h"
+
+namespace wp::play {
+
+void PlayHost::StartFirstScene() {
+    engine_.LoadSceneNow(GameScene::kName);
+    Frame(0);
+}
+
+void HeadlessPlayHost::Frame(double deltaTime) {
+    engine_.Frame(deltaTime);
+}
+
+std::optional<std::string> PlayRunner::ReadScript(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return "cannot read script " + path;
+    std::stringstream content;
+    content << in.rdbuf();
+    text = content.str();
+    return std::nullopt;
+}
+
+GameBoot::Options PlayRunner::BootOptions() {
+    GameBoot::Options boot;
+    const SystemWallClock machine;
+    const CalendarTime local = machine.LocalNow();
+    boot.wallClock =
+        std::make_shared<ManualWallClock>(local, local.ToCivilSeconds() - machine.UtcNow().ToCivilSeconds());
+    return boot;
+}
+
+PlayRunner::PlayRunner(Engine& engine, LocalServices& services, PlayHost& host)
+    : host_(host), session_(engine, services, host) {}
+
+int PlayRunner::Load(const std::string& name, std::string_view text, std::ostream& err) {
+    commands_.clear();
+    next_ = startUp_ = 0;
+    sceneStarted_ = false;
+    auto parsed = session_.Parser().Parse(text);
+    if (auto* bad = std::get_if<PlayScriptError>(&parsed)) {
+        err << name << ":" << bad->line << ": " << bad->message << "\n";
+        done_ = true;
+        result_ = kBadScript;
+        return result_;
+    }
+    commands_ = std::move(std::get<std::vector<PlayCommand>>(parsed));
+    // Switches that answer for a service's start-up act when they open the script, before the first scene;
+    // anywhere later they are the script's error, reported by the switch itself.
+    const auto& startUpVerbs = session_.extensions().beforeFirstScene;
+    while (startUp_ < commands_.size() && commands_[startUp_].kind == PlayCommand::Kind::Switch &&
+           startUpVerbs.count(commands_[startUp_].name))
+        ++startUp_;
+    done_ = false;
+    result_ = kPassed;
+    return result_;
+}
+
+bool PlayRunner::Step(std::ostream& out, std::ostream& err) {
+    if (done_)
+        return false;
+    if (next_ == startUp_ && !sceneStarted_) {
+        host_.StartFirstScene();
+        sceneStarted_ = true;
+        return true;
+    }
+    if (next_ == commands_.size()) {
+        done_ = true;
+        return false;
+    }
+    if (int code = session_.RunOne(commands_[next_++], out, err)) {
+        result_ = code;
+        done_ = true;
+        return false;
+    }
+    return true;
+}
+
+int PlayRunner::Run(const std::string& name, std::string_view text, std::ostream& out, std::ostream& err) {
+    if (int code = Load(name, text, err))
+        return code;
+    while (Step(out, err)) {
+    }
+    return result_;
+}
+
+}  // namespace wp::play
