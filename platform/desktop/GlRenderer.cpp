@@ -677,6 +677,9 @@ std::vector<Canvas*> GlRenderer::CanvasesInDrawOrder(Engine& engine) {
 
 void GlRenderer::Draw(Engine& engine, int width, int height) {
     State& s = *s_;
+    if (s.engine != &engine)
+        s.text.SetFontFiles(engine.resources.FontFile(false).string(),
+                            engine.resources.FontFile(true).string());
     s.engine = &engine;
     s.log = &engine.log;
     s.text.SetLog(engine.log);

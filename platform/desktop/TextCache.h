@@ -31,6 +31,11 @@ public:
     bool ok() const { return ok_; }
     // Where font troubles are told; the engine being drawn.
     void SetLog(Log& log) { log_ = &log; }
+    // The font files of the engine being drawn; fonts already open stay open.
+    void SetFontFiles(std::string regular, std::string bold) {
+        fontFiles_[0] = std::move(regular);
+        fontFiles_[1] = std::move(bold);
+    }
     // White text on a clear ground, tinted when drawn; null for empty text or when no font loads.
     // `wrapWidth` in pixels; 0: one line.
     const Texture* Get(const std::string& text, int pixelSize, bool bold, int wrapWidth);
@@ -48,6 +53,7 @@ private:
     Log* log_;
     bool ok_ = false;
     bool warned_ = false;
+    std::string fontFiles_[2] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"};  // regular, bold
     std::map<std::pair<int, bool>, void*> fonts_;
     std::map<Key, Entry> entries_;
 };
