@@ -9,36 +9,80 @@ float Camera::aspect() const {
     return s.height > 0 ? static_cast<float>(s.width) / static_cast<float>(s.height) : 1.0f;
 }
 
+Camera::Lens Camera::lens() const {
+    Lens l;
+    l.orthographic = orthographic;
+    l.halfHeight = orthographic ? std::max(orthographicSize, 1e-4f)
+                                : std::tan(std::clamp(fieldOfView, 1.0f, 179.0f) * 0.5f * kDeg2Rad);
+    l.aspect = aspect();
+    l.nearClip = std::max(nearClipPlane, 1e-3f);
+    l.farClip = std::max(farClipPlane, l.nearClip + 1e-3f);
+    return l;
+}
+
+Matrix4x4 Camera::worldToCameraMatrix() const {
+    Quaternion inv = Quaternion::Inverse(transform().rotation());
+    Matrix4x4 r = Matrix4x4::TRS({}, inv, Vector3::One());
+    Vector3 t = inv * (-transform().position());
+    r.at(0, 3) = t.x;
+    r.at(1, 3) = t.y;
+    r.at(2, 3) = t.z;
+    return r;
+}
+
+Matrix4x4 Camera::projectionMatrix() const {
+    const Lens l = lens();
+    const float n = l.nearClip, f = l.farClip;
+    Matrix4x4 p;
+    if (l.orthographic) {
+        p.at(0, 0) = 1 / (l.halfHeight * l.aspect);
+        p.at(1, 1) = 1 / l.halfHeight;
+        p.at(2, 2) = 2 / (f - n);
+        p.at(2, 3) = -(f + n) / (f - n);
+    } else {
+        float t = 1 / l.halfHeight;
+        p.at(0, 0) = t / l.aspect;
+        p.at(1, 1) = t;
+        p.at(2, 2) = (f + n) / (f - n);
+        p.at(2, 3) = -2 * f * n / (f - n);
+        p.at(3, 2) = 1;
+        p.at(3, 3) = 0;
+    }
+    return p;
+}
+
 Ray Camera::ScreenPointToRay(Vector2 screen) const {
     const Screen& s = engine().screen;
+    const Lens l = lens();
     float nx = 2.0f * screen.x / static_cast<float>(s.width) - 1.0f;
     float ny = 1.0f - 2.0f * screen.y / static_cast<float>(s.height);
     const Transform& t = transform();
     Quaternion rot = t.rotation();
-    if (orthographic) {
-        Vector3 local{nx * orthographicSize * aspect(), ny * orthographicSize, nearClipPlane};
+    if (l.orthographic) {
+        Vector3 local{nx * l.halfHeight * l.aspect, ny * l.halfHeight, l.nearClip};
         return {t.position() + rot * local, rot * Vector3::Forward()};
     }
-    float h = std::tan(fieldOfView * 0.5f * kDeg2Rad);
-    Vector3 dir{nx * h * aspect(), ny * h, 1.0f};
-    return {t.position() + rot * (dir * nearClipPlane), (rot * dir).Normalized()};
+    Vector3 dir{nx * l.halfHeight * l.aspect, ny * l.halfHeight, 1.0f};
+    return {t.position() + rot * (dir * l.nearClip), (rot * dir).Normalized()};
 }
 
 Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
     const Screen& s = engine().screen;
+    const Lens l = lens();
     const Transform& t = transform();
     Vector3 v = Quaternion::Inverse(t.rotation()) * (world - t.position());
     float nx, ny;
-    if (orthographic) {
-        nx = v.x / (orthographicSize * aspect());
-        ny = v.y / orthographicSize;
+    if (l.orthographic) {
+        nx = v.x / (l.halfHeight * l.aspect);
+        ny = v.y / l.halfHeight;
     } else {
-        float h = std::tan(fieldOfView * 0.5f * kDeg2Rad);
-        if (v.z <= 1e-6f) return {-1, -1, v.z};
-        nx = v.x / (v.z * h * aspect());
-        ny = v.y / (v.z * h);
+        if (v.z <= 1e-6f)
+            return {-1, -1, v.z};
+        nx = v.x / (v.z * l.halfHeight * l.aspect);
+        ny = v.y / (v.z * l.halfHeight);
     }
-    return {(nx + 1.0f) * 0.5f * static_cast<float>(s.width), (1.0f - ny) * 0.5f * static_cast<float>(s.height), v.z};
+    return {(nx + 1.0f) * 0.5f * static_cast<float>(s.width),
+            (1.0f - ny) * 0.5f * static_cast<float>(s.height), v.z};
 }
 
 }  // namespace wp

@@ -1,8 +1,11 @@
-// A perspective or orthographic camera: screen-point rays for input, and the view the back end draws.
+// A perspective or orthographic camera: the one model of how the world reaches the screen. Screen-point rays
+// for input and the view and projection the back end draws with both come from `lens()`, so a tap lands on
+// the pixel that shows it.
 #pragma once
 
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/Matrix4x4.h"
 #include "platform/Ray.h"
 
 namespace wp {
@@ -21,8 +24,22 @@ public:
     unsigned cullingMask = ~0u;
     bool DrawsLayer(int layer) const { return layer >= 0 && layer < 32 && (cullingMask >> layer & 1u) != 0; }
 
+    // The fields above as the camera actually uses them: clip planes kept in front of the eye and apart, the
+    // view never folded flat. Every ray and every drawn pixel goes through these numbers.
+    struct Lens {
+        bool orthographic;
+        float halfHeight;  // orthographic: world units; perspective: tan(half the field of view)
+        float aspect;      // width over height
+        float nearClip, farClip;
+    };
+    Lens lens() const;
+
     // Width over height of the screen this camera draws to.
     float aspect() const;
+    // World to camera space: +Z forward, +Y up, +X right.
+    Matrix4x4 worldToCameraMatrix() const;
+    // Camera space to GL clip space for the current screen.
+    Matrix4x4 projectionMatrix() const;
     // Screen pixels (origin top-left, y down) to a world ray starting on the near plane.
     Ray ScreenPointToRay(Vector2 screen) const;
     // World point to screen pixels (origin top-left); z is the distance in front of the camera.

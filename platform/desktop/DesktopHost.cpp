@@ -8,6 +8,7 @@
 #include "platform/Engine.h"
 #include "platform/desktop/GlRenderer.h"
 #include "platform/desktop/ToneAudio.h"
+#include "platform/desktop/TtfTextRasterizer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
@@ -99,7 +100,8 @@ bool DesktopHost::Open(const Options& options, std::string& error) {
         error = "OpenGL " + std::to_string(epoxy_gl_version()) + " is older than 3.3";
         return false;
     }
-    renderer_ = std::make_unique<GlRenderer>(engine_->log);
+    renderer_ =
+        std::make_unique<GlRenderer>(engine_->log, std::make_unique<TtfTextRasterizer>(engine_->log));
     if (!renderer_->ok()) {
         error = "the renderer's shaders do not build";
         return false;

@@ -1,18 +1,17 @@
-// Draws one engine's scene with OpenGL 3.3: every active camera in ascending depth with the meshes, sprites
-// and particle bursts of the layers it sees, then the UI canvases with their images, texts, buttons and
-// toggles.
+// Draws one engine's frame with OpenGL 3.3 core or OpenGL ES 3.0: the scene pass (cameras, meshes, sprites,
+// particle bursts), then the interface pass (canvases and their widgets), with the GL objects both use kept
+// in one set of resources.
 //
-// Back-end rule of this file: it reads the engine's generic data only (renderers, materials, images and
-// meshes from Resources, widgets) and changes nothing in the scene; it needs a current GL 3.3 context.
+// Back-end rule of this file: it reads the engine's generic data only and changes nothing in the scene; it
+// needs a current context, made by the host, and draws with what both GL dialects have.
 #pragma once
 
 #include <memory>
-#include <string>
 #include <vector>
 
-#include "platform/Math.h"
 #include "platform/Resources.h"
 #include "platform/desktop/ServiceOverlay.h"
+#include "platform/desktop/TextRasterizer.h"
 
 namespace wp {
 class Canvas;
@@ -24,7 +23,8 @@ namespace wp::desktop {
 
 class GlRenderer {
 public:
-    explicit GlRenderer(Log& log);
+    // `text` turns label texts into pictures; null: texts are not drawn.
+    GlRenderer(Log& log, std::unique_ptr<TextRasterizer> text);
     ~GlRenderer();
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
@@ -37,7 +37,7 @@ public:
     void DrawBoxes(const std::vector<ServiceOverlay::Box>& boxes);
     // The pixels of the bound framebuffer, rows from the top.
     Bitmap ReadPixels(int width, int height) const;
-    // Draw calls issued by the last Draw.
+    // Draw calls issued by the last Draw and DrawBoxes.
     int drawCalls() const;
 
     // The root canvases of the engine's scenes in the order they are drawn (the last is on top).

@@ -1,5 +1,4 @@
-// Writes RGBA pictures as PNG files, for screenshots: uncompressed deflate blocks, so no codec library is
-// needed.
+// Writes RGBA pictures as PNG files, for screenshots, through stb_image_write's compressing encoder.
 //
 // Back-end rule of this file: it touches no window, GL or SDL state; it only turns pixels into bytes.
 #pragma once
@@ -15,7 +14,7 @@ namespace wp::desktop {
 
 class PngWriter {
 public:
-    // The whole PNG file for `bitmap` (rows from the top).
+    // The whole PNG file for `bitmap` (rows from the top); empty when the bitmap has no pixels.
     static std::vector<std::uint8_t> Encode(const Bitmap& bitmap);
     // Writes the file, making its folder; false with `error` set when it cannot.
     static bool Write(const std::filesystem::path& path, const Bitmap& bitmap, std::string& error);

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <ostream>
+#include <string>
+
 #include "platform/BoxCollider.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -261,6 +266,60 @@ TEST_F(RaycastTest, RotatedScaledBoxAndOrthographicCamera) {
     screen = camera->WorldToScreenPoint({1.5f, 0.45f, 0});  // outside the rotated half-size box
     EXPECT_FALSE(Physics::Raycast(engine, camera->ScreenPointToRay({screen.x, screen.y}), 6, hit));
 }
+
+// The pixel a world point is drawn at (through the matrices the renderer uses) and the ray a tap at that
+// pixel casts must agree, for ordinary cameras and for the settings the camera has to keep sane (no field of
+// view, a near plane on the eye, no orthographic size).
+struct LensCase {
+    const char* name;
+    bool orthographic;
+    float fieldOfView, orthographicSize, nearClipPlane;
+};
+void PrintTo(const LensCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CameraModelTest : public RaycastTest, public ::testing::WithParamInterface<LensCase> {};
+
+TEST_P(CameraModelTest, ThePixelAPointIsDrawnAtCastsARayThroughIt) {
+    const LensCase& c = GetParam();
+    engine.screen = {.width = 720, .height = 1280};
+    camera->orthographic = c.orthographic;
+    camera->fieldOfView = c.fieldOfView;
+    camera->orthographicSize = c.orthographicSize;
+    camera->nearClipPlane = c.nearClipPlane;
+    camera->transform().SetEulerAngles({80, 10, 0});
+    camera->transform().SetPosition({0, 3.9f, -2.8f});
+    const Matrix4x4 viewProj = camera->projectionMatrix() * camera->worldToCameraMatrix();
+    for (Vector3 world : {Vector3{0, 0, 0}, Vector3{0.01f, 0, 0.02f}, Vector3{-0.002f, 0.001f, 0.003f}}) {
+        // Clip space by hand, perspective divide included, then to pixels with y down.
+        Vector3 v = viewProj.MultiplyPoint3x4(world);
+        float w = viewProj.at(3, 0) * world.x + viewProj.at(3, 1) * world.y + viewProj.at(3, 2) * world.z +
+                  viewProj.at(3, 3);
+        ASSERT_GT(w, 0);
+        Vector2 pixel{(v.x / w + 1) * 0.5f * 720, (1 - v.y / w) * 0.5f * 1280};
+        Vector3 screen = camera->WorldToScreenPoint(world);
+        // A few float steps of the pixel: far off screen for the degenerate lenses, a twentieth of a pixel on
+        // it.
+        EXPECT_NEAR(screen.x, pixel.x, std::max(0.05f, std::abs(pixel.x) * 1e-6f)) << "world x " << world.x;
+        EXPECT_NEAR(screen.y, pixel.y, std::max(0.05f, std::abs(pixel.y) * 1e-6f)) << "world x " << world.x;
+        Ray ray = camera->ScreenPointToRay(pixel);
+        Vector3 toPoint = world - ray.origin;
+        float along = Vector3::Dot(toPoint, ray.direction);
+        EXPECT_GT(along, 0) << "the point lies in front of the ray's start";
+        EXPECT_LT((toPoint - ray.direction * along).Magnitude(), 1e-3f) << "world x " << world.x;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lenses, CameraModelTest,
+                         ::testing::Values(LensCase{"perspective", false, 60, 5, 0.3f},
+                                           LensCase{"orthographic", true, 60, 4.85f, 0.3f},
+                                           LensCase{"no_field_of_view", false, 0, 5, 0.3f},
+                                           LensCase{"near_plane_on_the_eye", false, 60, 5, 0},
+                                           LensCase{"no_orthographic_size", true, 60, 0, 0.3f}),
+                         [](const ::testing::TestParamInfo<LensCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace wp

@@ -1,0 +1,117 @@
+#include "platform/desktop/InterfacePass.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Engine.h"
+#include "platform/desktop/Gl.h"
+#include "platform/desktop/GlRenderer.h"
+#include "platform/desktop/GlResources.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Widgets.h"
+
+namespace wp::desktop {
+
+void InterfacePass::Draw(Engine& engine, int width, int height) {
+    engine_ = &engine;
+    width_ = width;
+    height_ = height;
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    for (Canvas* canvas : GlRenderer::CanvasesInDrawOrder(engine))
+        DrawWidgets(canvas->sceneObject(), canvas->scaleFactor());
+    glDisable(GL_BLEND);
+}
+
+void InterfacePass::DrawBoxes(const std::vector<ServiceOverlay::Box>& boxes, int width, int height) {
+    if (boxes.empty())
+        return;
+    width_ = width;
+    height_ = height;
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    for (const ServiceOverlay::Box& b : boxes) {
+        DrawRect(b.rect, b.color, 0);
+        if (!b.text.empty() && b.textPx > 0)
+            DrawText(b.text, b.textPx, true, b.rect, Align::Center, b.textColor);
+    }
+    glDisable(GL_BLEND);
+}
+
+// A screen rectangle (pixels, y down) as the unit quad carried to clip space.
+void InterfacePass::DrawRect(const Rect& r, Color c, unsigned texture) {
+    if (r.width <= 0 || r.height <= 0 || c.a <= 0)
+        return;
+    Matrix4x4 m;
+    float w = static_cast<float>(width_), h = static_cast<float>(height_);
+    m.at(0, 0) = 2 * r.width / w;
+    m.at(1, 1) = 2 * r.height / h;
+    m.at(0, 3) = 2 * (r.x + r.width * 0.5f) / w - 1;
+    m.at(1, 3) = 1 - 2 * (r.y + r.height * 0.5f) / h;
+    gl_->Use(m, m, c, texture, false);
+    gl_->DrawQuad();
+}
+
+void InterfacePass::DrawText(const std::string& text, int px, bool bold, const Rect& box, Align align,
+                             Color color) {
+    const GlResources::TextTexture* t =
+        gl_->TextFor(text, px, bold, std::max(1, static_cast<int>(box.width)));
+    if (!t)
+        return;
+    const float tw = static_cast<float>(t->width), th = static_cast<float>(t->height);
+    float x = box.x;
+    if (align == Align::Center)
+        x = box.x + (box.width - tw) / 2;
+    if (align == Align::Right)
+        x = box.x + box.width - tw;
+    DrawRect({std::round(x), std::round(box.y + (box.height - th) / 2), tw, th}, color, t->id);
+}
+
+void InterfacePass::DrawWidgets(SceneObject& o, float scale) {
+    if (!o.activeSelf())
+        return;
+    if (auto* rt = o.GetComponent<RectTransform>()) {
+        Rect r = rt->ScreenRect();
+        auto* button = o.GetComponent<Button>();
+        auto* toggle = o.GetComponent<Toggle>();
+        auto* image = o.GetComponent<Image>();
+        // A button dims while disabled and darkens for a moment after a press.
+        float shade = 1;
+        if (button && button->enabled) {
+            if (!button->interactable)
+                shade = 0.55f;
+            else if (button->lastPressTime >= 0 && engine_->clock.time - button->lastPressTime < 0.15)
+                shade = 0.8f;
+        }
+        if (image && image->enabled) {
+            Color c = image->color;
+            c = {c.r * shade, c.g * shade, c.b * shade, c.a};
+            DrawRect(r, c, gl_->TextureFor(engine_->resources, image->sprite));
+        } else if (button && button->enabled) {
+            DrawRect(r, {0.98f * shade, 0.98f * shade, 0.98f * shade, 1}, 0);
+        }
+        // A toggle with a picture of its own shows its state through it; a bare one gets a check box.
+        if (toggle && toggle->enabled && !(image && image->enabled && !image->sprite.empty())) {
+            float side = std::min(r.width, r.height) * 0.5f;
+            Rect box{r.x + r.width - side * 1.3f, r.y + (r.height - side) / 2, side, side};
+            float dim = toggle->interactable ? 1.0f : 0.55f;
+            DrawRect(box, {0.3f * dim, 0.3f * dim, 0.3f * dim, 1}, 0);
+            Rect inner{box.x + side * 0.12f, box.y + side * 0.12f, side * 0.76f, side * 0.76f};
+            DrawRect(inner, toggle->isOn() ? Color{0.36f, 0.78f, 0.4f, 1} : Color{1, 1, 1, 1}, 0);
+        }
+        if (auto* label = o.GetComponent<Text>(); label && label->enabled && !label->text.empty()) {
+            int px = static_cast<int>(std::lround(label->fontSize * scale * o.transform().localScale().y));
+            Align align = label->alignment == Text::Alignment::Center  ? Align::Center
+                          : label->alignment == Text::Alignment::Right ? Align::Right
+                                                                       : Align::Left;
+            DrawText(label->text, px, label->bold, r, align, label->color);
+        }
+    }
+    for (const auto& ch : o.children())
+        DrawWidgets(*ch, scale);
+}
+
+}  // namespace wp::desktop

@@ -1,0 +1,233 @@
+#include "platform/desktop/ScenePass.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+
+#include "platform/Animator.h"
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/Mesh.h"
+#include "platform/ParticleEffect.h"
+#include "platform/Renderers.h"
+#include "platform/desktop/Gl.h"
+#include "platform/desktop/GlResources.h"
+
+namespace wp::desktop {
+
+namespace {
+
+// Which winding faces the viewer once the world's left-handed frame is projected.
+constexpr GLenum kFrontFace = GL_CCW;
+
+std::uint32_t Hash(std::uint32_t x) {
+    x ^= x >> 16;
+    x *= 0x7feb352dU;
+    x ^= x >> 15;
+    x *= 0x846ca68bU;
+    x ^= x >> 16;
+    return x;
+}
+float Unit(std::uint32_t seed) {
+    return static_cast<float>(Hash(seed) & 0xFFFFFF) / 16777216.0f;
+}
+
+}  // namespace
+
+void ScenePass::Draw(Engine& engine) {
+    engine_ = &engine;
+    meshItems_.clear();
+    spriteItems_.clear();
+    effectItems_.clear();
+    cameras_.clear();
+    Matrix4x4 identity;
+    if (engine.activeScene())
+        for (const auto& root : engine.activeScene()->roots())
+            Collect(*root, identity, nullptr);
+    for (const auto& root : engine.surviving().roots())
+        Collect(*root, identity, nullptr);
+    std::stable_sort(cameras_.begin(), cameras_.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    for (Camera* cam : cameras_)
+        DrawCamera(*cam);
+    meshItems_.clear();
+}
+
+// `figure` is the nearest animator above `o` with poses: its poses of `o`'s name move `o` on screen only.
+void ScenePass::Collect(SceneObject& o, const Matrix4x4& parent, const Animator* figure) {
+    if (!o.activeSelf())
+        return;
+    const Transform& t = o.transform();
+    Vector3 position = t.localPosition();
+    Quaternion rotation = t.localRotation();
+    auto pose = [&](const Animator& a, std::string_view part) {
+        auto [offset, euler] = a.PoseOf(part, engine_->clock.time);
+        position += rotation * offset;
+        rotation = rotation * Quaternion::Euler(euler.x, euler.y, euler.z);
+    };
+    if (figure)
+        pose(*figure, o.name());
+    if (auto* own = o.GetComponent<Animator>(); own && own->enabled && !own->poses.empty()) {
+        pose(*own, "");
+        figure = own;
+    }
+    Matrix4x4 world = parent * Matrix4x4::TRS(position, rotation, t.localScale());
+    for (const auto& c : o.components()) {
+        if (!c->enabled)
+            continue;
+        if (auto* cam = dynamic_cast<Camera*>(c.get())) {
+            cameras_.push_back(cam);
+        } else if (auto* mr = dynamic_cast<MeshRenderer*>(c.get())) {
+            if (mr->mesh)
+                meshItems_.push_back({mr, mr->mesh, world, o.layer()});
+        } else if (auto* sr = dynamic_cast<SkinnedMeshRenderer*>(c.get())) {
+            if (sr->mesh)
+                meshItems_.push_back({sr, sr->mesh, world, o.layer()});
+        } else if (auto* sp = dynamic_cast<SpriteRenderer*>(c.get())) {
+            if (!sp->sprite.empty())
+                spriteItems_.push_back({sp, world, o.layer()});
+        } else if (auto* fx = dynamic_cast<ParticleEffect*>(c.get())) {
+            if (fx->isPlaying())
+                effectItems_.push_back({fx, world.MultiplyPoint3x4({}), o.layer()});
+        }
+    }
+    for (const auto& ch : o.children())
+        Collect(*ch, world, figure);
+}
+
+void ScenePass::DrawCamera(const Camera& cam) {
+    GlResources& gl = *gl_;
+    const Resources& resources = engine_->resources;
+    Matrix4x4 view = cam.worldToCameraMatrix(), viewProj = cam.projectionMatrix() * view;
+    gl.SetToCamera(-(cam.transform().rotation() * Vector3::Forward()));
+    if (cam.clearColor) {
+        Color b = cam.backgroundColor;
+        glClearColor(b.r, b.g, b.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+
+    // Opaque parts first; see-through ones (alpha below 1) and pictures after, farthest first.
+    struct Late {
+        float depth;
+        int order;
+        std::function<void()> draw;
+    };
+    std::vector<Late> late;
+    for (const MeshItem& item : meshItems_) {
+        if (!cam.DrawsLayer(item.layer))
+            continue;
+        const GlResources::GpuMesh* g = &gl.MeshFor(item.mesh);
+        Matrix4x4 mvp = viewProj * item.model;
+        std::uint32_t first = 0;
+        for (std::size_t part = 0; part < g->parts.size(); ++part) {
+            std::uint32_t count = g->parts[part];
+            const auto& mats = item.renderer->sharedMaterials;
+            const Material* m = mats.empty() ? nullptr : mats[std::min(part, mats.size() - 1)].get();
+            Color color = m ? m->color() : Color::White();
+            unsigned tex = m ? gl.TextureFor(resources, m->mainTexture) : 0;
+            const bool cull = m && m->cullBackFaces;
+            auto draw = [&gl, g, mvp, model = item.model, color, tex, first, count, cull] {
+                gl.Use(mvp, model, color, tex, true);
+                if (cull) {
+                    glEnable(GL_CULL_FACE);
+                    glCullFace(GL_BACK);
+                    glFrontFace(kFrontFace);
+                } else {
+                    glDisable(GL_CULL_FACE);
+                }
+                gl.DrawMeshPart(*g, first, count);
+            };
+            if (color.a < 0.999f)
+                late.push_back({view.MultiplyPoint3x4(item.model.MultiplyPoint3x4({})).z,
+                                item.renderer->sortingOrder, draw});
+            else
+                draw();
+            first += count;
+        }
+    }
+    for (const SpriteItem& item : spriteItems_) {
+        if (!cam.DrawsLayer(item.layer))
+            continue;
+        unsigned tex = gl.TextureFor(resources, item.sprite->sprite);
+        if (!tex)
+            continue;
+        Matrix4x4 scaled = item.model * Matrix4x4::TRS({}, Quaternion::Identity(),
+                                                       {item.sprite->size.x, item.sprite->size.y, 1});
+        Matrix4x4 mvp = viewProj * scaled;
+        Color color = item.sprite->color;
+        late.push_back({view.MultiplyPoint3x4(item.model.MultiplyPoint3x4({})).z, item.sprite->sortingOrder,
+                        [&gl, mvp, scaled, color, tex] {
+                            gl.Use(mvp, scaled, color, tex, false);
+                            gl.DrawQuad();
+                        }});
+    }
+    std::sort(late.begin(), late.end(), [](const Late& a, const Late& b) {
+        return a.order != b.order ? a.order < b.order : a.depth > b.depth;
+    });
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (auto& l : late)
+        l.draw();
+    for (const EffectItem& item : effectItems_)
+        if (cam.DrawsLayer(item.layer))
+            DrawEffect(*item.effect, item.position, viewProj, cam);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+// A burst is drawn from its start time alone, so that every frame of it is reproducible.
+void ScenePass::DrawEffect(const ParticleEffect& fx, Vector3 origin, const Matrix4x4& viewProj,
+                           const Camera& cam) {
+    float t = static_cast<float>(engine_->clock.time - fx.startTime());
+    float life = std::max(fx.duration, 0.05f), k = std::clamp(t / life, 0.0f, 1.0f);
+    Quaternion face = cam.transform().rotation();
+    auto seedBase = static_cast<std::uint32_t>(fx.playCount() * 7919);
+    static constexpr Color kConfetti[] = {{0.95f, 0.35f, 0.45f, 1},
+                                          {0.35f, 0.65f, 0.95f, 1},
+                                          {0.98f, 0.82f, 0.25f, 1},
+                                          {0.45f, 0.85f, 0.5f, 1},
+                                          {0.75f, 0.5f, 0.95f, 1}};
+    int count = fx.style == "confetti" ? 140 : fx.style == "coins" ? 18 : 26;
+    for (int i = 0; i < count; ++i) {
+        std::uint32_t s = seedBase + static_cast<std::uint32_t>(i) * 131u;
+        Vector3 p = origin;
+        Vector2 size{0.08f, 0.08f};
+        Color c = fx.color;
+        float spin = 0;
+        bool round = false;
+        if (fx.style == "confetti") {
+            p += Vector3{(Unit(s) - 0.5f) * 6, 3.2f + Unit(s + 1) * 2 - t * (1.2f + Unit(s + 2)),
+                         (Unit(s + 3) - 0.5f) * 2};
+            p.x += std::sin(t * 3 + Unit(s + 4) * 6) * 0.2f;
+            size = {0.07f, 0.12f};
+            Color base = kConfetti[Hash(s) % 5];
+            c = {base.r * fx.color.r, base.g * fx.color.g, base.b * fx.color.b, fx.color.a};
+            spin = t * (3 + Unit(s + 5) * 5);
+        } else if (fx.style == "coins") {
+            float a = Unit(s) * 2 * kPi, v = 1.5f + Unit(s + 1) * 1.5f;
+            p += Vector3{std::cos(a) * v * t, std::sin(a) * v * t + 3 * t - 4.5f * t * t, 0};
+            size = {0.18f, 0.18f};
+            c = {0.98f, 0.78f, 0.2f, 1 - k * k};
+            round = true;
+        } else {  // "sparkle" and any other style: points flying out and fading
+            float a = Unit(s) * 2 * kPi, v = 0.8f + Unit(s + 1) * 1.2f, e = 1 - (1 - k) * (1 - k);
+            p += Vector3{std::cos(a) * v * e, std::sin(a) * v * e, -0.05f};
+            float g = 0.12f * (1 - k) + 0.03f;
+            size = {g, g};
+            c = {1, 0.95f, 0.6f, 1 - k};
+            round = true;
+        }
+        Matrix4x4 model = Matrix4x4::TRS(p, face * Quaternion::AngleAxis(spin * kRad2Deg, Vector3::Forward()),
+                                         {size.x, size.y, 1});
+        gl_->Use(viewProj * model, model, c, 0, false, round);
+        gl_->DrawQuad();
+    }
+}
+
+}  // namespace wp::desktop

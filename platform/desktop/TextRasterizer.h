@@ -1,0 +1,20 @@
+// Turns a label's text into a picture: what the renderer asks of a font library, so that the desktop and the
+// browser can each bring their own.
+#pragma once
+
+#include <string>
+
+#include "platform/Resources.h"
+
+namespace wp::desktop {
+
+class TextRasterizer {
+public:
+    virtual ~TextRasterizer() = default;
+    // White text, its coverage in alpha, on a clear ground, rows from the top; an empty bitmap when nothing
+    // can be drawn (no font, empty text). `pixelSize` is the font's height; `wrapWidth` in pixels, 0: one
+    // line.
+    virtual Bitmap Render(const std::string& text, int pixelSize, bool bold, int wrapWidth) = 0;
+};
+
+}  // namespace wp::desktop

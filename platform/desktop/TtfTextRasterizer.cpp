@@ -1,0 +1,72 @@
+#include "platform/desktop/TtfTextRasterizer.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/Log.h"
+
+namespace wp::desktop {
+
+TtfTextRasterizer::TtfTextRasterizer(Log& log) : log_(&log) {
+    if (!TTF_WasInit() && TTF_Init() != 0) {
+        log_->Error(std::string("Text: SDL_ttf does not start: ") + TTF_GetError());
+        return;
+    }
+    ok_ = true;
+}
+
+TtfTextRasterizer::~TtfTextRasterizer() {
+    for (auto& [key, font] : fonts_)
+        if (font)
+            TTF_CloseFont(static_cast<TTF_Font*>(font));
+    if (ok_)
+        TTF_Quit();
+}
+
+void* TtfTextRasterizer::Font(int pixelSize, bool bold) {
+    auto key = std::make_pair(pixelSize, bold);
+    if (auto it = fonts_.find(key); it != fonts_.end())
+        return it->second;
+    std::string path = std::string(WP_FONT_DIR) + (bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
+    TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
+    if (!font && !warned_) {
+        warned_ = true;
+        log_->Error("Text: font " + path + " does not load (" + TTF_GetError() + "); labels are not drawn");
+    }
+    fonts_[key] = font;
+    return font;
+}
+
+Bitmap TtfTextRasterizer::Render(const std::string& text, int pixelSize, bool bold, int wrapWidth) {
+    if (!ok_ || text.empty() || pixelSize <= 0)
+        return {};
+    auto* font = static_cast<TTF_Font*>(Font(std::min(pixelSize, 400), bold));
+    if (!font)
+        return {};
+    SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* rendered = wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white,
+                                                                           static_cast<Uint32>(wrapWidth))
+                                          : TTF_RenderUTF8_Blended(font, text.c_str(), white);
+    if (!rendered)
+        return {};
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(rendered);
+    if (!rgba)
+        return {};
+    Bitmap b;
+    b.width = rgba->w;
+    b.height = rgba->h;
+    const std::size_t row = static_cast<std::size_t>(rgba->w) * 4;
+    b.rgba.resize(row * static_cast<std::size_t>(rgba->h));
+    for (int y = 0; y < rgba->h; ++y)
+        std::memcpy(
+            b.rgba.data() + row * static_cast<std::size_t>(y),
+            static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(rgba->pitch) * y, row);
+    SDL_FreeSurface(rgba);
+    return b;
+}
+
+}  // namespace wp::desktop
