@@ -15,6 +15,7 @@
 #include "game/progress/SaveDataManager.h"
 #include "game/scenes/GameBoot.h"
 #include "game/scenes/GameScene.h"
+#include "platform/TempFolder.h"
 #include "platform/headless/HeadlessHost.h"
 
 namespace {
@@ -41,28 +42,20 @@ using namespace wp;
 
 // A game booted in a fresh temporary folder, saved at catalogue level 99 (20 cards).
 struct BenchGame {
-    BenchGame() : dir(MakeDir()), host({.dataDirectory = dir}) {
+    BenchGame() : host({.dataDirectory = dir.path()}) {
+        if (!dir.made()) std::abort();
         std::string error;
         if (!GameBoot::Boot(host.engine(), {}, services, error)) std::abort();
         SaveDataManager::Load(host.engine());
         SaveDataManager::saveData->achievedLevel = 99;
         SaveDataManager::Save(host.engine());
     }
-    ~BenchGame() {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-    static std::filesystem::path MakeDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "wardrobe-pairs-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        return pattern;
-    }
     void Load() {
         host.engine().LoadSceneNow(GameScene::kName);
         host.Step(0);
     }
 
-    std::filesystem::path dir;
+    TempFolder dir{"wardrobe-pairs-bench"};
     headless::HeadlessHost host;
     LocalServices services;
 };

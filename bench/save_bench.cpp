@@ -11,6 +11,7 @@
 #include "game/flow/Parameters.h"
 #include "game/progress/SaveDataManager.h"
 #include "platform/Engine.h"
+#include "platform/TempFolder.h"
 
 namespace wp {
 namespace {
@@ -39,25 +40,6 @@ SaveData PlayedRecord() {
     return d;
 }
 
-// A data directory of its own beside the other temporary files (so on the same file system as real saves
-// would be on a desktop), removed at the end.
-class BenchDir {
-public:
-    BenchDir() {
-        std::string pattern = (fs::temp_directory_path() / "wardrobe-pairs-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()))
-            path_ = pattern;
-    }
-    ~BenchDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
 void BM_Serialize(benchmark::State& state) {
     const SaveData d = PlayedRecord();
     for (auto _ : state)
@@ -78,7 +60,8 @@ BENCHMARK(BM_Parse);
 // What every scene start pays: the file read, parsed, checked and made the live record (nothing to write).
 void BM_Load(benchmark::State& state) {
     const SaveData d = PlayedRecord();
-    BenchDir dir;
+    // Beside the other temporary files: on the same file system as real saves would be on a desktop.
+    const TempFolder dir("wardrobe-pairs-bench");
     Engine engine{AppData(dir.path()), Resources(dir.path())};
     std::ofstream(SaveDataManager::GetSaveDataFilePath(engine), std::ios::binary)
         << SaveDataManager::Serialize(d);
@@ -90,7 +73,8 @@ void BM_Load(benchmark::State& state) {
 BENCHMARK(BM_Load);
 
 void BM_SaveDurable(benchmark::State& state) {
-    BenchDir dir;
+    // Beside the other temporary files: on the same file system as real saves would be on a desktop.
+    const TempFolder dir("wardrobe-pairs-bench");
     Engine engine{AppData(dir.path()), Resources(dir.path())};
     SaveDataManager::saveData = std::make_unique<SaveData>(PlayedRecord());
     for (auto _ : state) {

@@ -9,25 +9,17 @@
 
 #include "game/flow/Status.h"
 #include "game/progress/SaveDataManager.h"
+#include "platform/TempFolder.h"
 #include "tools/bots/Simulate.h"
 
 namespace wp::bots {
 namespace {
 
-std::filesystem::path TempFolder(const char* name) {
-    std::error_code ec;
-    const std::filesystem::path root = std::filesystem::is_directory("/dev/shm", ec)
-                                           ? std::filesystem::path("/dev/shm")
-                                           : std::filesystem::temp_directory_path();
-    std::filesystem::path dir = root / (std::string(name) + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir, ec);
-    return dir;
-}
-
 // Runs first: its workers must start from a process that has not played yet.
 void BM_WholeReport(benchmark::State& state) {
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    const std::filesystem::path out = TempFolder("wardrobe-pairs-sim-bench");
+    const TempFolder outFolder("wardrobe-pairs-sim-bench", TempFolder::Where::Memory);
+    const std::filesystem::path& out = outFolder.path();
     for (auto _ : state) {
         Simulation::Options o;
         o.runs = 100;
@@ -40,13 +32,12 @@ void BM_WholeReport(benchmark::State& state) {
     state.counters["jobs"] = cores;
     state.counters["attempts_per_s"] =
         benchmark::Counter(10000.0, benchmark::Counter::kIsIterationInvariantRate);
-    std::error_code ec;
-    std::filesystem::remove_all(out, ec);
 }
 BENCHMARK(BM_WholeReport)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void BM_PerfectAttempts(benchmark::State& state) {
-    const std::filesystem::path dir = TempFolder("wardrobe-pairs-sim-bench-one");
+    const TempFolder folder("wardrobe-pairs-sim-bench-one", TempFolder::Where::Memory);
+    const std::filesystem::path& dir = folder.path();
     long attempts = 0;
     {
         Simulation::Options o;
@@ -65,8 +56,6 @@ void BM_PerfectAttempts(benchmark::State& state) {
     }
     state.counters["attempts_per_s"] =
         benchmark::Counter(static_cast<double>(attempts), benchmark::Counter::kIsRate);
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
 }
 BENCHMARK(BM_PerfectAttempts)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -33,7 +33,7 @@ std::vector<std::string> Temporaries(const fs::path& dir, const std::string& fil
 }
 
 TEST(DurableFileTest, ReplacesTheWholeFileAndLeavesNothingBeside) {
-    test::TempDir dir;
+    TempFolder dir;
     const fs::path file = dir.path() / "nested" / "record.json";
     ASSERT_EQ(DurableFile::Write(file, "a longer first text\n"), std::nullopt) << "the folder is made";
     ASSERT_EQ(DurableFile::Write(file, "short\n"), std::nullopt);
@@ -45,7 +45,7 @@ TEST(DurableFileTest, ReplacesTheWholeFileAndLeavesNothingBeside) {
 }
 
 TEST(DurableFileTest, AFolderThatCannotBeMadeIsReported) {
-    test::TempDir dir;
+    TempFolder dir;
     std::ofstream(dir.path() / "plain") << "a file, not a folder";
     const auto error = DurableFile::Write(dir.path() / "plain" / "record.json", "text");
     ASSERT_TRUE(error.has_value());

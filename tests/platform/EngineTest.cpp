@@ -9,9 +9,9 @@
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/Physics.h"
+#include "platform/TempFolder.h"
 #include "platform/headless/HeadlessHost.h"
 #include "tests/support/HookProbe.h"
-#include "tests/support/TempDir.h"
 
 namespace wp {
 namespace {
@@ -22,7 +22,7 @@ using Journal = std::vector<std::string>;
 class EngineTest : public ::testing::Test {
 protected:
     Journal journal;  // outlives the host, whose shutdown still runs destruction hooks
-    test::TempDir dir;
+    TempFolder dir;
     headless::HeadlessHost host{{.dataDirectory = dir.path()}};
     Engine& engine = host.engine();
 };
@@ -195,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(Angles, EulerRoundTrip,
                                            EulerCase{{0, 0, 10}}, EulerCase{{170, 200, 350}}));
 
 TEST(Transform, ChildFollowsParentPoseAndScale) {
-    test::TempDir dir;
+    TempFolder dir;
     headless::HeadlessHost host({.dataDirectory = dir.path()});
     SceneObject& parent = host.engine().CreateObject("parent");
     SceneObject& child = parent.CreateChild("child");

@@ -7,7 +7,7 @@
 #include "platform/FileInput.h"
 #include "platform/JsonInput.h"
 #include "platform/Utf8.h"
-#include "tests/support/TempDir.h"
+#include "platform/TempFolder.h"
 
 namespace wp {
 namespace {
@@ -47,7 +47,7 @@ TEST(JsonInputTest, DepthAndSizeLimits) {
 }
 
 TEST(FileInputTest, OnlyRegularFilesUpToTheLimit) {
-    test::TempDir dir;
+    TempFolder dir;
     const auto path = [&](const char* name) { return dir.path() / name; };
     std::ofstream(path("small")) << "12345";
     std::ofstream(path("large")) << std::string(6000, 'x');

@@ -14,22 +14,23 @@
 #include "game/scenes/GameBoot.h"
 #include "game/scenes/GameScene.h"
 #include "platform/Engine.h"
+#include "platform/TempFolder.h"
 #include "tools/bots/PerfectPlayer.h"
 #include "tools/play/PlayRunner.h"
 
 namespace wp::bots {
 
 int RunDemo(const std::string& dataDir, const std::string& resources, std::uint64_t seed, std::ostream& out) {
+    // A fresh folder when none is given, so that a player's save is never touched.
+    std::optional<TempFolder> temporary;
     std::filesystem::path dir = dataDir;
-    bool temporary = dir.empty();
-    if (temporary) {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "wardrobe-pairs-demo-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) {
-            out << "demo: cannot make a temporary folder\n";
+    if (dir.empty()) {
+        temporary.emplace("wardrobe-pairs-demo");
+        if (!temporary->made()) {
+            out << "demo: " << temporary->error() << "\n";
             return 1;
         }
-        dir = pattern;
+        dir = temporary->path();
     }
     int result = 1;
     {
@@ -51,10 +52,6 @@ int RunDemo(const std::string& dataDir, const std::string& resources, std::uint6
                         : "demo: the level did not complete\n");
             result = won ? 0 : 1;
         }
-    }
-    if (temporary) {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
     return result;
 }

@@ -27,6 +27,7 @@
 #include "game/screens/RestartTextButton.h"
 #include "game/screens/TapToNextTextButton.h"
 #include "game/stage/LifeManager.h"
+#include "platform/TempFolder.h"
 #include "platform/sdk/ManualWallClock.h"
 #include "platform/ui/Widgets.h"
 
@@ -409,20 +410,6 @@ bool Simulation::ParseLevels(const std::string& text, int& first, int& last) {
 
 namespace {
 
-std::filesystem::path TemporaryBase(std::string& error) {
-    std::error_code ec;
-    // On a memory file system the save file's flush to disk costs nothing.
-    std::filesystem::path root = std::filesystem::is_directory("/dev/shm", ec)
-                                     ? std::filesystem::path("/dev/shm")
-                                     : std::filesystem::temp_directory_path(ec);
-    std::string pattern = (root / "wardrobe-pairs-sim-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-        error = "cannot make a temporary folder in " + root.string();
-        return {};
-    }
-    return pattern;
-}
-
 void WriteAttempts(const std::filesystem::path& file, const std::vector<Simulation::Attempt>& attempts) {
     std::ofstream out(file);
     out.precision(17);
@@ -467,12 +454,13 @@ int Simulation::Run(const Options& options, std::ostream& out, std::ostream& err
         err << "simulate: cannot make " << options.out << ": " << ec.message() << "\n";
         return 1;
     }
-    std::string error;
-    const std::filesystem::path base = TemporaryBase(error);
-    if (base.empty()) {
-        err << "simulate: " << error << "\n";
+    // The workers' data folders and results; on a memory file system the save file's flush costs nothing.
+    const TempFolder workFolder("wardrobe-pairs-sim", TempFolder::Where::Memory);
+    if (!workFolder.made()) {
+        err << "simulate: " << workFolder.error() << "\n";
         return 1;
     }
+    const std::filesystem::path& base = workFolder.path();
     const bool terminal = isatty(STDOUT_FILENO) != 0;
     const int total = options.lastLevel - options.firstLevel + 1;
     const int jobs = std::max(1, options.jobs);
@@ -530,7 +518,6 @@ int Simulation::Run(const Options& options, std::ostream& out, std::ostream& err
         }
         rows.push_back(Summarize(level, attempts));
     }
-    std::filesystem::remove_all(base, ec);
     if (failed)
         return 1;
     std::ofstream csv(options.out / "levels.csv", std::ios::binary);

@@ -15,6 +15,7 @@
 #include "game/scenes/GameBoot.h"
 #include "game/scenes/GameScene.h"
 #include "platform/Engine.h"
+#include "platform/TempFolder.h"
 #include "tools/bots/PerfectPlayer.h"
 #include "tools/play/PlayRunner.h"
 
@@ -32,14 +33,15 @@ long ResidentKb() {
 }  // namespace
 
 int RunSoak(long attempts, long toleranceKb, const std::string& resources, std::ostream& out) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "wardrobe-pairs-soak-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-        out << "soak: cannot make a temporary folder\n";
+    // Removed on every way out, a missing tuning record included.
+    const TempFolder folder("wardrobe-pairs-soak");
+    if (!folder.made()) {
+        out << "soak: " << folder.error() << "\n";
         return 1;
     }
     SoakResult result;
     {
-        Engine engine(AppData(pattern),
+        Engine engine(AppData(folder.path()),
                       Resources(Resources::Resolve(
                           resources.empty() ? std::nullopt : std::optional<std::string>(resources))));
         LocalServices services;
@@ -63,8 +65,6 @@ int RunSoak(long attempts, long toleranceKb, const std::string& resources, std::
         }
         result.residentAtEnd = ResidentKb();
     }
-    std::error_code ec;
-    std::filesystem::remove_all(pattern, ec);
     long growth = result.residentAtEnd - result.residentAfterWarmUp;
     out << "soak: " << result.completed << " of " << result.attempts << " attempts completed; resident "
         << result.residentAfterWarmUp << " kB after 100, " << result.residentAtEnd << " kB at the end ("

@@ -20,3 +20,8 @@ else()
 endif()
 add_test(NAME cli.soak COMMAND wardrobe-pairs-cli soak --attempts 2000 --tolerance-kb ${WP_SOAK_TOLERANCE}
                                --resources ${WP_RESOURCES_DIR})
+
+# A soak that cannot start (no tuning record) still takes its temporary folder away with it.
+add_test(NAME cli.soak-no-tuning-record
+         COMMAND ${CMAKE_COMMAND} -DCLI=$<TARGET_FILE:wardrobe-pairs-cli>
+                 -DTMP=${CMAKE_CURRENT_BINARY_DIR}/soak-tmp -P ${CMAKE_CURRENT_LIST_DIR}/run_soak_missing.cmake)

@@ -9,7 +9,7 @@
 #include "game/flow/Parameters.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
-#include "tests/support/TempDir.h"
+#include "platform/TempFolder.h"
 
 namespace wp {
 namespace {
@@ -33,7 +33,7 @@ protected:
     void SetUp() override { Parameters::Unload(); }
     void TearDown() override { Parameters::Unload(); }
     Log log;
-    test::TempDir dir;
+    TempFolder dir;
 };
 
 TEST_F(ParametersTest, ShippedAssetLoadsWithTheCataloguesTheGameExpects) {

@@ -8,7 +8,7 @@
 #include "game/flow/Status.h"
 #include "game/progress/SaveDataManager.h"
 #include "platform/Engine.h"
-#include "tests/support/TempDir.h"
+#include "platform/TempFolder.h"
 
 namespace wp {
 namespace {
@@ -77,7 +77,7 @@ TEST(StatusTest, ServiceFieldsMayBeWrittenFromAnotherThread) {
 }
 
 TEST(AppConfigTest, InitPacesFramesLoadsTheSaveAndRecordsTheScene) {
-    test::TempDir dir;
+    TempFolder dir;
     Engine engine{AppData(dir.path()), Resources(dir.path())};
     Parameters p;
     p.startRandomLevelRange = 10;

@@ -12,11 +12,11 @@
 #include "game/progress/SaveDataManager.h"
 #include "game/scenes/GameBoot.h"
 #include "platform/Engine.h"
+#include "platform/TempFolder.h"
 #include "platform/headless/HeadlessHost.h"
 #include "platform/sdk/LocalServices.h"
 #include "platform/sdk/ManualWallClock.h"
 #include "platform/ui/Widgets.h"
-#include "tests/support/TempDir.h"
 
 namespace wp::test {
 
@@ -77,7 +77,7 @@ public:
         return SaveDataManager::Parse(text.str(), SaveData()).data;
     }
 
-    TempDir dir;
+    TempFolder dir;
     headless::HeadlessHost host;
     std::shared_ptr<ManualWallClock> clock =
         std::make_shared<ManualWallClock>(CalendarTime{2024, 3, 5, 9, 0, 0});

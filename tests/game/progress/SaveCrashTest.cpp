@@ -14,7 +14,7 @@
 
 #include "game/flow/Parameters.h"
 #include "game/progress/SaveDataManager.h"
-#include "tests/support/TempDir.h"
+#include "platform/TempFolder.h"
 
 namespace wp {
 namespace {
@@ -92,7 +92,7 @@ KilledRun SaveUntilKilled(const fs::path& dir, std::chrono::microseconds killAft
 
 // Killing a game at any moment of a save leaves a file that loads, holding at least every acknowledged level.
 TEST(SaveCrashTest, KilledAtRandomMomentsTheFileLoadsAndNeverGoesBack) {
-    test::TempDir dir;
+    TempFolder dir;
     Parameters p;
     p.startRandomLevelRange = 10;
     Parameters::Set(p);

@@ -14,8 +14,8 @@
 #include "game/flow/Parameters.h"
 #include "game/progress/SaveDataManager.h"
 #include "platform/Engine.h"
+#include "platform/TempFolder.h"
 #include "tests/support/ScratchMount.h"
-#include "tests/support/TempDir.h"
 
 namespace wp {
 namespace {
@@ -73,7 +73,7 @@ protected:
     SaveData& record() { return *SaveDataManager::saveData; }
     SaveData Stored() { return SaveDataManager::Parse(ReadFile(file()), SaveData()).data; }
 
-    test::TempDir dir;
+    TempFolder dir;
     Engine engine{AppData(dir.path()), Resources(dir.path())};
 };
 

@@ -32,7 +32,7 @@ TEST_F(AdsManagerTest, InterstitialWaitsStrictlyMoreThanTheInterval) {
     for (const Case c : {Case{130.0, false}, Case{130.1, true}}) {
         SCOPED_TRACE(c.at);
         ServiceFixture::ResetRunStatus();
-        TempDir d;
+        TempFolder d;
         headless::HeadlessHost h({.dataDirectory = d.path()});
         LocalServices services;
         std::string error;
@@ -166,7 +166,7 @@ TEST_F(AdsManagerTest, RewardedCloseByOutcome) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ResetRunStatus();
-        TempDir d;
+        TempFolder d;
         headless::HeadlessHost h({.dataDirectory = d.path()});
         LocalServices services;
         std::string error;
@@ -241,7 +241,7 @@ TEST_F(AdsManagerTest, ImpressionsWithoutRevenueOrAnalyticsAreNotReported) {
     for (const Case c : {Case{"no revenue", false, true}, Case{"analytics off", true, false}}) {
         SCOPED_TRACE(c.name);
         ResetRunStatus();
-        TempDir d;
+        TempFolder d;
         headless::HeadlessHost h({.dataDirectory = d.path()});
         LocalServices services;
         std::string error;

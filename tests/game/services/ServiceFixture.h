@@ -10,9 +10,9 @@
 #include "game/progress/SaveDataManager.h"
 #include "game/scenes/GameBoot.h"
 #include "game/scenes/ServiceObjects.h"
+#include "platform/TempFolder.h"
 #include "platform/headless/HeadlessHost.h"
 #include "platform/sdk/ManualWallClock.h"
-#include "tests/support/TempDir.h"
 
 namespace wp::test {
 
@@ -66,7 +66,7 @@ protected:
     // Advances the game clock to exactly `time` seconds.
     void AdvanceTo(double time) { host.Advance(time - engine().clock.time); }
 
-    TempDir dir;
+    TempFolder dir;
     headless::HeadlessHost host{{.dataDirectory = dir.path()}};
     std::shared_ptr<ManualWallClock> clock =
         std::make_shared<ManualWallClock>(CalendarTime{2024, 3, 5, 8, 0, 0});

@@ -3,9 +3,9 @@
 #include "game/services/TinyAudio.h"
 #include "game/services/Vibration.h"
 #include "platform/Engine.h"
+#include "platform/TempFolder.h"
 #include "platform/headless/HeadlessHost.h"
 #include "platform/sdk/LocalVibration.h"
-#include "tests/support/TempDir.h"
 
 namespace wp {
 namespace {
@@ -18,7 +18,7 @@ protected:
     }
     ~FeedbackTest() override { TinyAudio::Instance.reset(); }
 
-    test::TempDir dir;
+    TempFolder dir;
     headless::HeadlessHost host{{.dataDirectory = dir.path()}};
     Engine& engine = host.engine();
 };

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "platform/Engine.h"
+#include "platform/TempFolder.h"
 #include "platform/headless/HeadlessHost.h"
 #include "platform/headless/SkippingClock.h"
 #include "platform/sdk/AdSimulator.h"
 #include "platform/sdk/ManualWallClock.h"
-#include "tests/support/TempDir.h"
 
 namespace wp {
 namespace {
@@ -106,7 +106,7 @@ struct Play {
     }
     bool skipping;
     Trace trace;  // outlives the host
-    test::TempDir dir;
+    TempFolder dir;
     headless::HeadlessHost host{{.dataDirectory = dir.path()}};
     Engine& engine = host.engine();
     headless::SkippingClock clock{engine};

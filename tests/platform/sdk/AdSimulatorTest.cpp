@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "platform/TempFolder.h"
 #include "platform/headless/HeadlessHost.h"
 #include "platform/sdk/LocalServices.h"
 #include "platform/sdk/ManualWallClock.h"
-#include "tests/support/TempDir.h"
 
 namespace wp {
 namespace {
@@ -54,7 +54,7 @@ protected:
         journal.clear();
     }
 
-    test::TempDir dir;
+    TempFolder dir;
     headless::HeadlessHost host{{.dataDirectory = dir.path()}};
     Engine& engine = host.engine();
     LocalServices local = InstallLocalServices(engine, {.wallClock = std::make_shared<ManualWallClock>()});

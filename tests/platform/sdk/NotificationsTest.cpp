@@ -113,7 +113,7 @@ TEST_F(NotificationsTest, DamagedFileIsKeptAsideBeforeTheFirstRewrite) {
           std::string(R"({"pending": [)") + entry + R"("id": 1, "number": 4.5}]})",
           std::string(R"({"channels": [{"id": "c", "vibrationPattern": [1e300]}]})"), std::string("{\"pending\": [")}) {
         SCOPED_TRACE(damaged);
-        test::TempDir folder;
+        TempFolder folder;
         const std::filesystem::path path = folder.path() / LocalNotifications::kFileName;
         { std::ofstream(path) << damaged; }
         const auto before = log.count();

@@ -5,14 +5,14 @@
 #include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/MainThreadQueue.h"
+#include "platform/TempFolder.h"
 #include "platform/sdk/ManualWallClock.h"
 #include "platform/sdk/ServiceContext.h"
-#include "tests/support/TempDir.h"
 
 namespace wp::test {
 
 struct ServiceTestContext {
-    TempDir dir;
+    TempFolder dir;
     MainThreadQueue mainThread;
     Log log;
     Clock clock;

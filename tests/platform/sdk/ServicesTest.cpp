@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "platform/TempFolder.h"
 #include "platform/headless/HeadlessHost.h"
 #include "platform/sdk/LocalServices.h"
 #include "platform/sdk/ManualWallClock.h"
-#include "tests/support/TempDir.h"
 
 namespace wp {
 namespace {
@@ -15,7 +15,7 @@ using ReviewError = StoreReviewService::ErrorCode;
 
 class ServicesTest : public ::testing::Test {
 protected:
-    test::TempDir dir;
+    TempFolder dir;
     headless::HeadlessHost host{{.dataDirectory = dir.path()}};
     Engine& engine = host.engine();
     LocalServices local = InstallLocalServices(
@@ -79,7 +79,7 @@ TEST(ServiceKeysTest, KeysAreNeverWrittenOrLogged) {
     ASSERT_TRUE(ServiceKeys::IsValidAttributionKey(attributionKey));
     setenv(ServiceKeys::kAdAppKeyVariable, adKey.c_str(), 1);
     setenv(ServiceKeys::kAttributionKeyVariable, attributionKey.c_str(), 1);
-    test::TempDir dir;
+    TempFolder dir;
     {
         headless::HeadlessHost host{{.dataDirectory = dir.path()}};
         Engine& engine = host.engine();

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "platform/Engine.h"
+#include "platform/TempFolder.h"
 #include "platform/headless/HeadlessHost.h"
-#include "tests/support/TempDir.h"
 
 namespace wp::test {
 
@@ -24,7 +24,7 @@ protected:
             host.Step(headless::HeadlessHost::kFrame);
     }
 
-    TempDir dir;
+    TempFolder dir;
     headless::HeadlessHost host{{.dataDirectory = dir.path()}};
     Engine& engine = host.engine();
     Tweens& tweens = engine.tweens;

@@ -92,7 +92,7 @@ TEST_F(TweenTiming, ATweenStartedDuringAFrameCountsFromThatFramesTime) {
 
 // Two engines fed the same tween, one in a single long frame and one in frames of a sixtieth, must agree.
 struct Rig {
-    test::TempDir dir;
+    TempFolder dir;
     headless::HeadlessHost host{{.dataDirectory = dir.path()}};
     Transform* tr = nullptr;
     float value = 0;

@@ -9,10 +9,10 @@
 
 #include "game/flow/Parameters.h"
 #include "platform/Ref.h"
+#include "platform/TempFolder.h"
 #include "platform/Template.h"
 #include "platform/headless/HeadlessHost.h"
 #include "platform/sdk/LocalVibration.h"
-#include "tests/support/TempDir.h"
 
 namespace wp {
 
@@ -58,7 +58,7 @@ protected:
     // The union particle copies made so far.
     std::vector<ParticleEffect*> UnionParticles() const;
 
-    TempDir dir;
+    TempFolder dir;
     headless::HeadlessHost host;
     Engine& engine;
     std::shared_ptr<LocalVibration> vibration;

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
+#include "platform/TempFolder.h"
 #include "platform/headless/HeadlessHost.h"
 #include "platform/sdk/LocalServices.h"
-#include "tests/support/TempDir.h"
 
 namespace wp {
 class Card;
@@ -28,7 +28,7 @@ public:
     // Presses on the card's screen point through the table camera; false when no such card lies face down.
     bool TapCard(int code);
 
-    TempDir dir;
+    TempFolder dir;
     headless::HeadlessHost host;
     LocalServices local;
 };

@@ -9,7 +9,7 @@
 #include "game/levels/LevelData.h"
 #include "game/progress/SaveDataManager.h"
 #include "platform/Engine.h"
-#include "tests/support/TempDir.h"
+#include "platform/TempFolder.h"
 #include "tools/bots/Simulate.h"
 #include "tools/play/PlaySession.h"
 
@@ -29,7 +29,7 @@ public:
 
 std::vector<Simulation::Attempt> Play(const std::string& bot, int level, int runs, std::uint64_t seed = 7) {
     FreshProcess();
-    test::TempDir dir;
+    TempFolder dir;
     Simulation::Options o;
     o.bot = bot;
     o.seed = seed;
@@ -87,7 +87,7 @@ TEST(SimulationTest, RandomBotWinsLessOftenOnTwentyCardsThanOnSix) {
 TEST(SimulationTest, SkippingFramesChangesNothingAPlayerCouldSee) {
     auto dumps = [](const std::string& bot, int level, bool skipping) {
         FreshProcess();
-        test::TempDir dir;
+        TempFolder dir;
         Simulation::Options o;
         o.bot = bot;
         o.seed = 11;
@@ -119,7 +119,7 @@ TEST(SimulationTest, SkippingFramesChangesNothingAPlayerCouldSee) {
 }
 
 TEST(SimulationTest, TheSameSeedGivesTheSameReportWithAnyNumberOfWorkers) {
-    test::TempDir dir;
+    TempFolder dir;
     auto report = [&](int jobs) {
         Simulation::Options o;
         o.firstLevel = 1;
