@@ -92,8 +92,10 @@ namespace math {
 // Wraps an angle in degrees into [0, 360).
 inline float Repeat360(float degrees) {
     float r = std::fmod(degrees, 360.0f);
-    if (r < 0) r += 360.0f;
-    if (r >= 360.0f) r -= 360.0f;
+    if (r < 0)
+        r += 360.0f;
+    if (r >= 360.0f)
+        r -= 360.0f;
     return r;
 }
 // The signed difference b - a in degrees, wrapped into (-180, 180].
@@ -101,7 +103,19 @@ inline float DeltaAngle(float a, float b) {
     float d = Repeat360(b - a);
     return d > 180.0f ? d - 360.0f : d;
 }
-inline bool Approximately(float a, float b, float eps = 1e-5f) { return std::fabs(a - b) <= eps; }
+inline bool Approximately(float a, float b, float eps = 1e-5f) {
+    return std::fabs(a - b) <= eps;
+}
+// a + b and a - b held within the 32-bit signed range: counts (coins, levels) stop at their type's bounds
+// instead of wrapping round to the other end.
+inline std::int32_t AddSaturated(std::int32_t a, std::int32_t b) {
+    const std::int64_t sum = static_cast<std::int64_t>(a) + b;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, INT32_MIN, INT32_MAX));
+}
+inline std::int32_t SubtractSaturated(std::int32_t a, std::int32_t b) {
+    const std::int64_t difference = static_cast<std::int64_t>(a) - b;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(difference, INT32_MIN, INT32_MAX));
+}
 }  // namespace math
 
 }  // namespace wp

@@ -3,6 +3,7 @@
 #include "game/flow/Parameters.h"
 #include "game/flow/Status.h"
 #include "game/services/Vibration.h"
+#include "platform/BoxCollider.h"
 #include "platform/Engine.h"
 #include "platform/Material.h"
 #include "platform/ParticleEffect.h"
@@ -145,6 +146,9 @@ void Card::Shake() {
 }
 
 void Card::Correct(Vector3 unionPos) {
+    // A matched card has left the table: from here on a tap where it flies belongs to the card beneath.
+    if (auto* collider = GetComponent<BoxCollider>())
+        collider->enabled = false;
     myUnionPos = unionPos;
     // The second card sits just in front of the first, so that it covers it while they meet.
     if (isSeccond)

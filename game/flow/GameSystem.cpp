@@ -24,6 +24,7 @@
 #include "game/stage/Player.h"
 #include "platform/BoxCollider.h"
 #include "platform/Engine.h"
+#include "platform/Math.h"
 
 namespace wp {
 
@@ -97,7 +98,7 @@ void GameSystem::Complete() {
     SaveData& save = *SaveDataManager::saveData;
     if (save.isHardLevel) {
         save.isHardLevel = false;
-        save.achievedHardLevel += 1;
+        save.achievedHardLevel = math::AddSaturated(save.achievedHardLevel, 1);
     } else {
         // A fixed bound: levels past the first hundred report no progress event.
         if (save.achievedLevel < 100 && AnalyticsManager::instance)
@@ -105,7 +106,7 @@ void GameSystem::Complete() {
         SetPlayedLevelLog(levelGenerator->achievedLevel);
         if (save.achievedLevel != 0 && (save.achievedLevel == 4 || save.achievedLevel % 30 == 0))
             RequestReview();
-        save.achievedLevel += 1;
+        save.achievedLevel = math::AddSaturated(save.achievedLevel, 1);
         if (save.achievedLevel > LevelData::lastLevelNumber - 1)
             save.randomLevel = GetRandomLevel();
     }
@@ -162,7 +163,8 @@ int GameSystem::GetRandomLevel() {
 
 std::string GameSystem::GetProgresEventName() const {
     char number[16];
-    std::snprintf(number, sizeof number, "%03d", SaveDataManager::saveData->achievedLevel + 1);
+    std::snprintf(number, sizeof number, "%03d",
+                  math::AddSaturated(SaveDataManager::saveData->achievedLevel, 1));
     return std::string("achieved_level_") + number;
 }
 

@@ -7,6 +7,7 @@
 #include "game/services/AdsManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "platform/Engine.h"
+#include "platform/Math.h"
 #include "platform/ui/RectTransform.h"
 
 namespace wp {
@@ -54,9 +55,9 @@ void SkipButton::RewardedSkip() {
         SaveData& save = *SaveDataManager::saveData;
         if (save.isHardLevel) {
             save.isHardLevel = false;
-            save.achievedHardLevel += 1;
+            save.achievedHardLevel = math::AddSaturated(save.achievedHardLevel, 1);
         } else {
-            save.achievedLevel += 1;
+            save.achievedLevel = math::AddSaturated(save.achievedLevel, 1);
             if (save.achievedLevel > LevelData::lastLevelNumber - 1 && GameSystem::instance)
                 save.randomLevel = GameSystem::instance->GetRandomLevel();
         }

@@ -6,6 +6,7 @@
 #include "game/flow/Status.h"
 #include "game/progress/SaveDataManager.h"
 #include "platform/Engine.h"
+#include "platform/Math.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
 
@@ -75,7 +76,7 @@ void CoinCounterText::PlayGettingParticle() {
 
 void CoinCounterText::Increase(std::int32_t c) {
     if (SaveDataManager::saveData)
-        SaveDataManager::saveData->coins += c;
+        SaveDataManager::saveData->coins = math::AddSaturated(SaveDataManager::saveData->coins, c);
 }
 
 }  // namespace wp

@@ -6,6 +6,7 @@
 #include "game/progress/SaveDataManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "platform/Engine.h"
+#include "platform/Math.h"
 
 namespace wp {
 
@@ -20,7 +21,7 @@ void GetDailyBonusButton::OnGetailyBonus() {
         AnalyticsManager::instance->SendEvent("tapped_GetDailyBonus");
     if (CoinCounterText::instance)
         CoinCounterText::instance->PlayGettingParticle();
-    SaveDataManager::saveData->coins += kBonusCoins;
+    SaveDataManager::saveData->coins = math::AddSaturated(SaveDataManager::saveData->coins, kBonusCoins);
     DailyBonus::MarkEarned(engine());
     if (CoinCounterText::instance)
         CoinCounterText::instance->UpdateText(true);

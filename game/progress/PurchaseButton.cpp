@@ -1,11 +1,14 @@
 #include "game/progress/PurchaseButton.h"
 
+#include <algorithm>
+
 #include "game/flow/Parameters.h"
 #include "game/progress/CoinCounterText.h"
 #include "game/progress/SaveDataManager.h"
 #include "game/progress/SkinButton.h"
 #include "game/services/AnalyticsManager.h"
 #include "platform/Engine.h"
+#include "platform/Math.h"
 #include "platform/ui/Widgets.h"
 
 namespace wp {
@@ -37,6 +40,8 @@ void PurchaseButton::OnPurchase(std::int32_t p) {
     if (!SaveDataManager::saveData || !skinButton || !skinButton->isLocked)
         return;
     SaveData& save = *SaveDataManager::saveData;
+    // A price below zero is no price: a purchase never pays the player.
+    p = std::max<std::int32_t>(p, 0);
     if (save.coins < p) {
         if (AnalyticsManager::instance)
             AnalyticsManager::instance->SendEvent("tapped_PurchaseButton-NotEnoughCoins");
@@ -46,7 +51,7 @@ void PurchaseButton::OnPurchase(std::int32_t p) {
     }
     if (AnalyticsManager::instance)
         AnalyticsManager::instance->SendEvent("tapped_PurchaseButton");
-    save.coins -= p;
+    save.coins = math::SubtractSaturated(save.coins, p);
     if (CoinCounterText::instance)
         CoinCounterText::instance->UpdateText(true);
     std::vector<bool>& owned = type == SkinSystem::Type::Skin ? save.hasSkins : save.hasBackgrounds;

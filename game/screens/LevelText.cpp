@@ -4,6 +4,7 @@
 
 #include "game/flow/ColorConverter.h"
 #include "game/progress/SaveDataManager.h"
+#include "platform/Math.h"
 #include "platform/ui/Widgets.h"
 
 namespace wp {
@@ -19,7 +20,7 @@ void LevelText::Init() {
         return;
     }
     // The running count goes on past the catalogue, where the levels dealt are random ones.
-    label->text = "LEVEL " + std::to_string(save.achievedLevel + 1);
+    label->text = "LEVEL " + std::to_string(math::AddSaturated(save.achievedLevel, 1));
 }
 
 }  // namespace wp

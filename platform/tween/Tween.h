@@ -87,6 +87,7 @@ private:
     RotateMode rotateMode_ = RotateMode::Fast;
     Vector3 from_{};  // start value (Euler degrees for rotations; x only for single-axis kinds)
     Vector3 to_{};    // end value, or the offset of a relative tween until it starts; punch: the punch
+    std::int64_t countFrom_ = 0, countTo_ = 0;  // counter: start and end value, exactly
     void* target_ = nullptr;
     double perSecond_ = 0;                  // plays per second: 1 / duration_, set at the start
     std::shared_ptr<const Lifetime> life_;  // target's lifetime; null for targets without one

@@ -220,8 +220,9 @@ Tween& Tweens::AnchorPosY(RectTransform& target, float y, float seconds) {
 
 Tween& Tweens::Counter(Text& target, int from, int to, float seconds) {
     Tween& t = Start(Tween::Kind::Counter, &target, target.lifetime(), seconds);
-    t.from_.x = static_cast<float>(from);
-    t.to_.x = static_cast<float>(to);
+    // Whole numbers kept whole: a float holds integers exactly only up to 2^24.
+    t.countFrom_ = from;
+    t.countTo_ = to;
     return t;
 }
 
@@ -344,8 +345,8 @@ void Tweens::Apply(Tween& t, float e) {
             static_cast<RectTransform*>(t.target_)->anchoredPosition.y = Lerp(t.from_.x, t.to_.x, e);
             break;
         case Tween::Kind::Counter: {
-            double v = t.from_.x + (static_cast<double>(t.to_.x) - t.from_.x) * e;
-            static_cast<Text*>(t.target_)->text = std::to_string(std::llround(v));
+            const double from = t.countFrom_, span = static_cast<double>(t.countTo_) - from;
+            static_cast<Text*>(t.target_)->text = std::to_string(std::llround(from + span * e));
             break;
         }
         case Tween::Kind::Call:

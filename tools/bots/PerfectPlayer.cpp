@@ -10,6 +10,7 @@
 #include "game/progress/SaveDataManager.h"
 #include "game/scenes/GameScene.h"
 #include "platform/Engine.h"
+#include "platform/Math.h"
 #include "tools/play/PlaySession.h"
 
 namespace wp::bots {
@@ -18,7 +19,7 @@ bool PlayAttemptFromMemory(Engine& engine, play::PlaySession& session, std::ostr
     engine.LoadSceneNow(GameScene::kName);
     engine.Frame(0);
     if (narrate)
-        *narrate << "demo: level " << SaveDataManager::saveData->achievedLevel + 1 << ", "
+        *narrate << "demo: level " << math::AddSaturated(SaveDataManager::saveData->achievedLevel, 1) << ", "
                  << GameSystem::instance->cardManager->cards.size() << " cards shown for memorizing\n";
     // Taps are accepted again when the judged pair clears the flag, but a matched card still flies to the
     // avatar over the table for a while and takes the taps on the cards beneath it: wait that out too.

@@ -123,6 +123,30 @@ TEST_F(CoinsTest, BalancesAreWrittenInPlainDigits) {
     EXPECT_EQ(counter.GetComponent<Text>()->text, "99999");
 }
 
+// The count ends exactly on the saved balance however large it is, and the balance stops at the top of its
+// type instead of wrapping below zero.
+TEST_F(CoinsTest, TheBonusCountEndsOnTheSavedBalanceAtAnyValue) {
+    struct Case {
+        std::int32_t before;
+        std::int32_t after;
+    };
+    for (const Case& c :
+         {Case{16777301, 16777501}, Case{2147483600, 2147483647}, Case{2147483647, 2147483647}}) {
+        SCOPED_TRACE(c.before);
+        EconomyGame game;
+        game.Open("Skin", [&](SaveData& s) { s.coins = c.before; });
+        CoinCounterText& counter = *CoinCounterText::instance;
+        EXPECT_EQ(counter.GetComponent<Text>()->text, std::to_string(c.before));
+        if (!DialogOpen(game)) {
+            ASSERT_TRUE(game.Press("daily-bonus"));
+        }
+        ASSERT_TRUE(game.Press("collect"));
+        EXPECT_EQ(game.Stored().coins, c.after);
+        game.Wait(kCount);
+        EXPECT_EQ(counter.GetComponent<Text>()->text, std::to_string(c.after));
+    }
+}
+
 TEST_F(CoinsTest, QuickTapsWithTooFewCoinsShakeOnce) {
     game.Open("Skin", [](SaveData& s) { s.dailyBonusEarnedDate = "2024/03/05"; });
     game.Wait(0.1);

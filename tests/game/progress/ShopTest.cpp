@@ -135,6 +135,26 @@ TEST_F(ShopTest, TooFewCoinsChangeNothing) {
     EXPECT_EQ(game.Stored(), before);
 }
 
+// Whatever price a purchase is handed, the balance stays within zero and the top of its type.
+TEST_F(ShopTest, APurchaseKeepsTheBalanceWithinItsBounds) {
+    struct Case {
+        std::int32_t coins;
+        std::int32_t price;
+        std::int32_t after;
+        const char* item;  // a different one each time: the save carries the last purchase
+    };
+    for (const Case& c : {Case{2147483647, -100, 2147483647, "buy:skin:1"}, Case{500, 500, 0, "buy:skin:2"},
+                          Case{0, -2147483647 - 1, 0, "buy:skin:3"}}) {
+        SCOPED_TRACE(std::to_string(c.coins) + " coins, price " + std::to_string(c.price));
+        Open([&](SaveData& s) { s.coins = c.coins; });
+        PurchaseButton* buy = game.Object(c.item).GetComponent<PurchaseButton>();
+        ASSERT_NE(buy, nullptr);
+        buy->OnPurchase(c.price);
+        EXPECT_EQ(SaveDataManager::saveData->coins, c.after);
+        EXPECT_GE(game.Stored().coins, 0);
+    }
+}
+
 TEST_F(ShopTest, EquippingAnOwnedBackgroundLeavesTheSkinsAlone) {
     Open([](SaveData& s) {
         s.hasSkins[4] = true;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "game/cards/Card.h"
 #include "game/cards/CardManager.h"
@@ -12,6 +13,9 @@
 #include "game/levels/LevelGenerator.h"
 #include "game/progress/SaveDataManager.h"
 #include "game/stage/Player.h"
+#include "platform/BoxCollider.h"
+#include "platform/Camera.h"
+#include "platform/Physics.h"
 #include "tests/support/game/HeadlessGame.h"
 
 namespace wp {
@@ -34,9 +38,8 @@ protected:
     void WaitForTable() {
         for (int i = 0; i < 600 && Status::isCheckingAnswer; ++i)
             game.Wait(1.0 / 60);
-        // A matched card flying to the avatar takes the taps on the cards it passes over.
-        const Parameters& p = Parameters::Entity();
-        game.Wait(std::max(p.cardUndoTime, p.cardMoveToPlayerTime));
+        // A wrong pair must lie face down again before its cards can be picked.
+        game.Wait(Parameters::Entity().cardUndoTime);
     }
     // Matches pairs in dealing order until the level is complete; returns the number of pairs matched.
     int PlayToCompletion() {
@@ -119,6 +122,55 @@ TEST_F(GameSystemTest, AStoredHardLevelCountsAsHardAndNothingElse) {
     EXPECT_TRUE(save().achievedLevelLog.empty());
     game.Wait(1);
     EXPECT_EQ(Reviews(), 0);
+}
+
+// A count at the top of its type stays there instead of wrapping to a negative figure in the save.
+TEST_F(GameSystemTest, ProgressCountsStopAtTheirBound) {
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    struct Case {
+        const char* name;
+        bool hard;
+    };
+    for (const Case& c : {Case{"normal level", false}, Case{"hard level", true}}) {
+        SCOPED_TRACE(c.name);
+        StartWith([&](SaveData& s) {
+            s.achievedLevel = kMax;
+            s.achievedHardLevel = kMax;
+            s.isHardLevel = c.hard;
+        });
+        PlayToCompletion();
+        ASSERT_TRUE(Status::isDisplayedResult);
+        SaveDataManager::Load(game.engine());  // what the file says
+        EXPECT_EQ(save().achievedLevel, kMax);
+        EXPECT_EQ(save().achievedHardLevel, kMax);
+    }
+}
+
+// A matched pair has left the table: a tap where either card is on its way, to the meeting point or on to the
+// avatar, goes through it to whatever lies beneath.
+TEST_F(GameSystemTest, AMatchedCardTakesNoTapsOnItsWay) {
+    StartWith([](SaveData& s) { s.achievedLevel = 1; });
+    Card* first = GameSystem::instance->cardManager->cards.front().get();
+    const int code = static_cast<int>(first->clothesType) * 100 + first->id;
+    ASSERT_EQ(game.FindCard(code), first);
+    ASSERT_TRUE(game.TapCard(code));
+    ASSERT_TRUE(game.TapCard(code));
+    const Parameters& p = Parameters::Entity();
+    const double moments[] = {
+        p.cardFlipTime + p.cardMoveToUnionTime / 2,
+        p.cardMoveToUnionTime / 2 + 2 * p.cardUnionTimeHalf + p.cardMoveToPlayerTime / 2};
+    for (double wait : moments) {
+        game.Wait(wait);
+        ASSERT_TRUE(first->sceneObject().activeInHierarchy());
+        Camera& camera = *GameSystem::instance->puzzleCamera;
+        Vector3 at = camera.WorldToScreenPoint(first->transform().position());
+        RaycastHit hit;
+        if (Physics::Raycast(game.engine(), camera.ScreenPointToRay({at.x, at.y}), GameSystem::kTapReach,
+                             hit)) {
+            EXPECT_NE(&hit.collider->sceneObject(), &first->sceneObject())
+                << "at " << game.engine().clock.time;
+        }
+    }
 }
 
 TEST_F(GameSystemTest, DressingCompletesBeforeTheExtraPairUnlessOpenAllIsOn) {

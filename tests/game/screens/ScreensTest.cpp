@@ -289,7 +289,8 @@ TEST_P(LevelLabel, ShowsTheRunningCountOrTheHardLevel) {
 }
 INSTANTIATE_TEST_SUITE_P(Saves, LevelLabel,
                          ::testing::Values(LabelCase{0, false, "LEVEL 1"}, LabelCase{149, false, "LEVEL 150"},
-                                           LabelCase{7, true, "HARD LEVEL"}));
+                                           LabelCase{7, true, "HARD LEVEL"},
+                                           LabelCase{2147483647, false, "LEVEL 2147483647"}));
 
 class ShopBadge : public ScreensTest, public ::testing::WithParamInterface<int> {};
 
@@ -334,8 +335,8 @@ TEST_P(Skip, GrantsTheNextLevelBeforeTheVideo) {
 }
 INSTANTIATE_TEST_SUITE_P(Levels, Skip,
                          ::testing::Values(SkipCase{98, false, 99, 0, false},
-                                           SkipCase{99, false, 100, 0, true},
-                                           SkipCase{5, true, 5, 1, false}));
+                                           SkipCase{99, false, 100, 0, true}, SkipCase{5, true, 5, 1, false},
+                                           SkipCase{2147483647, false, 2147483647, 0, true}));
 
 TEST_F(ScreensTest, SkipAndHintRefuseWhileAResultShowsAndWithoutAVideo) {
     Start();
