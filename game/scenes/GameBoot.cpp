@@ -12,6 +12,13 @@ bool GameBoot::Boot(Engine& engine, const Options& options, LocalServices& servi
         engine.log.Error(error);
         return false;
     }
+    // Before anything reads the folder: what a second process read would be stale the moment the first
+    // wrote, and what it wrote would be lost.
+    std::shared_ptr<DataFolderLock> lock = DataFolderLock::Acquire(engine.appData.directory(), error);
+    if (!lock) {
+        engine.log.Error(error);
+        return false;
+    }
     if (!Parameters::IsLoaded() && !Parameters::Load(engine.resources, engine.log)) {
         error = "Parameters not found";
         return false;
@@ -22,6 +29,7 @@ bool GameBoot::Boot(Engine& engine, const Options& options, LocalServices& servi
     local.wallClock = options.wallClock;
     local.adTiming = options.adTiming;
     services = InstallLocalServices(engine, local);
+    services.folderLock = std::move(lock);
     GameScene::Register(engine);
     SkinScene::Register(engine);
     return true;

@@ -22,7 +22,8 @@ public:
     };
 
     // False, with `error` saying why (and the log told), when the game cannot start: the data directory
-    // cannot be made or the tuning record is missing or invalid.
+    // cannot be made, another process has it (one process per data folder; the lock is held in `services`),
+    // or the tuning record is missing or invalid.
     static bool Boot(Engine& engine, const Options& options, LocalServices& services, std::string& error);
 };
 

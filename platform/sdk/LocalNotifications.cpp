@@ -150,8 +150,8 @@ LocalNotifications::Entry EntryFrom(const Json& j) {
 
 }  // namespace
 
-LocalNotifications::LocalNotifications(std::filesystem::path file, ServiceContext context)
-    : file_(std::move(file)), context_(context) {
+LocalNotifications::LocalNotifications(std::filesystem::path file, ServiceContext context, bool readOnly)
+    : file_(std::move(file)), context_(context), readOnly_(readOnly) {
     Load();
 }
 
@@ -215,6 +215,8 @@ bool LocalNotifications::KeepDamagedAside() {
 }
 
 void LocalNotifications::Save() {
+    if (readOnly_)
+        return;
     // What could not be read is never written over: a person may want to look at it.
     if (damaged_ && !KeepDamagedAside())
         return;

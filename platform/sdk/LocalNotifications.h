@@ -22,7 +22,8 @@ public:
 
     // Reads the file if there is one; a malformed one is logged once and moved aside (kept beside it as
     // "notifications.damaged-<time>.json") at the next change, which writes a new file.
-    LocalNotifications(std::filesystem::path file, ServiceContext context);
+    // `readOnly`: never writes the file (for looking at the schedule while a game may be running).
+    LocalNotifications(std::filesystem::path file, ServiceContext context, bool readOnly = false);
 
     void RegisterChannel(const Channel& channel) override;
     int Schedule(const Notification& notification) override;
@@ -50,6 +51,7 @@ private:
     std::vector<Entry> pending_;
     std::vector<Entry> displayed_;
     int nextId_ = 1;
+    bool readOnly_ = false;
     bool damaged_ = false;  // the file there could not be used; kept aside before it is replaced
 };
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/DataFolderLock.h"
 #include "platform/sdk/AdSimulator.h"
 #include "platform/sdk/LocalAnalytics.h"
 #include "platform/sdk/LocalAttribution.h"
@@ -33,7 +34,9 @@ struct LocalServicesOptions {
 };
 
 struct LocalServices {
-    std::shared_ptr<WallClock> wallClock;  // first: the others read it until they go
+    // Held while these services may write the data folder (set by the game's start-up); released last.
+    std::shared_ptr<DataFolderLock> folderLock;
+    std::shared_ptr<WallClock> wallClock;  // the others read it until they go
     std::shared_ptr<LocalAnalytics> analytics;
     std::shared_ptr<LocalRemoteConfig> remoteConfig;
     std::shared_ptr<AdSimulator> ads;

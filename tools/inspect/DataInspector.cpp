@@ -1,15 +1,16 @@
 #include "tools/inspect/DataInspector.h"
 
 #include <filesystem>
-#include <fstream>
 #include <ostream>
-#include <sstream>
 
 #include "game/progress/SaveDataManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "platform/AppData.h"
+#include "platform/FileInput.h"
+#include "platform/JsonInput.h"
 #include "platform/Log.h"
 #include "platform/MainThreadQueue.h"
+#include "platform/Utf8.h"
 #include "platform/sdk/LocalAnalytics.h"
 #include "platform/sdk/LocalNotifications.h"
 #include "platform/sdk/LocalRemoteConfig.h"
@@ -52,6 +53,12 @@ const char* TypeName(AnalyticsManager::RemoteType type) {
     return "a whole number";
 }
 
+// One record as a line of JSON; text that is not UTF-8 (an event name written by another program) is shown
+// with replacement characters instead of stopping the listing.
+std::string Shown(const nlohmann::ordered_json& record) {
+    return record.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
 std::string KnownKeys() {
     std::string out;
     for (const auto& k : AnalyticsManager::kRemoteKeys)
@@ -74,7 +81,7 @@ int Events(const std::string& dataDir, const std::string& name, std::ostream& ou
     for (const auto& e : name.empty() ? analytics.Events() : analytics.EventsNamed(name)) {
         nlohmann::ordered_json line = play::EventJson(e);
         line["wallTime"] = e.wallTime;
-        out << line.dump() << "\n";
+        out << Shown(line) << "\n";
     }
     return 0;
 }
@@ -83,9 +90,11 @@ int Notifications(const std::string& dataDir, std::ostream& out, std::ostream& e
     Inspector in(dataDir);
     if (!in.Has(LocalNotifications::kFileName, "notifications", err))
         return 1;
-    LocalNotifications notifications(in.directory / LocalNotifications::kFileName, in.context());
+    // Only looked at: the game that may be running on this folder owns the file.
+    LocalNotifications notifications(in.directory / LocalNotifications::kFileName, in.context(),
+                                     /*readOnly=*/true);
     for (const auto& e : notifications.Pending())
-        out << play::NotificationJson(e).dump() << "\n";
+        out << Shown(play::NotificationJson(e)) << "\n";
     for (const std::string& line : in.log.LinesSince(0))
         err << "notifications: " << line << "\n";
     return in.log.count() == 0 ? 0 : 1;
@@ -98,14 +107,17 @@ int RemoteConfig(const std::string& dataDir, const std::vector<std::string>& wor
     const std::string action = words.empty() ? "" : words[0];
     if (action == "show" && words.size() == 1) {
         nlohmann::json server = nlohmann::json::object();
-        std::error_code ec;
-        if (std::filesystem::exists(file, ec)) {
-            std::ifstream input(file, std::ios::binary);
-            server = nlohmann::json::parse(input, nullptr, false);
-            if (server.is_discarded() || !server.is_object()) {
-                err << "remote-config: " << file.string() << " is not a JSON object of keys to values\n";
-                return 1;
-            }
+        std::string problem;
+        bool missing = false;
+        if (auto read = JsonInput::ReadFile(file, problem, &missing)) {
+            server = std::move(*read);
+        } else if (!missing) {
+            err << "remote-config: " << Utf8::OneLine(problem) << "\n";
+            return 1;
+        }
+        if (!server.is_object()) {
+            err << "remote-config: " << file.string() << " is not a JSON object of keys to values\n";
+            return 1;
         }
         // One line a key: its registered default and the server's value, if any.
         for (const auto& k : AnalyticsManager::kRemoteKeys) {
@@ -116,23 +128,28 @@ int RemoteConfig(const std::string& dataDir, const std::vector<std::string>& wor
                 k.defaultText ? nlohmann::ordered_json(k.defaultText) : nlohmann::ordered_json();
             line["server"] =
                 server.contains(k.name) ? nlohmann::ordered_json(server[k.name]) : nlohmann::ordered_json();
-            out << line.dump() << "\n";
+            out << Shown(line) << "\n";
         }
         for (const auto& [key, value] : server.items())
             if (!AnalyticsManager::FindRemoteKey(key))
-                out << nlohmann::ordered_json{{"key", key}, {"unknown", true}, {"server", value}}.dump()
-                    << "\n";
+                out << Shown(nlohmann::ordered_json{{"key", key}, {"unknown", true}, {"server", value}}) << "\n";
         return 0;
     }
     if (action == "set" && words.size() == 3) {
         const auto* key = AnalyticsManager::FindRemoteKey(words[1]);
         if (!key) {
-            err << "remote-config: unknown key '" << words[1] << "'; known keys: " << KnownKeys() << "\n";
+            err << "remote-config: unknown key '" << Utf8::OneLine(words[1]) << "'; known keys: " << KnownKeys()
+                << "\n";
+            return 2;
+        }
+        if (!Utf8::IsValid(words[2])) {
+            err << "remote-config: bad value '" << Utf8::OneLine(words[2]) << "' for " << key->name
+                << ": not UTF-8 text\n";
             return 2;
         }
         if (!AnalyticsManager::IsValidRemoteValue(key->type,
                                                   ConfigValue(words[2], ConfigValue::Source::Remote))) {
-            err << "remote-config: bad value '" << words[2] << "' for " << key->name << ": expected "
+            err << "remote-config: bad value '" << Utf8::OneLine(words[2]) << "' for " << key->name << ": expected "
                 << TypeName(key->type) << "\n";
             return 2;
         }
@@ -145,7 +162,8 @@ int RemoteConfig(const std::string& dataDir, const std::vector<std::string>& wor
     }
     if (action == "unset" && words.size() == 2) {
         if (!AnalyticsManager::FindRemoteKey(words[1])) {
-            err << "remote-config: unknown key '" << words[1] << "'; known keys: " << KnownKeys() << "\n";
+            err << "remote-config: unknown key '" << Utf8::OneLine(words[1]) << "'; known keys: " << KnownKeys()
+                << "\n";
             return 2;
         }
         if (!LocalRemoteConfig::UnsetServerValue(file, words[1], in.log)) {
@@ -163,10 +181,13 @@ int SaveShow(const std::string& dataDir, std::ostream& out, std::ostream& err) {
     Inspector in(dataDir);
     if (!in.Has(SaveDataManager::kFileName, "save", err))
         return 1;
-    std::ifstream input(in.directory / SaveDataManager::kFileName, std::ios::binary);
-    std::stringstream text;
-    text << input.rdbuf();
-    const SaveDataManager::Parsed parsed = SaveDataManager::Parse(text.str(), SaveData{});
+    const FileInput::Result file =
+        FileInput::Read(in.directory / SaveDataManager::kFileName, SaveDataManager::kMaxFileBytes);
+    if (!file.ok()) {
+        err << "save: " << Utf8::OneLine(file.error) << "\n";
+        return 1;
+    }
+    const SaveDataManager::Parsed parsed = SaveDataManager::Parse(file.text, SaveData{});
     if (parsed.outcome == SaveDataManager::Parsed::Outcome::Unreadable) {
         err << "save: " << SaveDataManager::kFileName << " is not save data: " << parsed.error << "\n";
         return 1;

@@ -127,6 +127,12 @@ std::string PlaySession::Switch(const std::string& verb, const std::vector<std::
 
 namespace {
 
+// A dump as one line; text that is not UTF-8 (a name in a database another program wrote) is shown with
+// replacement characters instead of stopping the script.
+std::string Shown(const json& j) {
+    return j.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
 // The save record as the file holds it: the one serialiser decides the members and their order.
 ordered_json SaveSection() {
     if (!SaveDataManager::saveData)
@@ -225,7 +231,7 @@ int PlaySession::RunOne(const PlayCommand& c, std::ostream& out, std::ostream& e
             problem = Press(c.name);
             break;
         case PlayCommand::Kind::Dump:
-            out << Dump().dump() << '\n';
+            out << Shown(Dump()) << '\n';
             break;
         case PlayCommand::Kind::Focus:
             Focus(c.flag);
@@ -246,13 +252,13 @@ int PlaySession::RunOne(const PlayCommand& c, std::ostream& out, std::ostream& e
             json dump = Dump(false);
             const json* actual = FindPath(dump, c.path);
             if (!actual) {
-                err << "line " << c.line << ": expect " << c.path << " " << c.op << " " << c.value.dump()
+                err << "line " << c.line << ": expect " << c.path << " " << c.op << " " << Shown(c.value)
                     << ": no such path in the state dump\n";
                 return 1;
             }
             if (!Compare(*actual, c.op, c.value)) {
-                err << "line " << c.line << ": expect " << c.path << " " << c.op << " " << c.value.dump()
-                    << ": actual " << actual->dump() << "\n";
+                err << "line " << c.line << ": expect " << c.path << " " << c.op << " " << Shown(c.value)
+                    << ": actual " << Shown(*actual) << "\n";
                 return 1;
             }
             break;
