@@ -4,18 +4,59 @@
 
 #include "platform/FileInput.h"
 
-#ifndef WP_RESOURCES_DIR
-#define WP_RESOURCES_DIR "resources"
+#ifndef WP_SYSTEM_FONT_DIR
+#define WP_SYSTEM_FONT_DIR "/usr/share/fonts/truetype/dejavu"
 #endif
 
 namespace wp {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool HoldsTuningRecord(const fs::path& folder) {
+    std::error_code ec;
+    return fs::is_regular_file(folder / "Parameters.json", ec);
+}
+
+}  // namespace
 
 std::filesystem::path Resources::Resolve(const std::optional<std::string>& flag) {
     if (flag && !flag->empty())
         return *flag;
     if (const char* env = std::getenv(kEnvironmentVariable); env && *env)
         return env;
-    return WP_RESOURCES_DIR;
+    std::error_code ec;
+    fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec)
+        if (auto found = Locate(self))
+            return *found;
+    return "resources";
+}
+
+std::optional<std::filesystem::path> Resources::Locate(const std::filesystem::path& program) {
+    const fs::path bin = program.parent_path();
+    if (fs::path installed = bin.parent_path() / "share" / "wardrobe-pairs" / "resources";
+        HoldsTuningRecord(installed))
+        return installed.lexically_normal();
+    // A build folder lies a few levels inside the source tree (build/<preset>/app/desktop/...); the tree is
+    // the first folder above that has both the resources and the top-level build script.
+    fs::path folder = bin;
+    for (int depth = 0; depth < 8 && !folder.empty() && folder != folder.root_path(); ++depth) {
+        std::error_code ec;
+        if (HoldsTuningRecord(folder / "resources") && fs::is_regular_file(folder / "CMakeLists.txt", ec))
+            return (folder / "resources").lexically_normal();
+        folder = folder.parent_path();
+    }
+    return std::nullopt;
+}
+
+std::filesystem::path Resources::FontFile(bool bold) const {
+    const char* file = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
+    std::error_code ec;
+    if (fs::path installed = root_.parent_path() / "fonts" / file; fs::is_regular_file(installed, ec))
+        return installed;
+    return fs::path(WP_SYSTEM_FONT_DIR) / file;
 }
 
 std::optional<std::string> Resources::LoadText(const std::string& name, std::string* error) const {

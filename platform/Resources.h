@@ -30,8 +30,17 @@ public:
     static constexpr const char* kEnvironmentVariable = "WARDROBE_PAIRS_RESOURCES";
 
     explicit Resources(std::filesystem::path root) : root_(std::move(root)) {}
-    // The folder given by the flag, else the environment variable, else the one the build knows.
+    // The folder given by the flag, else the environment variable, else the one found from where the running
+    // program lies (see `Locate`), else "resources" in the working folder.
     static std::filesystem::path Resolve(const std::optional<std::string>& flag);
+    // The resources folder that belongs to the program at `program`: an installed game keeps it in
+    // <prefix>/share/wardrobe-pairs/resources beside <prefix>/bin; a program built inside the source tree
+    // finds the tree's own resources folder above it. Nothing when neither is there.
+    static std::optional<std::filesystem::path> Locate(const std::filesystem::path& program);
+
+    // The DejaVu font file the labels are drawn with: the copy installed beside the resources folder
+    // (<prefix>/share/wardrobe-pairs/fonts), else the system's.
+    std::filesystem::path FontFile(bool bold) const;
 
     const std::filesystem::path& root() const { return root_; }
     // Larger than any text asset the game ships.
@@ -40,9 +49,13 @@ public:
     // given) saying why: missing, not a regular file, larger than kMaxTextBytes, unreadable.
     std::optional<std::string> LoadText(const std::string& name, std::string* error = nullptr) const;
 
-    void RegisterImage(const std::string& name, std::shared_ptr<const Bitmap> bitmap) { images_[name] = std::move(bitmap); }
+    void RegisterImage(const std::string& name, std::shared_ptr<const Bitmap> bitmap) {
+        images_[name] = std::move(bitmap);
+    }
     std::shared_ptr<const Bitmap> FindImage(const std::string& name) const;
-    void RegisterMesh(const std::string& name, std::shared_ptr<const Mesh> mesh) { meshes_[name] = std::move(mesh); }
+    void RegisterMesh(const std::string& name, std::shared_ptr<const Mesh> mesh) {
+        meshes_[name] = std::move(mesh);
+    }
     std::shared_ptr<const Mesh> FindMesh(const std::string& name) const;
     void RegisterParticleTemplate(const std::string& name, Template<ParticleEffect> t) {
         particleTemplates_[name] = std::move(t);

@@ -1,6 +1,8 @@
 #include "game/art/GameArt.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -740,6 +742,95 @@ std::vector<Animator::Pose> GameArt::FriendPoses() {
         // Stamps and shakes a fist's worth of the whole figure.
         P{"Angry", "", {0, 0.07f, 0}, {0, 0, 7}, 0.15f, -1, 1, 5},
     };
+}
+
+namespace {
+
+// A colour of `bitmap` at picture units (u, v), blended between its four nearest pixels; clear outside.
+Color Sample(const Bitmap& bitmap, float u, float v) {
+    if (u < 0 || v < 0 || u >= 1 || v >= 1)
+        return Color::Clear();
+    const float fx = u * static_cast<float>(bitmap.width) - 0.5f,
+                fy = v * static_cast<float>(bitmap.height) - 0.5f;
+    const int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
+    const float tx = fx - static_cast<float>(x0), ty = fy - static_cast<float>(y0);
+    float c[4] = {0, 0, 0, 0};
+    for (int dy = 0; dy < 2; ++dy)
+        for (int dx = 0; dx < 2; ++dx) {
+            const int x = std::clamp(x0 + dx, 0, bitmap.width - 1),
+                      y = std::clamp(y0 + dy, 0, bitmap.height - 1);
+            const float weight = (dx ? tx : 1 - tx) * (dy ? ty : 1 - ty);
+            const std::uint8_t* px =
+                &bitmap.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(bitmap.width) +
+                              static_cast<std::size_t>(x)) *
+                             4];
+            for (int k = 0; k < 4; ++k)
+                c[k] += weight * static_cast<float>(px[k]) / 255.0f;
+        }
+    return {c[0], c[1], c[2], c[3]};
+}
+
+Color Over(Color top, Color ground) {
+    const float a = top.a + ground.a * (1 - top.a);
+    if (a <= 0)
+        return Color::Clear();
+    auto mix = [&](float t, float g) { return (t * top.a + g * ground.a * (1 - top.a)) / a; };
+    return {mix(top.r, ground.r), mix(top.g, ground.g), mix(top.b, ground.b), a};
+}
+
+// A card of the icon: `face` painted over the card's own picture units, the card centred at (cx, cy),
+// `w` by `h` picture units, turned by `turn` radians.
+void IconCard(Painter& p, float cx, float cy, float w, float h, float turn, const Paint& face) {
+    const float c = std::cos(turn), s = std::sin(turn);
+    auto corner = [&](float u, float v, float dx = 0, float dy = 0) {
+        const float x = (u - 0.5f) * w, y = (v - 0.5f) * h;
+        return P{cx + x * c - y * s + dx, cy + x * s + y * c + dy};
+    };
+    auto local = [=](float x, float y) {
+        const float rx = x - cx, ry = y - cy;
+        return P{(rx * c + ry * s) / w + 0.5f, (-rx * s + ry * c) / h + 0.5f};
+    };
+    const float shadow = 0.02f;
+    p.Polygon({corner(0, 0, shadow, shadow), corner(1, 0, shadow, shadow), corner(1, 1, shadow, shadow),
+               corner(0, 1, shadow, shadow)},
+              Painter::Solid(Hex(0x3A1F33, 0.28f)));
+    p.Polygon({corner(0, 0), corner(1, 0), corner(1, 1), corner(0, 1)}, [=](float x, float y) {
+        const P q = local(x, y);
+        return face(q.x, q.y);
+    });
+}
+
+}  // namespace
+
+std::shared_ptr<const Bitmap> GameArt::AppIcon(int size) {
+    Painter p(size, size);
+    // The tile: a rounded square shading from light to deeper pink.
+    const Paint tile = [](float, float y) {
+        const Color a = Hex(0xFFD3E4), b = Hex(0xF08DB8);
+        return Color{a.r + (b.r - a.r) * y, a.g + (b.g - a.g) * y, a.b + (b.b - a.b) * y, 1};
+    };
+    const float r = 0.2f, in = 0.03f;
+    for (auto [x, y] : {std::pair{in + r, in + r}, std::pair{1 - in - r, in + r},
+                        std::pair{in + r, 1 - in - r}, std::pair{1 - in - r, 1 - in - r}})
+        p.Ellipse(x, y, r, r, tile);
+    p.Rect(in + r, in, 1 - 2 * (in + r), 1 - 2 * in, tile);
+    p.Rect(in, in + r, 1 - 2 * in, 1 - 2 * (in + r), tile);
+
+    // Behind: a card face down, with the hanger of the game's card backs.
+    const std::shared_ptr<const Bitmap> back = CardBackPicture();
+    IconCard(p, 0.37f, 0.53f, 0.42f, 0.58f, -0.26f, [back](float u, float v) { return Sample(*back, u, v); });
+
+    // In front: a card face up, showing the striped T-shirt on the card's cream ground.
+    const std::shared_ptr<const Bitmap> shirt = Picture(Tops().front());
+    IconCard(p, 0.62f, 0.49f, 0.42f, 0.58f, 0.14f, [shirt](float u, float v) {
+        const Color cream = Hex(0xFFF6EA), edge = Hex(0xE0454F);
+        if (u < 0.06f || u > 0.94f || v < 0.045f || v > 0.955f)
+            return edge;
+        // The garment sits in a square in the middle of the card.
+        const float side = 0.58f / 0.42f;
+        return Over(Sample(*shirt, (u - 0.04f) / 0.92f, (v - 0.5f) * side / 0.92f + 0.5f), cream);
+    });
+    return p.Take();
 }
 
 }  // namespace wp

@@ -3,10 +3,12 @@
 // avatar's body and garments, the friend and the door.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/Animator.h"
+#include "platform/Resources.h"
 
 namespace wp {
 
@@ -32,6 +34,10 @@ public:
     // The figures' poses, one or more for every trigger of their animators, for the back end to draw.
     static std::vector<Animator::Pose> AvatarPoses();
     static std::vector<Animator::Pose> FriendPoses();
+
+    // The game's icon, `size` pixels a side: a face-down card leaning on a face-up one that shows the
+    // striped T-shirt, on a rounded pink tile. For the desktop menus and the web app's manifest.
+    static std::shared_ptr<const Bitmap> AppIcon(int size);
 
     // Registers every picture and mesh in `engine.resources` under the names the tuning record and the scene
     // set-up use. Safe to call again: the same names are replaced.

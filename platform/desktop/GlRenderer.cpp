@@ -16,7 +16,8 @@ struct GlRenderer::State {
     GlResources gl;
     ScenePass scene;
     InterfacePass ui;
-    int width = 0, height = 0;  // of the last Draw
+    int width = 0, height = 0;       // of the last Draw
+    const Engine* engine = nullptr;  // the last one drawn
 };
 
 GlRenderer::GlRenderer(Log& log, std::unique_ptr<TextRasterizer> text)
@@ -56,6 +57,10 @@ std::vector<Canvas*> GlRenderer::CanvasesInDrawOrder(Engine& engine) {
 
 void GlRenderer::Draw(Engine& engine, int width, int height) {
     State& s = *s_;
+    if (s.engine != &engine)
+        s.gl.SetFontFiles(engine.resources.FontFile(false).string(),
+                          engine.resources.FontFile(true).string());
+    s.engine = &engine;
     s.gl.SetLog(engine.log);
     s.width = width;
     s.height = height;

@@ -70,6 +70,11 @@ public:
     const GpuMesh& MeshFor(const std::shared_ptr<const Mesh>& mesh);
     // The picture registered under `name` in `resources`; 0 when there is none or it is malformed.
     unsigned TextureFor(const Resources& resources, const std::string& name);
+    // The font files label texts are drawn with.
+    void SetFontFiles(std::string regular, std::string bold) {
+        if (text_)
+            text_->SetFontFiles(std::move(regular), std::move(bold));
+    }
     // The label text as a texture, white on a clear ground; null when nothing can be drawn.
     const TextTexture* TextFor(const std::string& text, int pixelSize, bool bold, int wrapWidth);
 

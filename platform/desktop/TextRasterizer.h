@@ -15,6 +15,9 @@ public:
     // can be drawn (no font, empty text). `pixelSize` is the font's height; `wrapWidth` in pixels, 0: one
     // line.
     virtual Bitmap Render(const std::string& text, int pixelSize, bool bold, int wrapWidth) = 0;
+    // The font files to draw with from now on (those of the engine being drawn); fonts already open stay
+    // open.
+    virtual void SetFontFiles(std::string regular, std::string bold) = 0;
 };
 
 }  // namespace wp::desktop

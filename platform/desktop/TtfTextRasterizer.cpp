@@ -30,7 +30,7 @@ void* TtfTextRasterizer::Font(int pixelSize, bool bold) {
     auto key = std::make_pair(pixelSize, bold);
     if (auto it = fonts_.find(key); it != fonts_.end())
         return it->second;
-    std::string path = std::string(WP_FONT_DIR) + (bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
+    const std::string& path = fontFiles_[bold ? 1 : 0];
     TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
     if (!font && !warned_) {
         warned_ = true;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <map>
+#include <string>
 #include <utility>
 
 #include "platform/desktop/TextRasterizer.h"
@@ -23,6 +24,10 @@ public:
     TtfTextRasterizer& operator=(const TtfTextRasterizer&) = delete;
 
     Bitmap Render(const std::string& text, int pixelSize, bool bold, int wrapWidth) override;
+    void SetFontFiles(std::string regular, std::string bold) override {
+        fontFiles_[0] = std::move(regular);
+        fontFiles_[1] = std::move(bold);
+    }
 
 private:
     void* Font(int pixelSize, bool bold);
@@ -30,6 +35,7 @@ private:
     Log* log_;
     bool ok_ = false;
     bool warned_ = false;
+    std::string fontFiles_[2] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"};  // regular, bold
     std::map<std::pair<int, bool>, void*> fonts_;  // TTF_Font*, null where the font did not load
 };
 
