@@ -11,6 +11,7 @@
 #include "platform/Physics.h"
 #include "platform/TempFolder.h"
 #include "platform/headless/HeadlessHost.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/HookProbe.h"
 
 namespace wp {
@@ -183,6 +184,9 @@ TEST_F(EngineTest, TemplatesInstantiateAtAPoseAndRunCreationAfterSetUp) {
 struct EulerCase {
     Vector3 euler;
 };
+void PrintTo(const EulerCase& c, std::ostream* os) {
+    *os << "x" << c.euler.x << " y" << c.euler.y << " z" << c.euler.z;
+}
 class EulerRoundTrip : public ::testing::TestWithParam<EulerCase> {};
 TEST_P(EulerRoundTrip, AnglesComeBackAsTheSameRotation) {
     Quaternion q = Quaternion::Euler(GetParam().euler);
@@ -192,7 +196,8 @@ TEST_P(EulerRoundTrip, AnglesComeBackAsTheSameRotation) {
 INSTANTIATE_TEST_SUITE_P(Angles, EulerRoundTrip,
                          ::testing::Values(EulerCase{{0, 180, 0}}, EulerCase{{-90, 0, 0}},
                                            EulerCase{{30, 45, 60}}, EulerCase{{90, 10, 0}},
-                                           EulerCase{{0, 0, 10}}, EulerCase{{170, 200, 350}}));
+                                           EulerCase{{0, 0, 10}}, EulerCase{{170, 200, 350}}),
+                         test::PrintedName{});
 
 TEST(Transform, ChildFollowsParentPoseAndScale) {
     TempFolder dir;

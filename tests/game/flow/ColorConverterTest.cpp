@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/flow/ColorConverter.h"
+#include "tests/support/CaseName.h"
 
 namespace wp {
 namespace {
@@ -11,6 +12,9 @@ struct ColorCase {
     std::string text;
     Color expected;
 };
+void PrintTo(const ColorCase& c, std::ostream* os) {
+    *os << c.text;
+}
 
 class ColorConverterTest : public ::testing::TestWithParam<ColorCase> {};
 
@@ -40,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, ColorConverterTest,
                              ColorCase{"", {}}, ColorCase{"#", {}}, ColorCase{"FF143C", {}},
                              ColorCase{"#FF143", {}}, ColorCase{"#FF143C8", {}}, ColorCase{"#FF143C800", {}},
                              ColorCase{"#GG143C", {}}, ColorCase{" #FF143C", {}}, ColorCase{"#FF143C ", {}},
-                             ColorCase{"reddish", {}}, ColorCase{"hard level", {}}));
+                             ColorCase{"reddish", {}}, ColorCase{"hard level", {}}),
+                         test::PrintedName{});
 
 }  // namespace
 }  // namespace wp

@@ -127,6 +127,9 @@ struct BadAsset {
     std::function<void(json&)> spoil;  // turns the shipped asset into a bad one
     std::string field;                 // the second log line names it
 };
+void PrintTo(const BadAsset& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ParametersInvalidTest : public ParametersTest, public ::testing::WithParamInterface<BadAsset> {};
 

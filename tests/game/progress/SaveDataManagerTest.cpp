@@ -160,6 +160,9 @@ struct Upgrade {
     Flags expectedSkins, expectedBackgrounds;
     bool rewritten;
 };
+void PrintTo(const Upgrade& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SaveDataUpgradeTest : public SaveDataManagerTest, public ::testing::WithParamInterface<Upgrade> {};
 
@@ -229,6 +232,9 @@ struct Unreadable {
     std::string name;
     std::string text;
 };
+void PrintTo(const Unreadable& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SaveDataUnreadableTest : public SaveDataManagerTest,
                                public ::testing::WithParamInterface<Unreadable> {};
@@ -293,6 +299,9 @@ struct BadMember {
     nlohmann::json value;  // null: the member is removed
     std::function<void(SaveData& expected, const SaveData& fresh)> repair;
 };
+void PrintTo(const BadMember& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SaveDataBadMemberTest : public SaveDataManagerTest, public ::testing::WithParamInterface<BadMember> {};
 

@@ -16,6 +16,7 @@
 #include "platform/BoxCollider.h"
 #include "platform/Camera.h"
 #include "platform/Physics.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/game/HeadlessGame.h"
 
 namespace wp {
@@ -67,6 +68,9 @@ struct ReviewCase {
     int achievedLevel;
     bool review;
 };
+void PrintTo(const ReviewCase& c, std::ostream* os) {
+    *os << "achievedLevel " << c.achievedLevel << (c.review ? " review" : " noReview");
+}
 class ReviewMilestones : public GameSystemTest, public ::testing::WithParamInterface<ReviewCase> {};
 
 TEST_P(ReviewMilestones, AskForAReviewOnlyAtTheMilestones) {
@@ -80,7 +84,8 @@ TEST_P(ReviewMilestones, AskForAReviewOnlyAtTheMilestones) {
 INSTANTIATE_TEST_SUITE_P(Levels, ReviewMilestones,
                          ::testing::Values(ReviewCase{0, false}, ReviewCase{4, true}, ReviewCase{5, false},
                                            ReviewCase{30, true}, ReviewCase{60, true}, ReviewCase{90, true},
-                                           ReviewCase{120, true}, ReviewCase{121, false}));
+                                           ReviewCase{120, true}, ReviewCase{121, false}),
+                         test::PrintedName{});
 
 TEST_F(GameSystemTest, TheLastCatalogueLevelDrawsARandomLevelForTheNextAttempt) {
     StartWith([](SaveData& s) {

@@ -25,6 +25,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/game/HeadlessGame.h"
 
 namespace wp {
@@ -272,6 +273,9 @@ struct LabelCase {
     bool isHardLevel;
     const char* text;
 };
+void PrintTo(const LabelCase& c, std::ostream* os) {
+    *os << (c.isHardLevel ? "hard " : "") << "achievedLevel " << c.achievedLevel << " shows " << c.text;
+}
 class LevelLabel : public ScreensTest, public ::testing::WithParamInterface<LabelCase> {};
 
 TEST_P(LevelLabel, ShowsTheRunningCountOrTheHardLevel) {
@@ -290,7 +294,8 @@ TEST_P(LevelLabel, ShowsTheRunningCountOrTheHardLevel) {
 INSTANTIATE_TEST_SUITE_P(Saves, LevelLabel,
                          ::testing::Values(LabelCase{0, false, "LEVEL 1"}, LabelCase{149, false, "LEVEL 150"},
                                            LabelCase{7, true, "HARD LEVEL"},
-                                           LabelCase{2147483647, false, "LEVEL 2147483647"}));
+                                           LabelCase{2147483647, false, "LEVEL 2147483647"}),
+                         test::PrintedName{});
 
 class ShopBadge : public ScreensTest, public ::testing::WithParamInterface<int> {};
 
@@ -311,6 +316,10 @@ struct SkipCase {
     int nextHardLevel;
     bool drawsRandom;
 };
+void PrintTo(const SkipCase& c, std::ostream* os) {
+    *os << (c.isHardLevel ? "hard " : "") << "achievedLevel " << c.achievedLevel << " to " << c.nextLevel
+        << " hard " << c.nextHardLevel << (c.drawsRandom ? " random" : "");
+}
 class Skip : public ScreensTest, public ::testing::WithParamInterface<SkipCase> {};
 
 TEST_P(Skip, GrantsTheNextLevelBeforeTheVideo) {
@@ -336,7 +345,8 @@ TEST_P(Skip, GrantsTheNextLevelBeforeTheVideo) {
 INSTANTIATE_TEST_SUITE_P(Levels, Skip,
                          ::testing::Values(SkipCase{98, false, 99, 0, false},
                                            SkipCase{99, false, 100, 0, true}, SkipCase{5, true, 5, 1, false},
-                                           SkipCase{2147483647, false, 2147483647, 0, true}));
+                                           SkipCase{2147483647, false, 2147483647, 0, true}),
+                         test::PrintedName{});
 
 TEST_F(ScreensTest, SkipAndHintRefuseWhileAResultShowsAndWithoutAVideo) {
     Start();

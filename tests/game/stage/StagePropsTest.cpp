@@ -17,6 +17,7 @@
 #include "platform/Engine.h"
 #include "platform/Material.h"
 #include "platform/Renderers.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/game/CardFixtures.h"
 
 namespace wp {
@@ -196,6 +197,9 @@ struct AspectCase {
     Vector3 position;
     float size;
 };
+void PrintTo(const AspectCase& c, std::ostream* os) {
+    *os << c.width << "x" << c.height;
+}
 class CameraAspect : public StagePropsTest, public ::testing::WithParamInterface<AspectCase> {};
 
 TEST_P(CameraAspect, PositionTiltAndSizeFollowTheScreenShape) {
@@ -213,7 +217,8 @@ INSTANTIATE_TEST_SUITE_P(Screens, CameraAspect,
                                            AspectCase{1080, 1920, {0, 3.9f, -2.3f}, 4.85f},
                                            AspectCase{1080, 2400, {0, 3.9f, -2.8f}, 5.45f},
                                            AspectCase{1080, 1080, {0, 3.9f, -2.3f}, 4.85f},
-                                           AspectCase{1000, 1781, {0, 3.9f, -2.8f}, 5.45f}));
+                                           AspectCase{1000, 1781, {0, 3.9f, -2.8f}, 5.45f}),
+                         test::PrintedName{});
 
 TEST_F(StagePropsTest, PlainFloorsColourAPrivateCopyAndPremiumFloorsTextureTheSharedMaterial) {
     auto plain = std::make_shared<Material>("Ground");

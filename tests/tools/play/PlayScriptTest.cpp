@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/CaseName.h"
 #include "tools/play/PlayScript.h"
 
 namespace wp::play {
@@ -33,6 +34,9 @@ struct BadLine {
     int line;
     const char* fragment;
 };
+void PrintTo(const BadLine& c, std::ostream* os) {
+    *os << c.script;
+}
 
 class PlayScriptErrors : public ::testing::TestWithParam<BadLine> {};
 
@@ -51,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"tap-card top", 1, "card code"}, BadLine{"tap 1", 1, "X Y"},
                       BadLine{"expect a.b ~= 1", 1, "operator"}, BadLine{"expect a ==", 1, "PATH OP VALUE"},
                       BadLine{"focus maybe", 1, "lost"}, BadLine{"\n\njump 3", 3, "unknown command"},
-                      BadLine{"ads off", 1, "unknown command"}));
+                      BadLine{"ads off", 1, "unknown command"}),
+    test::PrintedName{});
 
 TEST(PlayScript, PathsReachIntoObjectsAndArrays) {
     auto doc = nlohmann::json::parse(R"({"level":{"cards":[{"code":201},{"code":101}]},"time":2})");
