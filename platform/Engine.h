@@ -20,6 +20,7 @@
 #include "platform/SceneObject.h"
 #include "platform/Scenes.h"
 #include "platform/Screen.h"
+#include "platform/Settings.h"
 #include "platform/Template.h"
 #include "platform/sdk/Services.h"
 #include "platform/tween/Tweens.h"
@@ -44,6 +45,7 @@ public:
     Scenes scenes;
     MainThreadQueue mainThread;
     Services services;
+    Settings settings;  // the player's choices, loaded by the host at start-up
 
     // --- objects ---------------------------------------------------------------------------------------
     // A new root object in the current scene; it joins the hook cycle at once unless a scene is being built.

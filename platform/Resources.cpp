@@ -79,6 +79,11 @@ std::shared_ptr<const Mesh> Resources::FindMesh(const std::string& name) const {
     return it == meshes_.end() ? nullptr : it->second;
 }
 
+std::shared_ptr<const Sound> Resources::FindSound(const std::string& name) const {
+    auto it = sounds_.find(name);
+    return it == sounds_.end() ? nullptr : it->second;
+}
+
 const Template<ParticleEffect>& Resources::FindParticleTemplate(const std::string& name) const {
     static const Template<ParticleEffect> kNone;
     auto it = particleTemplates_.find(name);

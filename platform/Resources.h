@@ -16,6 +16,7 @@ namespace wp {
 
 class ParticleEffect;
 struct Mesh;
+struct Sound;
 
 // RGBA pixels, 8 bits a channel, rows from the top.
 struct Bitmap {
@@ -57,6 +58,12 @@ public:
         meshes_[name] = std::move(mesh);
     }
     std::shared_ptr<const Mesh> FindMesh(const std::string& name) const;
+    void RegisterSound(const std::string& name, std::shared_ptr<const Sound> sound) {
+        sounds_[name] = std::move(sound);
+    }
+    // Null when no such sound is registered.
+    std::shared_ptr<const Sound> FindSound(const std::string& name) const;
+
     void RegisterParticleTemplate(const std::string& name, Template<ParticleEffect> t) {
         particleTemplates_[name] = std::move(t);
     }
@@ -67,6 +74,7 @@ private:
     std::filesystem::path root_;
     std::map<std::string, std::shared_ptr<const Bitmap>> images_;
     std::map<std::string, std::shared_ptr<const Mesh>> meshes_;
+    std::map<std::string, std::shared_ptr<const Sound>> sounds_;
     std::map<std::string, Template<ParticleEffect>> particleTemplates_;
 };
 

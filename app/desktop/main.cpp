@@ -6,8 +6,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <thread>
 
 #include "game/art/GameArt.h"
+#include "game/art/GameSounds.h"
 #include "game/scenes/GameBoot.h"
 #include "game/scenes/GameScene.h"
 #include "platform/Engine.h"
@@ -55,12 +57,18 @@ void ShowFirstScene(Engine& engine, desktop::DesktopHost& host, WallTime::time_p
 class WindowPlayHost : public play::PlayHost {
 public:
     WindowPlayHost(Engine& engine, desktop::DesktopHost& host, std::string shotDir,
-                   WallTime::time_point started)
-        : PlayHost(engine), host_(host), shotDir_(std::move(shotDir)), started_(started) {}
+                   WallTime::time_point started, bool realTime)
+        : PlayHost(engine), host_(host), shotDir_(std::move(shotDir)), started_(started), realTime_(realTime) {}
     void StartFirstScene() override { ShowFirstScene(engine_, host_, started_); }
     void Frame(double deltaTime) override {
         host_.PumpEvents();
         engine_.Frame(deltaTime);
+        host_.UpdateAudio();
+        // With sound the script keeps to the wall clock, so that what is heard comes when it is played.
+        if (realTime_) {
+            played_ += std::chrono::duration<double>(deltaTime);
+            std::this_thread::sleep_until(paceFrom_ + std::chrono::duration_cast<WallTime::duration>(played_));
+        }
     }
     std::string Shot(const std::string& name) override {
         if (shotDir_.empty())
@@ -79,6 +87,9 @@ private:
     desktop::DesktopHost& host_;
     std::string shotDir_;
     WallTime::time_point started_;
+    bool realTime_;
+    WallTime::time_point paceFrom_ = WallTime::now();
+    std::chrono::duration<double> played_{0};
 };
 
 }  // namespace
@@ -95,6 +106,8 @@ int main(int argc, char** argv) {
     app.add_option("--script", script,
                    "play this play script on the renderer instead of waiting for a player");
     app.add_option("--screenshot-dir", shotDir, "where the script's `shot NAME` pictures go");
+    bool audio = false;
+    app.add_flag("--audio", audio, "play sound while a script runs (the window always does)");
     app.add_flag("--no-video", noVideo, "rewarded videos are never available (also WARDROBE_PAIRS_NO_VIDEO)");
     try {
         app.parse(argc, argv);
@@ -137,7 +150,9 @@ int main(int argc, char** argv) {
     host.overlay.vibration = services.vibration;
     desktop::DesktopHost::Options options;
     options.hidden = !script.empty() && !HasDisplay();
-    options.audio = script.empty();
+    options.audio = script.empty() || audio;
+    if (options.audio)
+        GameSounds::Register(engine);
     if (!host.Open(options, error)) {
         std::cerr << "wardrobe-pairs: cannot open the game's window: " << error << "\n";
         return 1;
@@ -156,7 +171,7 @@ int main(int argc, char** argv) {
         host.Run();
         return 0;
     }
-    WindowPlayHost playHost(engine, host, shotDir, started);
+    WindowPlayHost playHost(engine, host, shotDir, started, audio);
     play::PlayRunner runner(engine, services, playHost);
     int result = runner.Run(script, scriptText, std::cout, std::cerr);
     engine.log.Info("Script done: " + std::to_string(ResidentKb() / 1024) + " MB resident at the end");

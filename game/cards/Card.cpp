@@ -2,6 +2,7 @@
 
 #include "game/flow/Parameters.h"
 #include "game/flow/Status.h"
+#include "game/services/TinyAudio.h"
 #include "game/services/Vibration.h"
 #include "platform/BoxCollider.h"
 #include "platform/Engine.h"
@@ -131,11 +132,15 @@ void Card::Incorrect() {
 }
 
 void Card::Shake() {
-    if (isSeccond)
+    if (isSeccond) {
         Vibration::Error(engine());
+        TinyAudio::PlaySE(TinyAudio::SE::Mismatch);
+    }
+    // With reduced motion the card keeps still for the same time, so that every later step keeps its moment.
+    const Vector3 punch = engine().settings.reducedMotion ? Vector3::Zero() : kIncorrectPunch;
     engine()
         .tweens
-        .PunchRotation(*tF, kIncorrectPunch, Parameters::Entity().cardIncorrectTime, kIncorrectVibrato,
+        .PunchRotation(*tF, punch, Parameters::Entity().cardIncorrectTime, kIncorrectVibrato,
                        kIncorrectElasticity)
         .SetEase(Ease::Linear)
         .OnComplete([this] {
@@ -166,6 +171,7 @@ void Card::ArriveAtUnion() {
     }
     const Parameters& p = Parameters::Entity();
     Vibration::ImpactMedium(engine());
+    TinyAudio::PlaySE(TinyAudio::SE::Match);
     CallLater(&Card::PlayUnionParticle, p.unionParticleDelayTime);
     engine()
         .tweens.Scale(*tF, kUnionPulse, p.cardUnionTimeHalf)

@@ -3,6 +3,7 @@
 #include "game/cards/Card.h"
 #include "game/flow/Parameters.h"
 #include "game/flow/Status.h"
+#include "game/services/TinyAudio.h"
 
 namespace wp {
 
@@ -44,6 +45,7 @@ void CardManager::SetOpenedCards(Card& c) {
 
 bool CardManager::FlipCard(Card& c) {
     SetOpenedCards(c);
+    TinyAudio::PlaySE(TinyAudio::SE::Hit);
     c.Flip(isSeccond);
     return isSeccond;
 }
@@ -92,6 +94,8 @@ void CardManager::MemoryCards() {
 }
 
 void CardManager::ShowAllCards() {
+    // One turn for the whole table: a dozen at once would only be louder.
+    TinyAudio::PlaySE(TinyAudio::SE::Hit);
     for (Ref<Card>& c : cards)
         if (c)
             c->MemoryTime();

@@ -15,6 +15,7 @@
 #include "game/screens/FailCanvas.h"
 #include "game/screens/GameCanvas.h"
 #include "game/services/AnalyticsManager.h"
+#include "game/services/TinyAudio.h"
 #include "game/services/Vibration.h"
 #include "game/stage/Door.h"
 #include "game/stage/DramaCamera.h"
@@ -129,6 +130,8 @@ void GameSystem::Fail() {
     player->RunAway(d);
     dramaCamera->FailMove(d);
     CallLater(&GameSystem::HidePuzzleCamera, d);
+    // Heard as the avatar runs off.
+    engine().tweens.DelayedCall(d, [] { TinyAudio::PlaySE(TinyAudio::SE::Fail); });
     failCanvas = Ref<FailCanvas>(engine().Instantiate(failCanvasTemplate, {}, Quaternion::Identity()));
     failCanvas->ShowFailUI(dramaCamera->GetCamera(), d);
 }
@@ -200,7 +203,9 @@ void GameSystem::ShowTutorial() {
 
 void GameSystem::PlayConfettiPaticle() {
     Vibration::Success(engine());
-    if (!confettiParticleTemplate)
+    TinyAudio::PlaySE(TinyAudio::SE::Complete);
+    // Reduced motion leaves out the falling paper; the fanfare and the vibration stay.
+    if (!confettiParticleTemplate || engine().settings.reducedMotion)
         return;
     ParticleEffect& confetti =
         engine().Instantiate(confettiParticleTemplate, {0.85f, 0.75f, 0}, Quaternion::Euler(-90, 0, 0));

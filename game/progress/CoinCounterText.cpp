@@ -1,10 +1,13 @@
 #include "game/progress/CoinCounterText.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <string>
 
 #include "game/flow/Status.h"
 #include "game/progress/SaveDataManager.h"
+#include "game/services/TinyAudio.h"
 #include "platform/Engine.h"
 #include "platform/Math.h"
 #include "platform/ui/RectTransform.h"
@@ -41,6 +44,18 @@ void CoinCounterText::UpdateText(bool animate) {
     if (std::from_chars(shown.data(), shown.data() + shown.size(), from).ec != std::errc{})
         from = 0;
     counter_ = engine().tweens.Counter(*text, from, balance, kCountSeconds).handle();
+    // The count ticks as it runs: a tick per step, at most kTicks, spread over the count.
+    const std::int64_t steps = std::abs(static_cast<std::int64_t>(balance) - from);
+    ticksLeft_ = static_cast<int>(std::min<std::int64_t>(steps, kTicks));
+    CancelCall(&CoinCounterText::Tick);
+    if (ticksLeft_ > 0)
+        CallRepeating(&CoinCounterText::Tick, 0, kCountSeconds / static_cast<float>(ticksLeft_));
+}
+
+void CoinCounterText::Tick() {
+    TinyAudio::PlaySE(TinyAudio::SE::CoinTick);
+    if (--ticksLeft_ <= 0)
+        CancelCall(&CoinCounterText::Tick);
 }
 
 void CoinCounterText::Appeal() {
@@ -48,8 +63,9 @@ void CoinCounterText::Appeal() {
     if (inAppealing && appeal_.IsActive())
         return;
     inAppealing = true;
-    Tween& shake =
-        engine().tweens.Scale(transform(), Vector3{kAppealScale, kAppealScale, kAppealScale}, kAppealSeconds);
+    // With reduced motion the counter keeps still for the shake's time.
+    const float grow = engine().settings.reducedMotion ? 0.0f : kAppealScale;
+    Tween& shake = engine().tweens.Scale(transform(), Vector3{grow, grow, grow}, kAppealSeconds);
     shake.SetRelative()
         .SetLoops(kAppealLoops, LoopType::Yoyo)
         .OnComplete([self = Ref<CoinCounterText>(this)] {

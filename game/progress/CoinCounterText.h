@@ -47,6 +47,11 @@ protected:
     void OnBeforeFirstFrame() override;
 
 private:
+    static constexpr int kTicks = 10;  // ticks of the longest count
+    // One tick of a running count.
+    void Tick();
+
+    int ticksLeft_ = 0;    // ticks still to come in the running count
     TweenHandle counter_;  // the running count, replaced by a later one
     TweenHandle appeal_;   // the running shake
 };

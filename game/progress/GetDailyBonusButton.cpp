@@ -5,6 +5,7 @@
 #include "game/progress/DailyBonusCanvas.h"
 #include "game/progress/SaveDataManager.h"
 #include "game/services/AnalyticsManager.h"
+#include "game/services/TinyAudio.h"
 #include "platform/Engine.h"
 #include "platform/Math.h"
 
@@ -19,6 +20,7 @@ void GetDailyBonusButton::OnGetailyBonus() {
     }
     if (AnalyticsManager::instance)
         AnalyticsManager::instance->SendEvent("tapped_GetDailyBonus");
+    TinyAudio::PlaySE(TinyAudio::SE::GetCoin);
     if (CoinCounterText::instance)
         CoinCounterText::instance->PlayGettingParticle();
     SaveDataManager::saveData->coins = math::AddSaturated(SaveDataManager::saveData->coins, kBonusCoins);

@@ -7,6 +7,7 @@
 #include "game/progress/SaveDataManager.h"
 #include "game/progress/SkinButton.h"
 #include "game/services/AnalyticsManager.h"
+#include "game/services/TinyAudio.h"
 #include "platform/Engine.h"
 #include "platform/Math.h"
 #include "platform/ui/Widgets.h"
@@ -52,6 +53,7 @@ void PurchaseButton::OnPurchase(std::int32_t p) {
     if (AnalyticsManager::instance)
         AnalyticsManager::instance->SendEvent("tapped_PurchaseButton");
     save.coins = math::SubtractSaturated(save.coins, p);
+    TinyAudio::PlaySE(TinyAudio::SE::Purchase);
     if (CoinCounterText::instance)
         CoinCounterText::instance->UpdateText(true);
     std::vector<bool>& owned = type == SkinSystem::Type::Skin ? save.hasSkins : save.hasBackgrounds;

@@ -99,7 +99,7 @@ void EconomyObjects::Build(Scene& scene, const Layout& layout) {
         UiLayout::Widget(root, "daily-bonus", layout.buttonAnchor, layout.buttonPosition, {100, 100});
     auto& image = control.AddComponent<Image>();
     image.sprite = "DailyBonusIcon";
-    auto& button = control.AddComponent<Button>();
+    auto& button = UiLayout::ClickSound(control.AddComponent<Button>());
     auto& show = control.AddComponent<ShowDailyBonusButton>();
     // Hidden until the first frame finds the bonus available.
     image.enabled = button.enabled = false;

@@ -30,6 +30,7 @@ bool GameBoot::Boot(Engine& engine, const Options& options, LocalServices& servi
     local.adTiming = options.adTiming;
     services = InstallLocalServices(engine, local);
     services.folderLock = std::move(lock);
+    engine.settings = SettingsStore::Load(engine.appData, engine.log);
     GameScene::Register(engine);
     SkinScene::Register(engine);
     return true;

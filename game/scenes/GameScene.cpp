@@ -39,7 +39,6 @@
 #include "game/screens/CompleteCanvas.h"
 #include "game/screens/FailCanvas.h"
 #include "game/screens/GameCanvas.h"
-#include "game/services/TinyAudio.h"
 #include "game/stage/Door.h"
 #include "game/stage/DramaCamera.h"
 #include "game/stage/Finger.h"
@@ -48,7 +47,6 @@
 #include "game/stage/LifeManager.h"
 #include "game/stage/Player.h"
 #include "platform/Animator.h"
-#include "platform/AudioSource.h"
 #include "platform/BoxCollider.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -184,7 +182,7 @@ Template<Finger> FingerTemplate() {
 template <class T>
 T& ButtonWidget(SceneObject& o, const std::string& sprite, const std::string& caption, void (T::*handler)()) {
     o.AddComponent<Image>().sprite = sprite;
-    auto& button = o.AddComponent<Button>();
+    auto& button = UiLayout::ClickSound(o.AddComponent<Button>());
     auto& behaviour = o.AddComponent<T>();
     button.onClick.push_back([target = Ref<T>(behaviour), handler] {
         if (target)
@@ -366,11 +364,6 @@ void GameScene::Register(Engine& engine) {
 void GameScene::Build(Scene& scene) {
     // The service managers come first so that they exist before the controller's first frame.
     ServiceObjects::Build(scene);
-
-    SceneObject& audio = scene.CreateObject("TinyAudio");
-    audio.AddComponent<AudioSource>();
-    auto& tinyAudio = audio.AddComponent<TinyAudio>();
-    tinyAudio.seList = {{"GetCoin"}, {"Hit"}, {"Complete"}};
 
     // The backdrop: the floor seen from above, framed for the screen's shape, under everything else.
     SceneObject& floorObject = scene.CreateObject("FloorCamera");

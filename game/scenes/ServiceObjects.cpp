@@ -5,6 +5,8 @@
 #include "game/services/AttributionManager.h"
 #include "game/services/NotificationSetter.h"
 #include "game/services/SocialSdkManager.h"
+#include "game/services/TinyAudio.h"
+#include "platform/AudioSource.h"
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
 
@@ -17,6 +19,14 @@ void ServiceObjects::Build(Scene& scene) {
     scene.CreateObject("SocialSdkManager").AddComponent<SocialSdkManager>();
     scene.CreateObject("AttributionManager").AddComponent<AttributionManager>();
     scene.CreateObject("NotificationSetter").AddComponent<NotificationSetter>();
+
+    // The sound-effect player belongs to each scene; the clips are named as the effects are.
+    SceneObject& audio = scene.CreateObject("TinyAudio");
+    audio.AddComponent<AudioSource>();
+    auto& tinyAudio = audio.AddComponent<TinyAudio>();
+    tinyAudio.seList = {{"GetCoin"},   {"Hit"},  {"Complete"}, {"Match"},  {"Mismatch"},
+                        {"HeartLost"}, {"Fail"}, {"CoinTick"}, {"Button"}, {"Purchase"}};
+    tinyAudio.music = {"Music"};
 }
 
 }  // namespace wp

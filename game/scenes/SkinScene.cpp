@@ -12,6 +12,7 @@
 #include "game/scenes/EconomyObjects.h"
 #include "game/scenes/ServiceObjects.h"
 #include "game/screens/GoToGameButton.h"
+#include "game/services/TinyAudio.h"
 #include "platform/Engine.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -84,7 +85,7 @@ Template<SkinButton> ItemTemplate() {
         auto& base = UiLayout::Widget(root, "base", {0.5f, 0.5f}, {}, kItem).AddComponent<Image>();
         base.sprite = "ItemBase";
         base.color = Parameters::Entity().unlockedSkinButtonColor;
-        auto& button = root.AddComponent<Button>();
+        auto& button = UiLayout::ClickSound(root.AddComponent<Button>());
         auto& item = root.AddComponent<SkinButton>();
         item.baseImage = Ref<Image>(base);
         button.onClick.push_back([target = Ref<SkinButton>(item)] {
@@ -149,7 +150,7 @@ void SkinScene::Build(Scene& scene) {
 
     SceneObject& back = UiLayout::Widget(canvas, "back", {0, 1}, {70, -70}, {96, 96});
     back.AddComponent<Image>().sprite = "BackIcon";
-    auto& backButton = back.AddComponent<Button>();
+    auto& backButton = UiLayout::ClickSound(back.AddComponent<Button>());
     auto& goToGame = back.AddComponent<GoToGameButton>();
     backButton.onClick.push_back([target = Ref<GoToGameButton>(goToGame)] {
         if (target)
@@ -199,6 +200,7 @@ void SkinScene::Build(Scene& scene) {
             off->color = skinsShow ? Color::White() : kHeader;
     });
     toggle.onValueChanged.push_back([target = Ref<SkinSystem>(shop)](bool) {
+        TinyAudio::PlaySE(TinyAudio::SE::Button);
         if (target)
             target->OnToggleChanged();
     });

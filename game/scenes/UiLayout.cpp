@@ -1,5 +1,6 @@
 #include "game/scenes/UiLayout.h"
 
+#include "game/services/TinyAudio.h"
 #include "platform/SceneObject.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
@@ -23,6 +24,11 @@ Text& UiLayout::Label(SceneObject& o, const std::string& words, float fontSize, 
     text.color = color;
     text.bold = bold;
     return text;
+}
+
+Button& UiLayout::ClickSound(Button& button) {
+    button.onClick.insert(button.onClick.begin(), [] { TinyAudio::PlaySE(TinyAudio::SE::Button); });
+    return button;
 }
 
 }  // namespace wp

@@ -8,6 +8,7 @@
 
 namespace wp {
 
+class Button;
 class SceneObject;
 class Text;
 
@@ -20,6 +21,8 @@ public:
     // A centred text label on `o`.
     static Text& Label(SceneObject& o, const std::string& words, float fontSize, Color color,
                        bool bold = true);
+    // The button clicks audibly when pressed, before its own handlers run.
+    static Button& ClickSound(Button& button);
 };
 
 }  // namespace wp

@@ -11,10 +11,11 @@ Ref<TinyAudio> TinyAudio::Instance;
 void TinyAudio::OnCreated() {
     Instance = Ref<TinyAudio>(this);
     audioSource = Ref<AudioSource>(GetComponent<AudioSource>());
+    ApplySettings();
 }
 
 void TinyAudio::PlaySE(SE se) {
-    if (!Instance || !Instance->audioSource)
+    if (!Instance || !Instance->audioSource || !Instance->engine().settings.effects)
         return;
     const auto index = static_cast<std::size_t>(se);
     if (index >= Instance->seList.size()) {
@@ -22,6 +23,13 @@ void TinyAudio::PlaySE(SE se) {
         return;
     }
     Instance->audioSource->PlayOneShot(Instance->seList[index]);
+}
+
+void TinyAudio::ApplySettings() {
+    if (!Instance || !Instance->audioSource)
+        return;
+    Instance->audioSource->loopClip =
+        Instance->engine().settings.music ? Instance->music.name : std::string();
 }
 
 }  // namespace wp

@@ -1,6 +1,7 @@
 #include "game/stage/Heart.h"
 
 #include "game/flow/Parameters.h"
+#include "game/services/TinyAudio.h"
 #include "platform/Engine.h"
 
 namespace wp {
@@ -20,6 +21,8 @@ void Heart::Less(float delayTime) {
         engine()
             .tweens.Scale(*hartTF, Vector3::Zero(), Parameters::Entity().cardFlipTime)
             .SetDelay(delayTime);
+    // Heard as the heart starts to shrink, after the wrong pair's shake.
+    engine().tweens.DelayedCall(delayTime, [] { TinyAudio::PlaySE(TinyAudio::SE::HeartLost); });
     isActive = false;
 }
 

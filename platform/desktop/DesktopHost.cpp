@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "platform/Engine.h"
+#include "platform/desktop/DesktopAudio.h"
 #include "platform/desktop/GlRenderer.h"
-#include "platform/desktop/ToneAudio.h"
 #include "platform/desktop/TtfTextRasterizer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -43,7 +43,7 @@ DesktopHost::DesktopHost(Engine& engine) : engine_(&engine) {}
 void DesktopHost::Attach(Engine& engine) {
     engine_ = &engine;
     if (audio_)
-        audio_ = std::make_unique<ToneAudio>(engine);
+        audio_ = std::make_unique<DesktopAudio>(engine);
     if (window_)
         UpdateScreenSize();
 }
@@ -107,7 +107,7 @@ bool DesktopHost::Open(const Options& options, std::string& error) {
         return false;
     }
     if (options.audio)
-        audio_ = std::make_unique<ToneAudio>(*engine_);
+        audio_ = std::make_unique<DesktopAudio>(*engine_);
     UpdateScreenSize();
     return true;
 }
@@ -229,6 +229,11 @@ void DesktopHost::Draw() {
     renderer_->DrawBoxes(overlay.Boxes(engine_->clock.time, engine_->screen.width, engine_->screen.height));
 }
 
+void DesktopHost::UpdateAudio() {
+    if (audio_)
+        audio_->Update();
+}
+
 void DesktopHost::Present() {
     if (!window_)
         return;
@@ -270,6 +275,8 @@ void DesktopHost::Run() {
         double dt = std::clamp(start - last, 0.0, 0.1);
         last = start;
         engine_->Frame(dt);
+        if (audio_)
+            audio_->SetPaused(engine_->paused());
         if (engine_->paused()) {
             // Minimised: nothing to draw; wait for the restore without using the processor.
             SDL_WaitEventTimeout(nullptr, 100);
@@ -277,8 +284,7 @@ void DesktopHost::Run() {
             continue;
         }
         Draw();
-        if (audio_)
-            audio_->Update();
+        UpdateAudio();
         Present();
         WaitForNextFrame(start);
     }

@@ -21,7 +21,7 @@ class Engine;
 namespace wp::desktop {
 
 class GlRenderer;
-class ToneAudio;
+class DesktopAudio;
 
 class DesktopHost {
 public:
@@ -54,6 +54,8 @@ public:
     // Draws the engine's current state into the back buffer (and keeps the screen size up to date).
     void Draw();
     void Present();
+    // Hands the sounds the game asked for since the last call to the audio device.
+    void UpdateAudio();
     // The last drawn frame's pixels, rows from the top.
     Bitmap ReadPixels() const;
     int drawCalls() const;
@@ -76,7 +78,7 @@ private:
     void* window_ = nullptr;   // SDL_Window
     void* context_ = nullptr;  // SDL_GLContext
     std::unique_ptr<GlRenderer> renderer_;
-    std::unique_ptr<ToneAudio> audio_;
+    std::unique_ptr<DesktopAudio> audio_;
     bool quit_ = false;
     bool sdlStarted_ = false;
     bool pointerOnOverlay_ = false;  // the current press went to an overlay, so its release is not the game's

@@ -65,7 +65,10 @@ TEST_F(FeedbackTest, SoundEffectsPlayOnTheLatestPlayer) {
     TinyAudio& second = make("Audio2");
     TinyAudio::PlaySE(TinyAudio::SE::Complete);
     TinyAudio::PlaySE(TinyAudio::SE::GetCoin);
-    EXPECT_EQ(second.audioSource->TakePlayed(), (std::vector<std::string>{"complete", "coin"}));
+    std::vector<std::string> played;
+    for (const auto& p : second.audioSource->TakePlayed())
+        played.push_back(p.clip);
+    EXPECT_EQ(played, (std::vector<std::string>{"complete", "coin"}));
     EXPECT_EQ(first.audioSource->pendingCount(), 0u);
 
     second.seList.resize(1);
