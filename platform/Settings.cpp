@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <system_error>
 
 #include "platform/AppData.h"
+#include "platform/DurableFile.h"
+#include "platform/JsonInput.h"
 #include "platform/Log.h"
 
 namespace wp {
@@ -50,35 +50,25 @@ void Take(const nlohmann::json& j, const char* key, T& field) {
 
 Settings SettingsStore::Load(const AppData& appData, Log& log) {
     const std::filesystem::path path = appData.directory() / kFileName;
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
+    std::string error;
+    bool missing = false;
+    std::optional<nlohmann::json> read = JsonInput::ReadFile(path, error, &missing, kMaxFileBytes);
+    if (!read && missing) {
         log.Info("Settings: no settings.json yet, using the defaults");
         return {};
     }
-    std::string problem;
-    nlohmann::json j;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        problem = "not a regular file";
-    } else if (std::filesystem::file_size(path, ec) > kMaxFileBytes) {
-        problem = "larger than " + std::to_string(kMaxFileBytes / 1024) + " KB";
-    } else {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        j = nlohmann::json::parse(text.str(), nullptr, false);
-        if (!in || j.is_discarded())
-            problem = "not valid JSON";
-        else if (!j.is_object())
-            problem = "not a JSON object";
-    }
-    if (!problem.empty()) {
-        const std::filesystem::path aside = appData.directory() / kAsideName;
-        std::filesystem::rename(path, aside, ec);
-        log.Warning("Settings: settings.json is " + problem + "; using the defaults" +
+    if (read && !read->is_object())
+        error = path.string() + " is not a JSON object";
+    if (!read || !read->is_object()) {
+        // Kept aside rather than overwritten by the next save, so that nothing the player had is lost.
+        std::error_code ec;
+        std::filesystem::rename(path, appData.directory() / kAsideName, ec);
+        log.Warning("Settings: " + error + "; using the defaults" +
                     (ec ? " (it could not be moved aside: " + ec.message() + ")"
                         : ", the file kept as " + std::string(kAsideName)));
         return {};
     }
+    const nlohmann::json& j = *read;
     Settings s;
     Take(j, "effects", s.effects);
     Take(j, "music", s.music);
@@ -90,30 +80,10 @@ Settings SettingsStore::Load(const AppData& appData, Log& log) {
 }
 
 std::optional<std::string> SettingsStore::Save(const AppData& appData, const Settings& s) {
-    const nlohmann::json j = {{"effects", s.effects},
-                              {"music", s.music},
-                              {"volume", s.volume},
-                              {"vibration", s.vibration},
-                              {"reducedMotion", s.reducedMotion},
-                              {"language", s.language}};
-    std::string error;
-    if (!appData.Ensure(error))
-        return error;
-    const std::filesystem::path path = appData.directory() / kFileName;
-    std::filesystem::path temporary = path;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << j.dump(4) << "\n";
-        out.flush();
-        if (!out)
-            return "cannot write " + temporary.string();
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, path, ec);
-    if (ec)
-        return "cannot replace " + path.string() + ": " + ec.message();
-    return std::nullopt;
+    const nlohmann::json j = {{"effects", s.effects},     {"music", s.music},
+                              {"volume", s.volume},       {"vibration", s.vibration},
+                              {"reducedMotion", s.reducedMotion}, {"language", s.language}};
+    return DurableFile::Write(appData.directory() / kFileName, j.dump(4) + "\n");
 }
 
 }  // namespace wp

@@ -8,7 +8,7 @@
 #include "platform/AppData.h"
 #include "platform/Log.h"
 #include "platform/Settings.h"
-#include "tests/support/TempDir.h"
+#include "platform/TempFolder.h"
 
 namespace wp {
 namespace {
@@ -23,7 +23,7 @@ protected:
         return s.str();
     }
 
-    test::TempDir dir;
+    TempFolder dir;
     AppData appData{dir.path()};
     Log log;
 };
@@ -48,7 +48,7 @@ TEST_F(SettingsTest, WhatIsSavedComesBack) {
     EXPECT_EQ(SettingsStore::Load(appData, log), s);
     EXPECT_EQ(log.count(), 0u);
     // Written whole and in place: nothing is left beside it.
-    EXPECT_FALSE(std::filesystem::exists(dir.path() / "settings.json.tmp"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
 TEST_F(SettingsTest, AFileThatCannotBeReadIsKeptAsideAndTheDefaultsUsed) {
