@@ -1,7 +1,9 @@
-// Feeds arbitrary bytes to the save-file loader: it must never crash, and whatever record it makes of them
-// must write out and read back as the same, fully valid record.
+// Feeds arbitrary bytes to the save-file loader: it must never crash, whatever record it makes of them (kept,
+// repaired member by member, or a new game) must write out within the read limit and read back as the same,
+// fully valid record, and a repair names only members of the record, each once.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "game/flow/Parameters.h"
@@ -31,9 +33,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         __builtin_trap();
     if (parsed.outcome == Outcome::Valid && !parsed.repaired.empty())
         __builtin_trap();
-    if (parsed.repaired.size() > 12)
+    if (parsed.repaired.size() > wp::SaveData::kMemberCount)
         __builtin_trap();
-    const auto again = wp::SaveDataManager::Parse(wp::SaveDataManager::Serialize(parsed.data), fresh);
+    for (std::size_t i = 1; i < parsed.repaired.size(); ++i)
+        if (parsed.repaired[i] == parsed.repaired[i - 1])
+            __builtin_trap();
+    const std::string written = wp::SaveDataManager::Serialize(parsed.data);
+    if (written.size() > wp::SaveDataManager::kMaxFileBytes)
+        __builtin_trap();
+    const auto again = wp::SaveDataManager::Parse(written, fresh);
     if (again.outcome != Outcome::Valid || !(again.data == parsed.data))
         __builtin_trap();
     return 0;

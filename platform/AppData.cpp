@@ -15,15 +15,13 @@ std::filesystem::path AppData::Resolve(const std::optional<std::string>& flag) {
     return std::filesystem::path("wardrobe-pairs-data");
 }
 
-bool AppData::Ensure(std::string& error) const {
+std::optional<std::string> AppData::Ensure() const {
     std::error_code ec;
     std::filesystem::create_directories(directory_, ec);
-    if (ec || !std::filesystem::is_directory(directory_)) {
-        error = "cannot use data directory " + directory_.string() + ": " +
-                (ec ? ec.message() : std::string("not a directory"));
-        return false;
-    }
-    return true;
+    if (ec || !std::filesystem::is_directory(directory_))
+        return "cannot use data directory " + directory_.string() + ": " +
+               (ec ? ec.message() : std::string("not a directory"));
+    return std::nullopt;
 }
 
 std::string AppData::persistentDataPath() const {

@@ -19,8 +19,8 @@ public:
     // $XDG_DATA_HOME/wardrobe-pairs, $HOME/.local/share/wardrobe-pairs, ./wardrobe-pairs-data.
     static std::filesystem::path Resolve(const std::optional<std::string>& flag);
 
-    // Creates the directory if needed; false (with `error` filled) when it cannot be made.
-    bool Ensure(std::string& error) const;
+    // Creates the directory if needed; the reason when it cannot be made, else nothing.
+    std::optional<std::string> Ensure() const;
 
     // The directory as text, without a trailing separator.
     std::string persistentDataPath() const;

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/progress/SaveData.h"
 #include "platform/HtmlColor.h"
 #include "platform/JsonInput.h"
 #include "platform/Log.h"
@@ -89,8 +90,9 @@ public:
             out = ToColour(name, *v);
     }
 
-    void Texts(const char* name, std::vector<std::string>& out, std::size_t minCount) {
-        const json* v = Array(name, minCount);
+    void Texts(const char* name, std::vector<std::string>& out, std::size_t minCount,
+               std::size_t maxCount = std::numeric_limits<std::size_t>::max()) {
+        const json* v = Array(name, minCount, maxCount);
         if (!v)
             return;
         for (const json& e : *v) {
@@ -100,8 +102,9 @@ public:
         }
     }
 
-    void Floats(const char* name, std::vector<float>& out, std::size_t count) {
-        const json* v = Array(name, count, count);
+    void Floats(const char* name, std::vector<float>& out, std::size_t minCount,
+                std::size_t maxCount = std::numeric_limits<std::size_t>::max()) {
+        const json* v = Array(name, minCount, maxCount);
         if (!v)
             return;
         for (const json& e : *v)
@@ -119,7 +122,7 @@ public:
 
     void Rotation(const char* name, Vector3& out) {
         std::vector<float> xyz;
-        Floats(name, xyz, 3);
+        Floats(name, xyz, 3, 3);
         if (ok())
             out = {xyz[0], xyz[1], xyz[2]};
     }
@@ -135,8 +138,9 @@ private:
             return nullptr;
         }
         if (v->size() < minCount || v->size() > maxCount) {
-            Fail(name, minCount == maxCount ? "must hold exactly " + std::to_string(minCount) + " entries"
-                                            : "must hold at least " + std::to_string(minCount) + " entries");
+            Fail(name, minCount == maxCount   ? "must hold exactly " + std::to_string(minCount) + " entries"
+                       : v->size() < minCount ? "must hold at least " + std::to_string(minCount) + " entries"
+                                              : "must hold at most " + std::to_string(maxCount) + " entries");
             return nullptr;
         }
         return v;
@@ -174,23 +178,19 @@ constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
 
 }  // namespace
 
-std::optional<Parameters> Parameters::Parse(std::string_view text, std::string& error) {
+Result<Parameters> Parameters::Parse(std::string_view text) {
     std::string problem;
     std::optional<json> parsed = JsonInput::Parse(text, problem);
-    if (!parsed) {
-        error = "Parameters: the asset " + problem;
-        return std::nullopt;
-    }
+    if (!parsed)
+        return Result<Parameters>::Failure("Parameters: the asset " + problem);
     const json& root = *parsed;
-    if (!root.is_object()) {
-        error = "Parameters: the asset must be a JSON object";
-        return std::nullopt;
-    }
+    if (!root.is_object())
+        return Result<Parameters>::Failure("Parameters: the asset must be a JSON object");
     Parameters p;
     Reader r(root);
     r.Int("startRandomLevelRange", p.startRandomLevelRange, 0, kCatalogueSize - 1);
     r.Int("gettingRandomLevelLoopCount", p.gettingRandomLevelLoopCount, 0, kInt32Max);
-    r.Colours("cardFrontColors", p.cardFrontColors, kClothesKinds, kClothesKinds);
+    r.Colours("cardFrontColors", p.cardFrontColors, kClothesKinds);
     r.Texts("cardTopsSprites", p.cardTopsSprites, kGarmentsPerKind);
     r.Texts("cardBottomsSprites", p.cardBottomsSprites, kGarmentsPerKind);
     r.Texts("cardShoesSprites", p.cardShoesSprites, kGarmentsPerKind);
@@ -222,10 +222,11 @@ std::optional<Parameters> Parameters::Parse(std::string_view text, std::string& 
     r.Seconds("completeTextDelayTime", p.completeTextDelayTime);
     r.Seconds("completeNextButtonDelayTime", p.completeNextButtonDelayTime);
     r.Seconds("FailMoveCameraDelayTime", p.FailMoveCameraDelayTime);
-    r.Texts("skinSprites", p.skinSprites, 1);
+    // The save keeps an owned flag per item, and a bounded number of them.
+    r.Texts("skinSprites", p.skinSprites, 1, SaveData::kMaxOwned);
     r.Int("skinPrice", p.skinPrice, 0, kInt32Max);
     r.Int("premiumSkinPrice", p.premiumSkinPrice, 0, kInt32Max);
-    r.Texts("backgroundSprites", p.backgroundSprites, 1);
+    r.Texts("backgroundSprites", p.backgroundSprites, 1, SaveData::kMaxOwned);
     // Every background id needs its floor: a colour below the first premium id, a texture from it on.
     const std::size_t backgrounds = p.backgroundSprites.size();
     const std::size_t plain = std::min<std::size_t>(backgrounds, kFirstPremiumBackground);
@@ -236,30 +237,24 @@ std::optional<Parameters> Parameters::Parse(std::string_view text, std::string& 
     r.Colour("equipedSkinButtonColor", p.equipedSkinButtonColor);
     r.Colour("unlockedSkinButtonColor", p.unlockedSkinButtonColor);
     r.Colour("lockedSkinButtonColor", p.lockedSkinButtonColor);
-    if (!r.ok()) {
-        error = r.error();
-        return std::nullopt;
-    }
+    if (!r.ok())
+        return Result<Parameters>::Failure(r.error());
     return p;
 }
 
-bool Parameters::Load(const Resources& resources, Log& log) {
+std::optional<std::string> Parameters::Load(const Resources& resources, Log& log) {
     if (_entity)
-        return true;
+        return std::nullopt;
     std::string error;
     std::optional<std::string> text = resources.LoadText(PATH, &error);
-    std::optional<Parameters> parsed;
-    if (!text)
-        error = "Parameters: " + error;
-    else
-        parsed = Parse(*text, error);
+    Result<Parameters> parsed = text ? Parse(*text) : Result<Parameters>::Failure("Parameters: " + error);
     if (!parsed) {
         log.Error("Parameters not found");
-        log.Error(error);
-        return false;
+        log.Error(parsed.error());
+        return parsed.error();
     }
-    _entity = std::move(parsed);
-    return true;
+    _entity = std::move(*parsed);
+    return std::nullopt;
 }
 
 const Parameters& Parameters::Entity() {

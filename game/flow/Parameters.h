@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Math.h"
+#include "platform/Result.h"
 
 namespace wp {
 
@@ -69,10 +70,10 @@ struct Parameters {
     Color unlockedSkinButtonColor;            // shop button of an owned, unequipped item
     Color lockedSkinButtonColor;              // shop button of an item not yet bought
 
-    // Reads and checks the asset PATH once and keeps it; later calls return true without reading again. On a
+    // Reads and checks the asset PATH once and keeps it; later calls succeed without reading again. On a
     // missing, unparsable or invalid asset logs "Parameters not found" and one line saying what was wrong,
-    // keeps nothing and returns false: the game cannot run without the record.
-    static bool Load(const Resources& resources, Log& log);
+    // keeps nothing and returns that line: the game cannot run without the record.
+    static std::optional<std::string> Load(const Resources& resources, Log& log);
     // The cached record. Before a successful Load (or Set) this is a record with every number 0, every list
     // empty and every name empty: the app and the test harness load at start-up, so only a broken start sees
     // it.
@@ -83,8 +84,8 @@ struct Parameters {
     static void Set(Parameters record);
     static void Unload();
 
-    // The checked record in `text`, or nothing with `error` saying what was wrong first.
-    static std::optional<Parameters> Parse(std::string_view text, std::string& error);
+    // The checked record in `text`, or what was wrong first.
+    static Result<Parameters> Parse(std::string_view text);
 
 private:
     static std::optional<Parameters> _entity;

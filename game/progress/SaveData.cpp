@@ -4,6 +4,8 @@
 
 namespace wp {
 
-SaveData::SaveData() : randomLevel(Parameters::Entity().startRandomLevelRange) {}
+std::int32_t SaveData::FirstRandomLevel() {
+    return Parameters::Entity().startRandomLevelRange;
+}
 
 }  // namespace wp

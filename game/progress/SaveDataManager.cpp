@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -28,75 +29,102 @@ std::string Errno(const std::string& what) {
     return what + ": " + std::strerror(errno);
 }
 
-// Copies members of a parsed object into a record, noting each one that is missing or of the wrong type.
-class MemberReader {
-public:
-    MemberReader(const json& root, std::vector<std::string>& repaired) : root_(root), repaired_(repaired) {}
+// One member read from the file into `out`, which holds the new-game value `fresh` on entry. What can be kept
+// is kept (a whole number written as a decimal, the usable entries of a list); a value the game cannot
+// have had is treated as missing. False when anything was repaired.
+std::optional<std::int32_t> WholeNumber(const json& v) {
+    double n = 0;
+    if (v.is_number_unsigned())
+        return v.get<std::uint64_t>() <= std::numeric_limits<std::int32_t>::max()
+                   ? std::optional(static_cast<std::int32_t>(v.get<std::uint64_t>()))
+                   : std::nullopt;
+    if (v.is_number_integer())
+        n = static_cast<double>(v.get<std::int64_t>());
+    else if (v.is_number_float())
+        n = v.get<double>();
+    else
+        return std::nullopt;
+    // Every number in the record is a count or an index: never negative, never past 32 bits.
+    if (!(n >= 0 && n <= std::numeric_limits<std::int32_t>::max()) || n != std::floor(n))
+        return std::nullopt;
+    return static_cast<std::int32_t>(n);
+}
 
-    void Bool(const char* name, bool& out) {
-        const json* v = Find(name);
-        if (v && v->is_boolean())
-            out = v->get<bool>();
-        else
-            repaired_.push_back(name);
+bool Read(const json& v, bool& out, const bool&) {
+    if (!v.is_boolean())
+        return false;
+    out = v.get<bool>();
+    return true;
+}
+
+bool Read(const json& v, std::int32_t& out, const std::int32_t&) {
+    const auto n = WholeNumber(v);
+    if (n)
+        out = *n;
+    return n.has_value();
+}
+
+bool Read(const json& v, SaveData::Text& out, const SaveData::Text&) {
+    if (!v.is_string() || v.get_ref<const std::string&>().size() > SaveData::kMaxTextBytes)
+        return false;
+    out = v.get<std::string>();
+    return true;
+}
+
+bool Read(const json& v, SaveData::LevelLog& out, const SaveData::LevelLog&) {
+    if (!v.is_array())
+        return false;
+    SaveData::LevelLog kept;
+    for (const json& e : v)
+        if (const auto n = WholeNumber(e))
+            kept.push_back(*n);
+    bool whole = kept.size() == v.size();
+    if (kept.size() > SaveData::kMaxLevelLog) {
+        kept.erase(kept.begin(), kept.end() - SaveData::kMaxLevelLog);  // the latest completions count
+        whole = false;
     }
-    void Int(const char* name, std::int32_t& out) {
-        const json* v = Find(name);
-        if (v && IsInt32(*v))
-            out = v->get<std::int32_t>();
-        else
-            repaired_.push_back(name);
-    }
-    void Text(const char* name, std::string& out) {
-        const json* v = Find(name);
-        if (v && v->is_string())
-            out = v->get<std::string>();
-        else
-            repaired_.push_back(name);
-    }
-    void Ints(const char* name, std::vector<std::int32_t>& out) {
-        const json* v = Find(name);
-        if (v && v->is_array() && std::all_of(v->begin(), v->end(), IsInt32)) {
-            out.clear();
-            for (const json& e : *v)
-                out.push_back(e.get<std::int32_t>());
+    out = std::move(kept);
+    return whole;
+}
+
+bool Read(const json& v, SaveData::OwnedList& out, const SaveData::OwnedList& fresh) {
+    if (!v.is_array())
+        return false;
+    // Flags belong to item indexes: a bad entry takes the new-game flag of its index, so that the others
+    // stay with their items.
+    const std::size_t count = std::min(v.size(), SaveData::kMaxOwned);
+    bool whole = count == v.size();
+    SaveData::OwnedList kept(count, false);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (v[i].is_boolean()) {
+            kept[i] = v[i].get<bool>();
         } else {
-            repaired_.push_back(name);
+            kept[i] = i < fresh.size() && fresh[i];
+            whole = false;
         }
     }
-    void Bools(const char* name, std::vector<bool>& out) {
-        const json* v = Find(name);
-        if (v && v->is_array() &&
-            std::all_of(v->begin(), v->end(), [](const json& e) { return e.is_boolean(); })) {
-            out.clear();
-            for (const json& e : *v)
-                out.push_back(e.get<bool>());
-        } else {
-            repaired_.push_back(name);
-        }
-    }
+    out = std::move(kept);
+    return whole;
+}
 
-private:
-    static bool IsInt32(const json& v) {
-        if (v.is_number_unsigned())
-            return v.get<std::uint64_t>() <= std::numeric_limits<std::int32_t>::max();
-        if (!v.is_number_integer())
-            return false;
-        const auto n = v.get<std::int64_t>();
-        return n >= std::numeric_limits<std::int32_t>::min() && n <= std::numeric_limits<std::int32_t>::max();
-    }
-    const json* Find(const char* name) const {
-        auto it = root_.find(name);
-        return it == root_.end() ? nullptr : &*it;
-    }
-    const json& root_;
-    std::vector<std::string>& repaired_;
-};
+ordered_json ToJson(const SaveData::OwnedList& flags) {
+    ordered_json a = ordered_json::array();
+    for (bool f : flags)
+        a.push_back(f);
+    return a;
+}
 
-// The whole file, or nothing with `error` set; a file larger than any save, or one that is not a regular
-// file (a pipe would block the start), is refused unread.
-std::optional<std::string> ReadWhole(const std::string& path, std::string& error) {
+template <typename T>
+ordered_json ToJson(const T& value) {
+    return value;
+}
+
+// The whole file, or nothing with `error` set and `damaged` saying whether the file is not save data (larger
+// than any save, or not a regular file: a pipe would block the start) rather than unreadable for now (a
+// permission, an input/output error).
+std::optional<std::string> ReadWhole(const std::string& path, std::string& error, bool& damaged) {
     FileInput::Result file = FileInput::Read(path, SaveDataManager::kMaxFileBytes);
+    damaged = file.outcome == FileInput::Result::Outcome::Refused;
     if (!file.ok()) {
         error = file.error;
         return std::nullopt;
@@ -161,44 +189,20 @@ SaveDataManager::Parsed SaveDataManager::Parse(std::string_view text, const Save
         result.error = "not a JSON object";
         return result;
     }
-    SaveData& d = result.data;
-    MemberReader r(root, result.repaired);
-    r.Bool("isFirstTime", d.isFirstTime);
-    r.Text("dailyBonusEarnedDate", d.dailyBonusEarnedDate);
-    r.Int("achievedLevel", d.achievedLevel);
-    r.Int("coins", d.coins);
-    r.Ints("achievedLevelLog", d.achievedLevelLog);
-    r.Int("randomLevel", d.randomLevel);
-    r.Bool("isHardLevel", d.isHardLevel);
-    r.Int("achievedHardLevel", d.achievedHardLevel);
-    r.Int("equipSkinId", d.equipSkinId);
-    r.Bools("hasSkins", d.hasSkins);
-    r.Int("equipBackgroundId", d.equipBackgroundId);
-    r.Bools("hasBackgrounds", d.hasBackgrounds);
+#define WP_READ_MEMBER(type, name, value, init)                                                   \
+    if (auto it = root.find(#name); it == root.end() || !Read(*it, result.data.name, fresh.name)) \
+        result.repaired.push_back(#name);
+    WP_SAVE_DATA_MEMBERS(WP_READ_MEMBER)
+#undef WP_READ_MEMBER
     result.outcome = result.repaired.empty() ? Parsed::Outcome::Valid : Parsed::Outcome::Repaired;
     return result;
 }
 
 std::string SaveDataManager::Serialize(const SaveData& d) {
     ordered_json o;
-    o["isFirstTime"] = d.isFirstTime;
-    o["dailyBonusEarnedDate"] = d.dailyBonusEarnedDate;
-    o["achievedLevel"] = d.achievedLevel;
-    o["coins"] = d.coins;
-    o["achievedLevelLog"] = ordered_json::array();
-    for (std::int32_t level : d.achievedLevelLog)
-        o["achievedLevelLog"].push_back(level);
-    o["randomLevel"] = d.randomLevel;
-    o["isHardLevel"] = d.isHardLevel;
-    o["achievedHardLevel"] = d.achievedHardLevel;
-    o["equipSkinId"] = d.equipSkinId;
-    o["hasSkins"] = ordered_json::array();
-    for (bool owned : d.hasSkins)
-        o["hasSkins"].push_back(owned);
-    o["equipBackgroundId"] = d.equipBackgroundId;
-    o["hasBackgrounds"] = ordered_json::array();
-    for (bool owned : d.hasBackgrounds)
-        o["hasBackgrounds"].push_back(owned);
+#define WP_WRITE_MEMBER(type, name, value, init) o[#name] = ToJson(d.name);
+    WP_SAVE_DATA_MEMBERS(WP_WRITE_MEMBER)
+#undef WP_WRITE_MEMBER
     // A date set by hand with broken UTF-8 must not stop the save: such bytes become U+FFFD.
     return o.dump(4, ' ', false, ordered_json::error_handler_t::replace) + "\n";
 }
@@ -217,13 +221,12 @@ void SaveDataManager::Init() {
     if (!saveData)
         saveData = std::make_unique<SaveData>();
     SaveData& d = *saveData;
-    d.isHardLevel = false;
-    d.isFirstTime = true;
-    d.achievedLevel = 0;
-    d.coins = 0;
-    d.achievedHardLevel = 0;
-    d.equipSkinId = 0;
-    d.equipBackgroundId = 0;
+    const SaveData fresh;
+#define WP_RESET_MEMBER(type, name, value, init)     \
+    if constexpr (SaveData::init == SaveData::Reset) \
+        d.name = fresh.name;
+    WP_SAVE_DATA_MEMBERS(WP_RESET_MEMBER)
+#undef WP_RESET_MEMBER
     AddNewSkins();
     AddNewBackgrounds();
 }
@@ -239,6 +242,8 @@ bool SaveDataManager::SaveLocked(Engine& engine) {
         return false;
     }
     const std::string path = GetSaveDataFilePath(engine);
+    if (unreadablePath_ == path)
+        return false;  // said once at the load: the file there is the player's, unread
     const std::optional<std::string> error = DurableFile::Write(path, Serialize(*saveData));
     if (!error) {
         unsavedPath_.clear();
@@ -276,10 +281,32 @@ void SaveDataManager::Load(Engine& engine) {
     }
 
     std::string error;
-    std::optional<std::string> text = ReadWhole(path, error);
+    bool damaged = false;
+    std::optional<std::string> text = ReadWhole(path, error, damaged);
+    if (!text && !damaged) {
+        // Unreadable for now (a permission, an input/output error): not proof of damage, so the file stays
+        // where it is and nothing is written over it until it reads again.
+        const bool kept = saveData != nullptr;
+        if (!kept) {
+            saveData = std::make_unique<SaveData>();
+            Init();
+            unreadablePath_ = path;
+        } else {
+            saveData = std::make_unique<SaveData>(*saveData);
+        }
+        AddNewSkins();
+        AddNewBackgrounds();
+        engine.log.Error("Save data: " + error + "; left in place, playing from memory" +
+                         (unreadablePath_ == path ? " (a new game, not saved until the file can be read)"
+                                                  : " with this session's progress")); left in place, playing from memory" +
+                         (unreadablePath_ == path ? " (a new game, not saved until the file can be read)"
+                                                  : " with this session's progress"));
+        return;
+    }
+    unreadablePath_.clear();
     Parsed parsed = text ? Parse(*text, SaveData()) : Parsed{.error = error};
     if (parsed.outcome == Parsed::Outcome::Unreadable) {
-        // Never overwrite what we could not read: keep it for a person to look at.
+        // Never overwrite what is not save data: keep it for a person to look at.
         const std::string aside = CorruptName(directory);
         std::string moved = "moved to " + aside;
         if (std::rename(path.c_str(), aside.c_str()) != 0)
@@ -296,9 +323,17 @@ void SaveDataManager::Load(Engine& engine) {
         SaveLocked(engine);
         return;
     }
-    if (parsed.outcome == Parsed::Outcome::Repaired)
-        engine.log.Warning("Save data " + path + ": new-game values used for missing or mistyped members: " +
-                           Join(parsed.repaired));
+    bool rewrite = false;
+    if (parsed.outcome == Parsed::Outcome::Repaired) {
+        // The repaired record is written at once, so the original is copied aside only this once.
+        const std::string aside = CorruptName(directory);
+        const std::optional<std::string> copyError = DurableFile::Write(aside, *text);
+        engine.log.Warning("Save data " + path + ": repaired " + Join(parsed.repaired) +
+                           " (new-game values " + "for what was missing or impossible); " +
+                           (copyError ? "the original could not be kept: " + *copyError
+                                      : "the original is kept as " + aside));
+        rewrite = !copyError;
+    }
 
     saveData = std::make_unique<SaveData>(std::move(parsed.data));
     const Parameters& p = Parameters::Entity();
@@ -308,8 +343,8 @@ void SaveDataManager::Load(Engine& engine) {
         AddNewSkins();
     if (shortBackgrounds)
         AddNewBackgrounds();
-    // One write covers both lists when both catalogues grew.
-    if (shortSkins || shortBackgrounds)
+    // One write covers both lists and the repairs.
+    if (rewrite || shortSkins || shortBackgrounds)
         SaveLocked(engine);
 }
 

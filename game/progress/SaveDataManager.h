@@ -70,6 +70,9 @@ private:
     static bool SaveLocked(Engine& engine);
     static inline std::mutex mutex_;         // held by every write and by Load while it replaces the record
     static inline std::string unsavedPath_;  // the file whose last save failed; empty when all is written
+    // The file that could not be read when there was no record yet: the game plays a new game from memory
+    // and writes nothing over it until a later Load reads it.
+    static inline std::string unreadablePath_;
 };
 
 }  // namespace wp

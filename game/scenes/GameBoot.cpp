@@ -8,7 +8,8 @@
 namespace wp {
 
 bool GameBoot::Boot(Engine& engine, const Options& options, LocalServices& services, std::string& error) {
-    if (!engine.appData.Ensure(error)) {
+    if (auto problem = engine.appData.Ensure()) {
+        error = std::move(*problem);
         engine.log.Error(error);
         return false;
     }
@@ -19,9 +20,11 @@ bool GameBoot::Boot(Engine& engine, const Options& options, LocalServices& servi
         engine.log.Error(error);
         return false;
     }
-    if (!Parameters::IsLoaded() && !Parameters::Load(engine.resources, engine.log)) {
-        error = "Parameters not found";
-        return false;
+    if (!Parameters::IsLoaded()) {
+        if (auto problem = Parameters::Load(engine.resources, engine.log)) {
+            error = "Parameters not found: " + *problem;  // the front end shows it on standard error
+            return false;
+        }
     }
     LocalServicesOptions local;
     local.dataDirectory = engine.appData.directory();

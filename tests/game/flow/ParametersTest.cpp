@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/flow/Parameters.h"
+#include "game/progress/SaveData.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/TempFolder.h"
@@ -37,7 +38,7 @@ protected:
 };
 
 TEST_F(ParametersTest, ShippedAssetLoadsWithTheCataloguesTheGameExpects) {
-    ASSERT_TRUE(Parameters::Load(Shipped(), log)) << testing::PrintToString(log.LinesSince(0));
+    ASSERT_EQ(Parameters::Load(Shipped(), log), std::nullopt) << testing::PrintToString(log.LinesSince(0));
     const Parameters& p = Parameters::Entity();
     EXPECT_EQ(p.startRandomLevelRange, 10);
     for (const auto* garments : {&p.cardTopsSprites, &p.cardBottomsSprites, &p.cardShoesSprites,
@@ -53,7 +54,7 @@ TEST_F(ParametersTest, ShippedAssetLoadsWithTheCataloguesTheGameExpects) {
 // Timelines are summed from these times and checked on a 60 Hz clock: each must be a whole number of frames
 // (multiples of 0.05 s keep every sum whole), and each half exactly half its full time.
 TEST_F(ParametersTest, ShippedTimesAreWholeFramesAndHalvesAreHalves) {
-    ASSERT_TRUE(Parameters::Load(Shipped(), log));
+    ASSERT_EQ(Parameters::Load(Shipped(), log), std::nullopt);
     const Parameters& p = Parameters::Entity();
     const std::pair<const char*, float> times[] = {
         {"cardFlipTime", p.cardFlipTime},
@@ -100,21 +101,21 @@ TEST_F(ParametersTest, LoadsOnceAndServesTheCachedRecord) {
     asset["cardFlipTime"] = 0.4;
     WriteAsset(dir.path(), asset.dump());
     Resources resources(dir.path());
-    ASSERT_TRUE(Parameters::Load(resources, log));
+    ASSERT_EQ(Parameters::Load(resources, log), std::nullopt);
     const Parameters* first = &Parameters::Entity();
 
     WriteAsset(dir.path(), "not json any more");
-    EXPECT_TRUE(Parameters::Load(resources, log)) << "a cached record is not read again";
+    EXPECT_EQ(Parameters::Load(resources, log), std::nullopt) << "a cached record is not read again";
     EXPECT_EQ(&Parameters::Entity(), first);
     EXPECT_FLOAT_EQ(Parameters::Entity().cardFlipTime, 0.4f);
     EXPECT_EQ(log.count(), 0u);
 
     Parameters::Unload();  // an unloaded record is read afresh
-    EXPECT_FALSE(Parameters::Load(resources, log));
+    EXPECT_TRUE(Parameters::Load(resources, log).has_value());
 }
 
 TEST_F(ParametersTest, MissingAssetIsReported) {
-    EXPECT_FALSE(Parameters::Load(Resources(dir.path()), log));
+    EXPECT_TRUE(Parameters::Load(Resources(dir.path()), log).has_value());
     const auto lines = log.LinesSince(0);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "Parameters not found");
@@ -137,7 +138,7 @@ TEST_P(ParametersInvalidTest, IsRejectedWithTheReason) {
     json asset = ShippedJson();
     GetParam().spoil(asset);
     WriteAsset(dir.path(), asset.is_discarded() ? "{\"startRandomLevelRange\": 1," : asset.dump());
-    EXPECT_FALSE(Parameters::Load(Resources(dir.path()), log));
+    EXPECT_TRUE(Parameters::Load(Resources(dir.path()), log).has_value());
     const auto lines = log.LinesSince(0);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "Parameters not found");
@@ -164,8 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadAsset{"SixGarmentPictures", [](json& j) { j["cardShoesSprites"].erase(6); }, "cardShoesSprites"},
         BadAsset{"SixGarmentTextures", [](json& j) { j["bottomsTextures"].erase(0); }, "bottomsTextures"},
         BadAsset{"PictureNotAName", [](json& j) { j["cardTopsSprites"][2] = 3; }, "cardTopsSprites"},
-        BadAsset{"FourFrontColours", [](json& j) { j["cardFrontColors"].push_back("#FFFFFF"); },
-                 "cardFrontColors"},
+        BadAsset{"TwoFrontColours", [](json& j) { j["cardFrontColors"].erase(2); }, "at least 3"},
         BadAsset{"TwoFinalHeights", [](json& j) { j["cardFinalPosY"].erase(2); }, "cardFinalPosY"},
         BadAsset{"RotationOfTwo",
                  [](json& j) {
@@ -183,6 +183,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadAsset{"PriceBeyond32Bits", [](json& j) { j["premiumSkinPrice"] = 4294967296LL; },
                  "premiumSkinPrice"},
         BadAsset{"NoSkins", [](json& j) { j["skinSprites"] = json::array(); }, "skinSprites"},
+        BadAsset{"MoreSkinsThanTheSaveKeeps",
+                 [](json& j) {
+                     j["skinSprites"] = json::array();
+                     for (std::size_t i = 0; i <= SaveData::kMaxOwned; ++i)
+                         j["skinSprites"].push_back("S");
+                 },
+                 "skinSprites must hold at most"},
         BadAsset{"NoBackgrounds", [](json& j) { j["backgroundSprites"] = json::array(); },
                  "backgroundSprites"},
         BadAsset{"TooFewPlainColours", [](json& j) { j["backgroundColors"].erase(6); }, "backgroundColors"},
@@ -192,6 +199,17 @@ INSTANTIATE_TEST_SUITE_P(
                  "backgroundTextures"}),
     [](const auto& info) { return info.param.name; });
 
+// Arrays by clothes kind need an entry per kind; more are allowed and unused.
+TEST_F(ParametersTest, ArraysByKindMayHoldMoreThanThree) {
+    json asset = ShippedJson();
+    asset["cardFrontColors"].push_back("#FFFFFF");
+    asset["cardFinalPosY"].push_back(1.5);
+    WriteAsset(dir.path(), asset.dump());
+    EXPECT_EQ(Parameters::Load(Resources(dir.path()), log), std::nullopt)
+        << testing::PrintToString(log.LinesSince(0));
+    EXPECT_EQ(Parameters::Entity().cardFrontColors.size(), 4u);
+}
+
 // A small catalogue needs no premium floors: three backgrounds are all plain.
 TEST_F(ParametersTest, SmallBackgroundCatalogueNeedsOnlyItsColours) {
     json asset = ShippedJson();
@@ -199,7 +217,8 @@ TEST_F(ParametersTest, SmallBackgroundCatalogueNeedsOnlyItsColours) {
     asset["backgroundColors"] = json::array({"#000", "#111", "#222"});
     asset["backgroundTextures"] = json::array();
     WriteAsset(dir.path(), asset.dump());
-    EXPECT_TRUE(Parameters::Load(Resources(dir.path()), log)) << testing::PrintToString(log.LinesSince(0));
+    EXPECT_EQ(Parameters::Load(Resources(dir.path()), log), std::nullopt)
+        << testing::PrintToString(log.LinesSince(0));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <climits>
@@ -137,14 +139,14 @@ TEST_F(SaveDataManagerTest, SerialisedRecordsParseBackUnchanged) {
     d.isFirstTime = false;
     d.dailyBonusEarnedDate = "día \"7\" \\ 日";
     d.achievedLevel = INT32_MAX;
-    d.coins = INT32_MIN;
-    d.achievedLevelLog = {0, 99, -1, 42};
+    d.coins = INT32_MAX;
+    d.achievedLevelLog = {0, 99, 42, 1, 2, 3, 4, 5, 6, 7};
     d.randomLevel = 55;
     d.isHardLevel = true;
     d.achievedHardLevel = 3;
     d.equipSkinId = 14;
     d.hasSkins = Flags(40, true);
-    d.equipBackgroundId = -2;
+    d.equipBackgroundId = 9;  // beyond the catalogue: kept, shown as nothing equipped
     d.hasBackgrounds = {};
     const auto parsed = SaveDataManager::Parse(SaveDataManager::Serialize(d), SaveData());
     EXPECT_EQ(parsed.outcome, Outcome::Valid);
@@ -292,12 +294,89 @@ TEST_F(SaveDataManagerTest, UnreadableFileKeepsThisSessionsProgress) {
     EXPECT_EQ(FilesStartingWith(dir.path(), SaveDataManager::kCorruptPrefix).size(), 2u);
 }
 
-// One member missing or of the wrong JSON type takes the new-game value; every other member is kept.
+// Runs `f` on a thread that has given up root's right to read any file (capabilities are per thread), so
+// that a file's mode bars the game as it bars a player's account.
+void WithoutReadOverride(const std::function<void()>& f) {
+    std::thread t([&] {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct caps[2]{};
+        ASSERT_EQ(::syscall(SYS_capget, &header, caps), 0);
+        for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH})
+            caps[cap / 32].effective &= ~(1u << (cap % 32));
+        ASSERT_EQ(::syscall(SYS_capset, &header, caps), 0);
+        f();
+    });
+    t.join();
+}
+
+// A file that cannot be read for the moment is not damaged: it stays where it is, nothing is written over it,
+// and the game plays from memory until a later scene start reads it.
+TEST_F(SaveDataManagerTest, AFileThatCannotBeReadIsLeftInPlace) {
+    SaveData stored;
+    stored.coins = 300;
+    stored.achievedLevel = 40;
+    WriteFile(file(), SaveDataManager::Serialize(stored));
+    const std::string original = ReadFile(file());
+    fs::permissions(file(), fs::perms::none);
+
+    WithoutReadOverride([&] {
+        const auto cursor = engine.log.count();
+        SaveDataManager::Load(engine);
+        ASSERT_TRUE(SaveDataManager::saveData);
+        EXPECT_EQ(record().coins, 0) << "a new game, in memory";
+        const auto lines = engine.log.LinesSince(cursor);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("cannot be read"), std::string::npos) << lines[0];
+        record().coins = 200;
+        EXPECT_FALSE(SaveDataManager::Save(engine)) << "the player's file is never replaced unread";
+        SaveDataManager::Load(engine);  // still barred: play goes on from memory
+        EXPECT_EQ(record().coins, 200);
+    });
+    EXPECT_EQ(ReadFile(file()), original);
+    EXPECT_TRUE(FilesStartingWith(dir.path(), SaveDataManager::kCorruptPrefix).empty());
+
+    fs::permissions(file(), fs::perms::owner_read | fs::perms::owner_write);
+    SaveDataManager::Load(engine);
+    EXPECT_EQ(record().coins, 300) << "once readable, the file's progress is the game's";
+    EXPECT_EQ(record().achievedLevel, 40);
+    record().coins = 310;
+    EXPECT_TRUE(SaveDataManager::Save(engine));
+
+    // Barred after a good read in this run: the record in memory is the latest progress and stays in play.
+    fs::permissions(file(), fs::perms::none);
+    WithoutReadOverride([&] { SaveDataManager::Load(engine); });
+    EXPECT_EQ(record().coins, 310);
+    EXPECT_TRUE(FilesStartingWith(dir.path(), SaveDataManager::kCorruptPrefix).empty());
+}
+
+// Whatever the game can hold, it writes within its own read limit and reads back unchanged.
+TEST_F(SaveDataManagerTest, TheLargestRecordRoundTrips) {
+    SetCatalogue(static_cast<int>(SaveData::kMaxOwned), static_cast<int>(SaveData::kMaxOwned));
+    SaveData d;
+    d.isFirstTime = false;
+    d.dailyBonusEarnedDate = std::string(SaveData::kMaxTextBytes, '\x01');  // six bytes each when escaped
+    d.achievedLevel = d.coins = d.randomLevel = d.achievedHardLevel = INT32_MAX;
+    d.equipSkinId = d.equipBackgroundId = INT32_MAX;
+    d.achievedLevelLog = SaveData::LevelLog(SaveData::kMaxLevelLog, INT32_MAX);
+    d.hasSkins = d.hasBackgrounds = SaveData::OwnedList(SaveData::kMaxOwned, false);
+    const std::string text = SaveDataManager::Serialize(d);
+    EXPECT_LE(text.size(), SaveDataManager::kMaxFileBytes);
+    WriteFile(file(), text);
+    const auto cursor = engine.log.count();
+    SaveDataManager::Load(engine);
+    EXPECT_EQ(record(), d);
+    EXPECT_TRUE(engine.log.LinesSince(cursor).empty());
+}
+
+// One member missing, of the wrong JSON type or impossible: what can be kept is kept, the rest takes the
+// new-game value; every other member is kept. The original is copied aside before the repaired record is
+// written, and one line names the member.
 struct BadMember {
     std::string name;
     std::string member;
     nlohmann::json value;  // null: the member is removed
     std::function<void(SaveData& expected, const SaveData& fresh)> repair;
+    bool reported = true;  // false: nothing was lost, so nothing is repaired
 };
 void PrintTo(const BadMember& c, std::ostream* os) {
     *os << c.name;
@@ -305,7 +384,7 @@ void PrintTo(const BadMember& c, std::ostream* os) {
 
 class SaveDataBadMemberTest : public SaveDataManagerTest, public ::testing::WithParamInterface<BadMember> {};
 
-TEST_P(SaveDataBadMemberTest, TakesTheNewGameValue) {
+TEST_P(SaveDataBadMemberTest, KeepsWhatItCanAndKeepsTheOriginal) {
     const BadMember& c = GetParam();
     SaveData good;
     good.isFirstTime = false;
@@ -325,7 +404,8 @@ TEST_P(SaveDataBadMemberTest, TakesTheNewGameValue) {
         j.erase(c.member);
     else
         j[c.member] = c.value;
-    WriteFile(file(), j.dump());
+    const std::string original = j.dump();
+    WriteFile(file(), original);
     const auto cursor = engine.log.count();
 
     SaveDataManager::Load(engine);
@@ -337,42 +417,83 @@ TEST_P(SaveDataBadMemberTest, TakesTheNewGameValue) {
     expected.hasBackgrounds.resize(std::max<std::size_t>(expected.hasBackgrounds.size(), 2), false);
     EXPECT_EQ(record(), expected);
     const auto lines = engine.log.LinesSince(cursor);
+    const auto aside = FilesStartingWith(dir.path(), SaveDataManager::kCorruptPrefix);
+    if (!c.reported) {
+        EXPECT_TRUE(lines.empty());
+        EXPECT_TRUE(aside.empty());
+        return;
+    }
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find(c.member), std::string::npos) << lines[0];
-    EXPECT_TRUE(FilesStartingWith(dir.path(), SaveDataManager::kCorruptPrefix).empty());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_NE(lines[0].find(aside[0]), std::string::npos) << lines[0];
+    EXPECT_EQ(ReadFile(aside[0]), original) << "the original, byte for byte";
+    EXPECT_EQ(Stored(), expected) << "the repaired record is written at once";
+    SaveDataManager::Load(engine);
+    EXPECT_EQ(FilesStartingWith(dir.path(), SaveDataManager::kCorruptPrefix).size(), 1u)
+        << "the next start reads a sound file and copies nothing";
 }
 
 using nlohmann::json;
 INSTANTIATE_TEST_SUITE_P(
     Cases, SaveDataBadMemberTest,
-    ::testing::Values(
-        BadMember{"MissingFirstTime", "isFirstTime", nullptr,
-                  [](SaveData& e, const SaveData& f) { e.isFirstTime = f.isFirstTime; }},
-        BadMember{"FirstTimeAsNumber", "isFirstTime", 0,
-                  [](SaveData& e, const SaveData& f) { e.isFirstTime = f.isFirstTime; }},
-        BadMember{"DateAsNumber", "dailyBonusEarnedDate", 20240501,
-                  [](SaveData& e, const SaveData& f) { e.dailyBonusEarnedDate = f.dailyBonusEarnedDate; }},
-        BadMember{"CoinsAsText", "coins", "lots", [](SaveData& e, const SaveData& f) { e.coins = f.coins; }},
-        BadMember{"LevelFractional", "achievedLevel", 1.5,
-                  [](SaveData& e, const SaveData& f) { e.achievedLevel = f.achievedLevel; }},
-        BadMember{"LevelBeyond32Bits", "achievedLevel", 2147483648LL,
-                  [](SaveData& e, const SaveData& f) { e.achievedLevel = f.achievedLevel; }},
-        BadMember{"LogWithText", "achievedLevelLog", json::array({1, "2"}),
-                  [](SaveData& e, const SaveData& f) { e.achievedLevelLog = f.achievedLevelLog; }},
-        BadMember{"LogNotAList", "achievedLevelLog", json::object(),
-                  [](SaveData& e, const SaveData& f) { e.achievedLevelLog = f.achievedLevelLog; }},
-        BadMember{"MissingRandomLevel", "randomLevel", nullptr,
-                  [](SaveData& e, const SaveData& f) { e.randomLevel = f.randomLevel; }},
-        BadMember{"HardLevelAsText", "isHardLevel", "true",
-                  [](SaveData& e, const SaveData& f) { e.isHardLevel = f.isHardLevel; }},
-        BadMember{"SkinsAsText", "hasSkins", "yes",
-                  [](SaveData& e, const SaveData& f) { e.hasSkins = f.hasSkins; }},
-        BadMember{"SkinsWithNumbers", "hasSkins", json::array({true, 1}),
-                  [](SaveData& e, const SaveData& f) { e.hasSkins = f.hasSkins; }},
-        BadMember{"MissingBackgrounds", "hasBackgrounds", nullptr,
-                  [](SaveData& e, const SaveData& f) { e.hasBackgrounds = f.hasBackgrounds; }},
-        BadMember{"EquippedBackgroundNull", "equipBackgroundId", json::array(),
-                  [](SaveData& e, const SaveData& f) { e.equipBackgroundId = f.equipBackgroundId; }}),
+    ::testing::Values(BadMember{"MissingFirstTime", "isFirstTime", nullptr,
+                                [](SaveData& e, const SaveData& f) { e.isFirstTime = f.isFirstTime; }},
+                      BadMember{"FirstTimeAsNumber", "isFirstTime", 0,
+                                [](SaveData& e, const SaveData& f) { e.isFirstTime = f.isFirstTime; }},
+                      BadMember{"DateAsNumber", "dailyBonusEarnedDate", 20240501,
+                                [](SaveData& e, const SaveData& f) {
+                                    e.dailyBonusEarnedDate = f.dailyBonusEarnedDate;
+                                }},
+                      BadMember{"DateTooLongForADate", "dailyBonusEarnedDate",
+                                std::string(SaveData::kMaxTextBytes + 1, '7'),
+                                [](SaveData& e, const SaveData& f) {
+                                    e.dailyBonusEarnedDate = f.dailyBonusEarnedDate;
+                                }},
+                      BadMember{"CoinsAsText", "coins", "lots",
+                                [](SaveData& e, const SaveData& f) { e.coins = f.coins; }},
+                      BadMember{"CoinsAsWholeDecimal", "coins", 150.0,
+                                [](SaveData& e, const SaveData&) { e.coins = 150; }, false},
+                      BadMember{"CoinsNegative", "coins", -3,
+                                [](SaveData& e, const SaveData& f) { e.coins = f.coins; }},
+                      BadMember{"LevelFractional", "achievedLevel", 1.5,
+                                [](SaveData& e, const SaveData& f) { e.achievedLevel = f.achievedLevel; }},
+                      BadMember{"LevelNegative", "achievedLevel", -4,
+                                [](SaveData& e, const SaveData& f) { e.achievedLevel = f.achievedLevel; }},
+                      BadMember{"LevelBeyond32Bits", "achievedLevel", 2147483648LL,
+                                [](SaveData& e, const SaveData& f) { e.achievedLevel = f.achievedLevel; }},
+                      BadMember{"LogWithText", "achievedLevelLog", json::array({1, "2", -3, 4.0}),
+                                [](SaveData& e, const SaveData&) {
+                                    e.achievedLevelLog = {1, 4};
+                                }},
+                      BadMember{
+                          "LogLongerThanTen", "achievedLevelLog",
+                          json::array({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}),
+                          [](SaveData& e, const SaveData&) {
+                              e.achievedLevelLog = {3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+                          }},
+                      BadMember{
+                          "LogNotAList", "achievedLevelLog", json::object(),
+                          [](SaveData& e, const SaveData& f) { e.achievedLevelLog = f.achievedLevelLog; }},
+                      BadMember{"MissingRandomLevel", "randomLevel", nullptr,
+                                [](SaveData& e, const SaveData& f) { e.randomLevel = f.randomLevel; }},
+                      BadMember{"HardLevelAsText", "isHardLevel", "true",
+                                [](SaveData& e, const SaveData& f) { e.isHardLevel = f.isHardLevel; }},
+                      BadMember{"SkinsAsText", "hasSkins", "yes",
+                                [](SaveData& e, const SaveData& f) { e.hasSkins = f.hasSkins; }},
+                      BadMember{"SkinsWithANumber", "hasSkins", json::array({true, 1, true}),
+                                [](SaveData& e, const SaveData&) {
+                                    e.hasSkins = {true, false, true};
+                                }},
+                      BadMember{"FirstSkinAsText", "hasSkins", json::array({"x", true}),
+                                [](SaveData& e, const SaveData&) {
+                                    e.hasSkins = {true, true};
+                                }},
+                      BadMember{"MissingBackgrounds", "hasBackgrounds", nullptr,
+                                [](SaveData& e, const SaveData& f) { e.hasBackgrounds = f.hasBackgrounds; }},
+                      BadMember{
+                          "EquippedBackgroundNull", "equipBackgroundId", json::array(),
+                          [](SaveData& e, const SaveData& f) { e.equipBackgroundId = f.equipBackgroundId; }}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(SaveDataManagerTest, LoadRemovesTemporariesLeftByAKilledSave) {

@@ -110,9 +110,9 @@ TEST_F(GameSystemTest, TheLogKeepsItsLengthOneInOneOut) {
         s.achievedLevel = 1;
         s.achievedLevelLog = {11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22};  // longer than ten
     });
+    // The load keeps the latest ten; each completion then pushes the oldest out.
     PlayToCompletion();
-    EXPECT_EQ(save().achievedLevelLog,
-              (std::vector<std::int32_t>{12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 1}));
+    EXPECT_EQ(save().achievedLevelLog, (std::vector<std::int32_t>{14, 15, 16, 17, 18, 19, 20, 21, 22, 1}));
 }
 
 TEST_F(GameSystemTest, AStoredHardLevelCountsAsHardAndNothingElse) {

@@ -326,7 +326,7 @@ TEST_P(Skip, GrantsTheNextLevelBeforeTheVideo) {
     StartWith([](SaveData& s) {
         s.achievedLevel = GetParam().achievedLevel;
         s.isHardLevel = GetParam().isHardLevel;
-        s.randomLevel = -5;
+        s.randomLevel = 5;  // below the random draw's range, so a draw shows
     });
     const int videos = game.local.ads->rewardedVideosShown();
     Ref<GameSystem> first = GameSystem::instance;
@@ -338,7 +338,7 @@ TEST_P(Skip, GrantsTheNextLevelBeforeTheVideo) {
     EXPECT_EQ(s.achievedLevel, GetParam().nextLevel);
     EXPECT_EQ(s.achievedHardLevel, GetParam().nextHardLevel);
     EXPECT_FALSE(s.isHardLevel);
-    EXPECT_EQ(s.randomLevel != -5, GetParam().drawsRandom);
+    EXPECT_EQ(s.randomLevel != 5, GetParam().drawsRandom);
     EXPECT_TRUE(s.achievedLevelLog.empty());
     EXPECT_EQ(Events("tapped_RV_Skip"), Status::isAnalyticsInitialized ? 1 : 0);
 }
