@@ -298,8 +298,6 @@ void SaveDataManager::Load(Engine& engine) {
         AddNewBackgrounds();
         engine.log.Error("Save data: " + error + "; left in place, playing from memory" +
                          (unreadablePath_ == path ? " (a new game, not saved until the file can be read)"
-                                                  : " with this session's progress")); left in place, playing from memory" +
-                         (unreadablePath_ == path ? " (a new game, not saved until the file can be read)"
                                                   : " with this session's progress"));
         return;
     }

@@ -326,7 +326,7 @@ TEST_F(SaveDataManagerTest, AFileThatCannotBeReadIsLeftInPlace) {
         EXPECT_EQ(record().coins, 0) << "a new game, in memory";
         const auto lines = engine.log.LinesSince(cursor);
         ASSERT_EQ(lines.size(), 1u);
-        EXPECT_NE(lines[0].find("cannot be read"), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find("left in place"), std::string::npos) << lines[0];
         record().coins = 200;
         EXPECT_FALSE(SaveDataManager::Save(engine)) << "the player's file is never replaced unread";
         SaveDataManager::Load(engine);  // still barred: play goes on from memory
