@@ -1,5 +1,5 @@
 # Runs SCRIPT through the headless tool and through the desktop game offscreen, each in a fresh data folder;
-# both must exit with EXPECTED and, when PATTERN is given, say it.
+# both must exit with EXPECTED and, when SAYING is given, say it.
 function(run_front_end label)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(label STREQUAL "desktop" AND "${err}" MATCHES "cannot open the game's window")
@@ -9,8 +9,8 @@ function(run_front_end label)
   if(NOT code EQUAL EXPECTED)
     message(FATAL_ERROR "${label}: exit code ${code}, expected ${EXPECTED}\n${out}\n${err}")
   endif()
-  if(NOT PATTERN STREQUAL "" AND NOT "${err}" MATCHES "${PATTERN}")
-    message(FATAL_ERROR "${label}: no '${PATTERN}' in what it said\n${out}\n${err}")
+  if(NOT SAYING STREQUAL "" AND NOT "${err}" MATCHES "${SAYING}")
+    message(FATAL_ERROR "${label}: no '${SAYING}' in what it said\n${out}\n${err}")
   endif()
   message(STATUS "${label}: exit code ${code} as expected")
 endfunction()

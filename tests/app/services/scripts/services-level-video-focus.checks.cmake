@@ -1,0 +1,20 @@
+# What the level, the video and the focus changes left, through the QA commands; and the QA commands' own
+# answers to bad arguments and to a folder the game never ran in.
+include(${CMAKE_CURRENT_LIST_DIR}/qa.cmake)
+run(0 "\"name\":\"achieved_level_001\",\"parameters\":{\"value\":1}" events --name achieved_level_001 --data-dir ${DATA})
+expect_lines("${last_out}" 1 "achieved_level_001 events")
+run(0 "\"name\":\"showed_ads_rewarded\"" events --data-dir ${DATA})
+run(0 "\"number\":3,\"channel\":\"push_notification\"" notifications --data-dir ${DATA})
+expect_lines("${last_out}" 3 "pending notifications")
+run(0 "\"isFirstTime\": false" save show --data-dir ${DATA})
+run(2 "unknown key 'ads_intervall'" remote-config set ads_intervall 40 --data-dir ${DATA})
+run(2 "bad value 'soon' for ads_interval: expected a number" remote-config set ads_interval soon --data-dir ${DATA})
+run(2 "bad value 'maybe' for enable_openall" remote-config set enable_openall maybe --data-dir ${DATA})
+run(0 "" remote-config set ads_interval 45.5 --data-dir ${DATA})
+run(0 "\"key\":\"ads_interval\",\"type\":\"a number\",\"default\":\"30\",\"server\":45.5" remote-config show --data-dir ${DATA})
+run(0 "" remote-config unset ab_name --data-dir ${DATA})
+run(0 "\"key\":\"ab_name\",\"type\":\"text\",\"default\":\"None\",\"server\":null" remote-config show --data-dir ${DATA})
+run(2 "expected 'show'" remote-config frobnicate --data-dir ${DATA})
+# A folder the game never ran in: a clear error, not an empty answer.
+run(1 "no notifications.json in" notifications --data-dir ${DATA}/none)
+run(1 "no savedata.json in" save show --data-dir ${DATA}/none)
