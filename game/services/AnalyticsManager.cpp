@@ -62,13 +62,18 @@ void AnalyticsManager::UpdateRemoteConfig() {
         return;
     engine().log.Info("[FB]Fetch RC");
     Ref<AnalyticsManager> self(this);
-    remote->Fetch(0.0, [self, remote](RemoteConfigService::FetchStatus status) {
+    // The completion looks the service up again rather than holding it: a job waiting on the service's own
+    // worker must not keep the service, and so that worker, alive after the engine that it logs to.
+    remote->Fetch(0.0, [self](RemoteConfigService::FetchStatus status) {
         if (!self)
             return;
         if (status != RemoteConfigService::FetchStatus::Succeeded) {
             self->engine().log.Info("[FB]Erorr On UpdateRemoteConfig");
             return;
         }
+        const auto& remote = self->engine().services.remoteConfig;
+        if (!remote)
+            return;
         remote->Activate([self](bool /*changed: not examined*/) {
             if (self)
                 self->Apply();

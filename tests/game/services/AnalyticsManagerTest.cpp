@@ -226,6 +226,37 @@ TEST_F(AnalyticsManagerTest, AnApplyOffTheMainThreadSavesOnTheMainThreadOnly) {
     EXPECT_EQ(SaveDataManager::saveData->coins, 50);
 }
 
+// A remote service that keeps every completion it is given until the test lets it go, as a worker holds a
+// queued job.
+class HeldRemoteConfig : public RemoteConfigService {
+public:
+    void SetDefaults(std::vector<Default>, std::function<void()> done) override { done(); }
+    void Fetch(double, std::function<void(FetchStatus)> done) override { fetches.push_back(std::move(done)); }
+    void Activate(std::function<void(bool)> done) override { activations.push_back(std::move(done)); }
+    ConfigValue GetValue(const std::string&) const override { return {}; }
+
+    std::vector<std::function<void(FetchStatus)>> fetches;
+    std::vector<std::function<void(bool)>> activations;
+};
+
+// A queued fetch must not keep its own service alive: once the engine lets the service go, the job would
+// otherwise run on after the engine and its log are gone.
+TEST_F(AnalyticsManagerTest, APendingFetchDoesNotKeepTheServiceAlive) {
+    auto held = std::make_shared<HeldRemoteConfig>();
+    engine().services.remoteConfig = held;
+    Start();
+    ASSERT_TRUE(analytics().activatedRC);
+    analytics().UpdateRemoteConfig();
+    ASSERT_EQ(held->fetches.size(), 1u);
+    // The fetch completes, and the activation it asks for is left pending in turn.
+    held->fetches.front()(RemoteConfigService::FetchStatus::Succeeded);
+    ASSERT_EQ(held->activations.size(), 1u);
+    std::weak_ptr<HeldRemoteConfig> watched = held;
+    engine().services.remoteConfig.reset();
+    held.reset();
+    EXPECT_TRUE(watched.expired());
+}
+
 // The local service's worker reads the server file while the frame loop rewrites it and reads the values.
 TEST_F(AnalyticsManagerTest, FetchesOnTheWorkerRaceNothingWithTheFrameLoop) {
     Start();
