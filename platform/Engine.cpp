@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <exception>
 
+#include "platform/sdk/ServiceWorker.h"
+
 namespace wp {
 
 Engine::Engine(AppData data, Resources res)
@@ -327,6 +329,11 @@ void Engine::ApplyEvents() {
 // --- the frame -----------------------------------------------------------------------------------------
 
 void Engine::Frame(double deltaTime) {
+#if defined(WP_SINGLE_THREADED)
+    // Without threads the services' background jobs run here, between frames, before their answers are read.
+    if (ServiceWorker::RunPendingJobs())
+        ++activity_;
+#endif
     if (!mainThread.empty())
         ++activity_;
     mainThread.Drain(log);

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <string_view>
 
+#include "platform/FromChars.h"
+
 namespace wp {
 
 namespace {
@@ -41,7 +43,7 @@ std::optional<double> ConfigValue::AsDouble() const {
     if (!v.empty() && v.front() == '+')
         v.remove_prefix(1);
     double value = 0;
-    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), value);
+    auto [end, ec] = FromChars(v.data(), v.data() + v.size(), value);
     if (v.empty() || ec != std::errc() || end != v.data() + v.size() || !std::isfinite(value))
         return std::nullopt;
     return value;

@@ -1,13 +1,87 @@
 // One background thread that runs a service's jobs in order; joined when the service shuts down.
+//
+// A build without threads (the web page) has no background thread: there the jobs of every worker wait in one
+// queue that the engine runs on the main thread between frames (`RunPendingJobs`), in the order they were
+// posted, so that a service still answers a frame or more after it was asked, as it does with a thread.
 #pragma once
 
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <mutex>
 #include <thread>
 
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+#define WP_SINGLE_THREADED 1
+#endif
+
 namespace wp {
+
+#if defined(WP_SINGLE_THREADED)
+
+class ServiceWorker {
+public:
+    ServiceWorker() = default;
+    // Jobs not yet run are dropped.
+    ~ServiceWorker() { Drop(this); }
+    ServiceWorker(const ServiceWorker&) = delete;
+    ServiceWorker& operator=(const ServiceWorker&) = delete;
+
+    void Post(std::function<void()> job) { Queue().push_back({this, std::move(job)}); }
+
+    // Runs this worker's jobs posted so far (and those they post), now.
+    void WaitIdle() {
+        for (;;) {
+            auto& queue = Queue();
+            auto it = queue.begin();
+            while (it != queue.end() && it->owner != this)
+                ++it;
+            if (it == queue.end())
+                return;
+            std::function<void()> job = std::move(it->job);
+            queue.erase(it);
+            job();
+        }
+    }
+
+    // Runs the jobs of every worker posted before this call; true when there were any. Called by the engine
+    // at the start of every frame. A job may post more (they wait for the next call) or end a worker (its
+    // jobs still waiting are dropped).
+    static bool RunPendingJobs() {
+        auto& queue = Queue();
+        const std::uint64_t end = NextSeq();
+        bool ran = false;
+        while (!queue.empty() && queue.front().seq < end) {
+            std::function<void()> job = std::move(queue.front().job);
+            queue.pop_front();
+            ran = true;
+            job();
+        }
+        return ran;
+    }
+
+private:
+    struct Pending {
+        ServiceWorker* owner;
+        std::function<void()> job;
+        std::uint64_t seq = NextSeq()++;
+    };
+    // The one queue that stands in for the threads, oldest first.
+    static std::deque<Pending>& Queue() {
+        static std::deque<Pending> queue;
+        return queue;
+    }
+    static std::uint64_t& NextSeq() {
+        static std::uint64_t seq = 0;
+        return seq;
+    }
+    static void Drop(ServiceWorker* owner) {
+        std::erase_if(Queue(), [owner](const Pending& p) { return p.owner == owner; });
+    }
+};
+
+#else
 
 class ServiceWorker {
 public:
@@ -66,5 +140,8 @@ private:
     bool stopping_ = false;
     std::thread thread_;  // last: starts once everything above exists
 };
+
+#endif
+
 
 }  // namespace wp
