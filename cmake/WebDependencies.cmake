@@ -18,7 +18,8 @@ target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE "${WP_W
 add_library(CLI11::CLI11 INTERFACE IMPORTED)
 target_include_directories(CLI11::CLI11 SYSTEM INTERFACE "${WP_WEB_INCLUDE}")
 add_library(wp_stb INTERFACE)
-target_include_directories(wp_stb SYSTEM INTERFACE "${WP_WEB_INCLUDE}")
+# As Debian's stb.pc gives them: both <stb/stb_truetype.h> and <stb_image_write.h>.
+target_include_directories(wp_stb SYSTEM INTERFACE "${WP_WEB_INCLUDE}" "${WP_WEB_INCLUDE}/stb")
 add_library(Threads::Threads INTERFACE IMPORTED)
 
 set(WP_SQLITE_DIR "${CMAKE_SOURCE_DIR}/build/deps/sqlite" CACHE PATH "Folder of sqlite3.c and sqlite3.h")

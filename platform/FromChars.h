@@ -3,8 +3,8 @@
 // leading space or '+', no hexadecimal, the longest valid prefix, "out of range" for overflow).
 #pragma once
 
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <string>
 #include <system_error>

@@ -9,6 +9,7 @@
 #include "platform/desktop/DesktopAudio.h"
 #include "platform/desktop/GlRenderer.h"
 #include "platform/desktop/TtfTextRasterizer.h"
+#include "platform/desktop/WidgetPress.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
@@ -19,21 +20,6 @@ namespace {
 
 SDL_Window* Win(void* w) {
     return static_cast<SDL_Window*>(w);
-}
-
-// The last widget drawn under the point wins, as it lies on top.
-Component* TopWidgetAt(SceneObject& o, Vector2 p, Component* found) {
-    if (!o.activeSelf())
-        return found;
-    if (auto* rt = o.GetComponent<RectTransform>(); rt && rt->ScreenRect().Contains(p)) {
-        if (auto* b = o.GetComponent<Button>(); b && b->enabled)
-            found = b;
-        if (auto* t = o.GetComponent<Toggle>(); t && t->enabled)
-            found = t;
-    }
-    for (const auto& ch : o.children())
-        found = TopWidgetAt(*ch, p, found);
-    return found;
 }
 
 }  // namespace
@@ -127,14 +113,7 @@ void DesktopHost::UpdateScreenSize() {
 }
 
 bool DesktopHost::PressWidgetAt(float x, float y) {
-    Component* top = nullptr;
-    for (Canvas* c : GlRenderer::CanvasesInDrawOrder(*engine_))
-        top = TopWidgetAt(c->sceneObject(), {x, y}, top);
-    if (auto* b = dynamic_cast<Button*>(top))
-        return b->Press();
-    if (auto* t = dynamic_cast<Toggle*>(top))
-        return t->Press();
-    return false;
+    return PressTopWidget(*engine_, {x, y});
 }
 
 void DesktopHost::PointerDown(float x, float y) {

@@ -135,13 +135,12 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable idle_;
-    std::deque<std::function<void()>> jobs_;
+    std::deque<std::function<void()> > jobs_;
     bool busy_ = false;
     bool stopping_ = false;
     std::thread thread_;  // last: starts once everything above exists
 };
 
 #endif
-
 
 }  // namespace wp

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "platform/FromChars.h"
+
 namespace wp::play {
 
 namespace {
@@ -20,7 +22,7 @@ std::vector<std::string> Words(std::string_view line) {
 
 bool ToDouble(const std::string& s, double& out) {
     const char* end = s.data() + s.size();
-    auto [p, ec] = std::from_chars(s.data(), end, out);
+    auto [p, ec] = FromChars(s.data(), end, out);
     return ec == std::errc() && p == end && std::isfinite(out);
 }
 

@@ -1,0 +1,133 @@
+// The game in a web page: the page's storage is mounted and loaded before this runs (storage.js), then the
+// game boots on it and the browser runs its frames. `wp_probe` hands the page's tests the state dump of the
+// shared play runner, with the screen boxes of the buttons, in CSS pixels.
+#include <emscripten.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "game/art/GameArt.h"
+#include "game/scenes/GameBoot.h"
+#include "game/scenes/GameScene.h"
+#include "platform/Engine.h"
+#include "platform/desktop/GlRenderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Widgets.h"
+#include "platform/web/WebHost.h"
+#include "tools/play/PlaySession.h"
+
+namespace {
+
+using namespace wp;
+
+// Frames belong to the browser, not to a script: the probe's session never moves the game.
+class NoDriver : public play::PlayDriver {
+public:
+    void Frame(double) override {}
+};
+
+struct Game {
+    std::unique_ptr<Engine> engine;
+    LocalServices services;
+    std::unique_ptr<web::WebHost> host;
+    NoDriver driver;
+    std::unique_ptr<play::PlaySession> probe;
+    double started = 0;
+    bool firstFrame = true;
+};
+
+// The one game of the page, alive until the page goes.
+Game* game = nullptr;
+
+void CollectWidgets(SceneObject& o, float ratio, nlohmann::json& out) {
+    if (!o.activeSelf())
+        return;
+    auto* rt = o.GetComponent<RectTransform>();
+    auto* button = o.GetComponent<Button>();
+    auto* toggle = o.GetComponent<Toggle>();
+    if (rt && ((button && button->enabled) || (toggle && toggle->enabled))) {
+        const Rect r = rt->ScreenRect();
+        out.push_back({{"name", o.name()},
+                       {"x", (r.x + r.width / 2) / ratio},
+                       {"y", (r.y + r.height / 2) / ratio},
+                       {"width", r.width / ratio},
+                       {"height", r.height / ratio}});
+    }
+    for (const auto& ch : o.children())
+        CollectWidgets(*ch, ratio, out);
+}
+
+}  // namespace
+
+extern "C" {
+
+// The state dump as JSON text: the play runner's dump, "widgets" (enabled buttons and toggles with their
+// centres and sizes) and "ratio" (device pixels per CSS pixel; the dump's card positions are device pixels).
+EMSCRIPTEN_KEEPALIVE const char* wp_probe() {
+    static std::string text;
+    if (!game || !game->probe)
+        return "null";
+    nlohmann::json dump = game->probe->Dump(false);
+    const float ratio = static_cast<float>(emscripten_get_device_pixel_ratio());
+    nlohmann::json widgets = nlohmann::json::array();
+    for (Canvas* c : desktop::GlRenderer::CanvasesInDrawOrder(*game->engine))
+        CollectWidgets(c->sceneObject(), ratio, widgets);
+    dump["widgets"] = std::move(widgets);
+    dump["ratio"] = ratio;
+    text = dump.dump();
+    return text.c_str();
+}
+
+}  // extern "C"
+
+int main() {
+    game = new Game;
+    game->started = emscripten_get_now();
+    game->engine = std::make_unique<Engine>(AppData("/data"), Resources("/resources"));
+    Engine& engine = *game->engine;
+    engine.log.SetEcho(true);
+    engine.random.Seed(
+        static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) | 1u);
+    std::string error;
+    if (!GameBoot::Boot(engine, {}, game->services, error)) {
+        std::fprintf(stderr, "wardrobe-pairs: %s\n", error.c_str());
+        EM_ASM({ Module.wpFailed(UTF8ToString($0)); }, error.c_str());
+        return 1;
+    }
+    GameArt::Register(engine);
+    game->host = std::make_unique<web::WebHost>(engine);
+    web::WebHost& host = *game->host;
+    host.overlay.ads = game->services.ads;
+    host.overlay.review = game->services.storeReview;
+    host.overlay.vibration = game->services.vibration;
+    if (!host.Open("#canvas", error)) {
+        std::fprintf(stderr, "wardrobe-pairs: %s\n", error.c_str());
+        EM_ASM({ Module.wpFailed(UTF8ToString($0)); }, error.c_str());
+        return 1;
+    }
+    host.onBack = [&engine] {
+        // Esc leaves the shop for the table, as the shop's own back button does.
+        if (engine.activeScene() && engine.activeScene()->name() != GameScene::kName) {
+            engine.tweens.KillAll();
+            engine.scenes.Load(GameScene::kName);
+        }
+    };
+    host.afterFrame = [] {
+        if (!game->firstFrame)
+            return;
+        game->firstFrame = false;
+        const double ms = emscripten_get_now() - game->started;
+        game->engine->log.Info("First frame drawn " + std::to_string(static_cast<int>(ms)) +
+                               " ms after start");
+        EM_ASM({ Module.wpStarted($0); }, ms);
+    };
+    game->probe = std::make_unique<play::PlaySession>(engine, game->services, game->driver);
+    engine.LoadSceneNow(GameScene::kName);
+    host.Run();
+    return 0;
+}

@@ -1,0 +1,104 @@
+#include "platform/web/WebAudio.h"
+
+#include <emscripten.h>
+
+#include "platform/AudioSource.h"
+#include "platform/Engine.h"
+#include "platform/audio/Sound.h"
+
+namespace {
+
+constexpr float kMusicGain = 0.45f;  // the music sits under the effects, as on the desktop
+constexpr int kBlock = 2048;         // samples a callback mixes: about 46 ms
+
+// clang-format off
+// 1 when the page can make sound. The processor asks the mixer for every block on the page's thread.
+EM_JS(int, wp_audio_open, (void* audio, int rate, int block, float* buffer), {
+    var Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return 0;
+    var ctx;
+    try { ctx = new Context({sampleRate: rate}); } catch (e) {
+        try { ctx = new Context(); } catch (e2) { return 0; }
+    }
+    var node = ctx.createScriptProcessor(block, 0, 1);
+    node.onaudioprocess = function(event) {
+        var out = event.outputBuffer.getChannelData(0);
+        Module._wp_audio_fill(audio, buffer, out.length);
+        out.set(HEAPF32.subarray(buffer >> 2, (buffer >> 2) + out.length));
+    };
+    node.connect(ctx.destination);
+    var resume = function() { if (ctx.state != 'running' && !Module.wpAudioPaused) ctx.resume(); };
+    ['pointerdown', 'touchend', 'keydown'].forEach(function(name) {
+        window.addEventListener(name, resume, {capture: true, passive: true});
+    });
+    Module.wpAudio = {context: ctx, node: node};
+    return 1;
+});
+
+EM_JS(void, wp_audio_pause, (int paused), {
+    if (!Module.wpAudio) return;
+    Module.wpAudioPaused = !!paused;
+    if (paused) Module.wpAudio.context.suspend(); else Module.wpAudio.context.resume();
+});
+
+EM_JS(void, wp_audio_close, (), {
+    if (!Module.wpAudio) return;
+    Module.wpAudio.node.onaudioprocess = null;
+    Module.wpAudio.node.disconnect();
+    Module.wpAudio.context.close();
+    Module.wpAudio = null;
+});
+// clang-format on
+
+float blockBuffer[kBlock * 2];  // the processor's block, written by the mixer and copied out at once
+
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void wp_audio_fill(void* audio, float* out, int count) {
+    if (count > kBlock * 2)
+        count = kBlock * 2;
+    static_cast<wp::web::WebAudio*>(audio)->Fill(out, count);
+}
+
+namespace wp::web {
+
+WebAudio::WebAudio(Engine& engine) : engine_(engine) {
+    open_ = wp_audio_open(this, Sound::kSampleRate, kBlock, blockBuffer) != 0;
+    if (!open_) {
+        engine_.log.Warning("Audio: this browser has no Web Audio; no sound");
+        return;
+    }
+    mixer_.SetMasterVolume(engine_.settings.volume);
+}
+
+WebAudio::~WebAudio() {
+    if (open_)
+        wp_audio_close();
+}
+
+void WebAudio::SetPaused(bool paused) {
+    if (!open_ || paused == paused_)
+        return;
+    paused_ = paused;
+    wp_audio_pause(paused ? 1 : 0);
+}
+
+void WebAudio::Update() {
+    std::string music;
+    for (AudioSource* a : AudioSource::Active(engine_)) {
+        for (const AudioSource::Played& p : a->TakePlayed())
+            if (open_)
+                mixer_.Play(engine_.resources.FindSound(p.clip), a->volume);
+        if (music.empty())
+            music = a->loopClip;
+    }
+    if (!open_)
+        return;
+    mixer_.SetMasterVolume(engine_.settings.volume);
+    if (music != music_) {
+        music_ = music;
+        mixer_.SetMusic(music.empty() ? nullptr : engine_.resources.FindSound(music), kMusicGain);
+    }
+}
+
+}  // namespace wp::web

@@ -1,0 +1,237 @@
+#include "platform/web/WebHost.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Engine.h"
+#include "platform/desktop/GlRenderer.h"
+#include "platform/desktop/WidgetPress.h"
+#include "platform/web/StbTextRasterizer.h"
+#include "platform/web/WebAudio.h"
+
+namespace wp::web {
+
+namespace {
+
+WebHost& Host(void* data) {
+    return *static_cast<WebHost*>(data);
+}
+
+EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* data) {
+    if (e->button != 0 && type != EMSCRIPTEN_EVENT_MOUSEMOVE)
+        return EM_FALSE;
+    const auto x = static_cast<float>(e->targetX), y = static_cast<float>(e->targetY);
+    switch (type) {
+        case EMSCRIPTEN_EVENT_MOUSEDOWN:
+            Host(data).PointerDown(x, y);
+            break;
+        case EMSCRIPTEN_EVENT_MOUSEUP:
+            Host(data).PointerUp(x, y);
+            break;
+        default:
+            Host(data).PointerMove(x, y);
+            break;
+    }
+    return EM_TRUE;
+}
+
+EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* data) {
+    WebHost& host = Host(data);
+    for (int i = 0; i < e->numTouches; ++i) {
+        const EmscriptenTouchPoint& t = e->touches[i];
+        if (!t.isChanged)
+            continue;
+        const auto x = static_cast<float>(t.targetX), y = static_cast<float>(t.targetY);
+        if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
+            if (host.primaryTouch < 0) {
+                host.primaryTouch = t.identifier;
+                host.PointerDown(x, y);
+            }
+        } else if (t.identifier == host.primaryTouch) {
+            if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
+                host.PointerMove(x, y);
+            } else {
+                host.primaryTouch = -1;
+                host.PointerUp(x, y);
+            }
+        }
+    }
+    // Handled: the browser makes no mouse events of it, so that one touch is one press.
+    return EM_TRUE;
+}
+
+EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* e, void* data) {
+    if (!e->repeat && std::string(e->key) == "Escape") {
+        Host(data).Back();
+        return EM_TRUE;
+    }
+    return EM_FALSE;
+}
+
+EM_BOOL OnResize(int, const EmscriptenUiEvent*, void* data) {
+    Host(data).UpdateScreenSize();
+    return EM_FALSE;
+}
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* data) {
+    Host(data).Visible(!e->hidden);
+    return EM_FALSE;
+}
+
+EM_BOOL OnFocus(int type, const EmscriptenFocusEvent*, void* data) {
+    Host(data).Focused(type == EMSCRIPTEN_EVENT_FOCUS);
+    return EM_FALSE;
+}
+
+void Tick(void* data) {
+    Host(data).AnimationFrame();
+}
+
+}  // namespace
+
+WebHost::WebHost(Engine& engine) : engine_(engine) {}
+
+WebHost::~WebHost() {
+    if (!canvas_.empty())
+        emscripten_html5_remove_all_event_listeners();
+    audio_.reset();
+    renderer_.reset();
+    if (context_ > 0)
+        emscripten_webgl_destroy_context(context_);
+}
+
+bool WebHost::Open(const std::string& canvas, std::string& error) {
+    canvas_ = canvas;
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.majorVersion = 2;
+    attributes.minorVersion = 0;
+    attributes.alpha = EM_FALSE;
+    attributes.depth = EM_TRUE;
+    attributes.antialias = EM_FALSE;  // as the desktop's window: no multisampling
+    attributes.premultipliedAlpha = EM_FALSE;
+    context_ = emscripten_webgl_create_context(canvas_.c_str(), &attributes);
+    if (context_ <= 0) {
+        error = "this browser gives no WebGL2 context";
+        return false;
+    }
+    emscripten_webgl_make_context_current(context_);
+    renderer_ =
+        std::make_unique<desktop::GlRenderer>(engine_.log, std::make_unique<StbTextRasterizer>(engine_.log));
+    if (!renderer_->ok()) {
+        error = "the renderer's shaders do not build";
+        return false;
+    }
+    audio_ = std::make_unique<WebAudio>(engine_);
+
+    const char* c = canvas_.c_str();
+    emscripten_set_mousedown_callback(c, this, EM_TRUE, OnMouse);
+    emscripten_set_mouseup_callback(c, this, EM_TRUE, OnMouse);
+    emscripten_set_mousemove_callback(c, this, EM_TRUE, OnMouse);
+    emscripten_set_touchstart_callback(c, this, EM_TRUE, OnTouch);
+    emscripten_set_touchend_callback(c, this, EM_TRUE, OnTouch);
+    emscripten_set_touchmove_callback(c, this, EM_TRUE, OnTouch);
+    emscripten_set_touchcancel_callback(c, this, EM_TRUE, OnTouch);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnKey);
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnResize);
+    emscripten_set_visibilitychange_callback(this, EM_FALSE, OnVisibility);
+    emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnFocus);
+    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnFocus);
+    UpdateScreenSize();
+    EmscriptenVisibilityChangeEvent visibility;
+    if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS && visibility.hidden)
+        Visible(false);
+    return true;
+}
+
+void WebHost::UpdateScreenSize() {
+    double cssWidth = 0, cssHeight = 0;
+    if (emscripten_get_element_css_size(canvas_.c_str(), &cssWidth, &cssHeight) !=
+            EMSCRIPTEN_RESULT_SUCCESS ||
+        cssWidth <= 0 || cssHeight <= 0)
+        return;
+    ratio_ = std::max(0.25, emscripten_get_device_pixel_ratio());
+    const int width = std::max(1, static_cast<int>(std::lround(cssWidth * ratio_)));
+    const int height = std::max(1, static_cast<int>(std::lround(cssHeight * ratio_)));
+    if (width != engine_.screen.width || height != engine_.screen.height) {
+        emscripten_set_canvas_element_size(canvas_.c_str(), width, height);
+        engine_.screen.width = width;
+        engine_.screen.height = height;
+    }
+    // A CSS pixel is a 96th of an inch.
+    engine_.screen.dpi = static_cast<float>(96.0 * ratio_);
+}
+
+void WebHost::PointerDown(float x, float y) {
+    x *= static_cast<float>(ratio_);
+    y *= static_cast<float>(ratio_);
+    pointerOnOverlay_ = overlay.Press(engine_.clock.time, {x, y}, engine_.screen.width);
+    if (pointerOnOverlay_)
+        return;
+    desktop::PressTopWidget(engine_, {x, y});
+    engine_.PointerDown({x, y});
+}
+
+void WebHost::PointerUp(float x, float y) {
+    if (!pointerOnOverlay_)
+        engine_.PointerUp({x * static_cast<float>(ratio_), y * static_cast<float>(ratio_)});
+    pointerOnOverlay_ = false;
+}
+
+void WebHost::PointerMove(float x, float y) {
+    engine_.PointerMove({x * static_cast<float>(ratio_), y * static_cast<float>(ratio_)});
+}
+
+void WebHost::Visible(bool visible) {
+    engine_.SetPaused(!visible);
+    engine_.SetFocused(visible);
+}
+
+void WebHost::Focused(bool focused) {
+    engine_.SetFocused(focused);
+}
+
+void WebHost::Frame(double deltaTime) {
+    engine_.Frame(deltaTime);
+    if (audio_)
+        audio_->SetPaused(engine_.paused());
+    if (engine_.paused())
+        return;
+    Draw();
+    if (audio_)
+        audio_->Update();
+}
+
+void WebHost::Draw() {
+    if (!renderer_)
+        return;
+    UpdateScreenSize();
+    emscripten_webgl_make_context_current(context_);
+    renderer_->Draw(engine_, engine_.screen.width, engine_.screen.height);
+    renderer_->DrawBoxes(overlay.Boxes(engine_.clock.time, engine_.screen.width, engine_.screen.height));
+}
+
+Bitmap WebHost::ReadPixels() const {
+    return renderer_ ? renderer_->ReadPixels(engine_.screen.width, engine_.screen.height) : Bitmap{};
+}
+
+void WebHost::AnimationFrame() {
+    const double now = emscripten_performance_now();
+    // A long stall (a background tab, a debugger) advances the game by at most a tenth of a second.
+    const double dt = lastTime_ < 0 ? 0 : std::clamp((now - lastTime_) / 1000.0, 0.0, 0.1);
+    lastTime_ = now;
+    Frame(dt);
+    if (afterFrame)
+        afterFrame();
+}
+
+void WebHost::Run() {
+    emscripten_set_main_loop_arg(Tick, this, 0, EM_FALSE);
+}
+
+}  // namespace wp::web

@@ -1,0 +1,87 @@
+// The web back end: a page's canvas with a WebGL2 context that draws an engine's scene with the GL renderer
+// the desktop uses, feeds it the page's pointer, focus and pause events, plays its sounds through Web Audio,
+// and runs one frame per animation frame of the browser.
+//
+// Back-end rule of this file: the canvas is the phone's screen. Its size in CSS pixels times the device pixel
+// ratio is the screen in pixels. The left mouse button and the first touch are the primary pointer; a touch
+// counts once (the browser's mouse events made from it are suppressed), a second finger is ignored; a press
+// on a button or toggle presses it and still reaches the game's pointer; a press on a service overlay is the
+// overlay's alone. A hidden page is paused and unfocused, a shown one resumed and focused; the window's focus
+// is focus. Esc goes to `onBack`.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/Resources.h"
+#include "platform/desktop/ServiceOverlay.h"
+
+namespace wp {
+class Engine;
+}
+
+namespace wp::desktop {
+class GlRenderer;
+}  // namespace wp::desktop
+
+namespace wp::web {
+
+class WebAudio;
+
+class WebHost {
+public:
+    explicit WebHost(Engine& engine);
+    ~WebHost();
+    WebHost(const WebHost&) = delete;
+    WebHost& operator=(const WebHost&) = delete;
+
+    // Takes the canvas (a CSS selector), makes its WebGL2 context and listens to the page; false with
+    // `error` saying why (no WebGL2, shaders that do not build).
+    bool Open(const std::string& canvas, std::string& error);
+
+    // Hands the frames to the browser: from now on every animation frame runs one engine frame of the time
+    // that passed, draws it and plays its sounds. Returns at once.
+    void Run();
+    // The browser's animation frame: one frame of the time since the previous one.
+    void AnimationFrame();
+    // One frame of `deltaTime` seconds: the engine's frame, then drawing and sound unless paused.
+    void Frame(double deltaTime);
+    // Draws the engine's current state (and keeps the screen size up to date).
+    void Draw();
+    // The last drawn frame's pixels, rows from the top (for tests; call right after Draw).
+    Bitmap ReadPixels() const;
+
+    // The local services whose screens are drawn over the game (set by the app; any may stay empty).
+    desktop::ServiceOverlay overlay;
+    // Esc; the app decides (leave the shop).
+    std::function<void()> onBack;
+    // Runs after every frame the browser asked for (the app's bookkeeping).
+    std::function<void()> afterFrame;
+
+    // --- called from the page's event callbacks -----------------------------------------------------
+    void PointerDown(float x, float y);  // CSS pixels of the canvas
+    void PointerUp(float x, float y);
+    void PointerMove(float x, float y);
+    void UpdateScreenSize();
+    void Visible(bool visible);
+    void Focused(bool focused);
+    void Back() {
+        if (onBack)
+            onBack();
+    }
+    // The touch that is the primary pointer, or -1.
+    long primaryTouch = -1;
+
+private:
+    Engine& engine_;
+    std::string canvas_;
+    int context_ = 0;  // EMSCRIPTEN_WEBGL_CONTEXT_HANDLE
+    std::unique_ptr<desktop::GlRenderer> renderer_;
+    std::unique_ptr<WebAudio> audio_;
+    double ratio_ = 1;      // device pixels per CSS pixel
+    double lastTime_ = -1;  // milliseconds, the previous animation frame
+    bool pointerOnOverlay_ = false;
+};
+
+}  // namespace wp::web
