@@ -123,7 +123,7 @@ const StbTextRasterizer::Face* StbTextRasterizer::FaceFor(int pixelSize, bool bo
     for (auto& [k, f] : faces_)
         if (k.second == bold && f)
             data = f->data;
-    const std::string path = std::string(WP_FONT_DIR) + (bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
+    const std::string& path = bold ? bold_ : regular_;
     if (!data) {
         std::ifstream in(path, std::ios::binary);
         auto bytes = std::make_shared<std::vector<unsigned char>>(std::istreambuf_iterator<char>(in),

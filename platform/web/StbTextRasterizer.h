@@ -1,12 +1,13 @@
 // Label texts drawn with stb_truetype and the DejaVu fonts, for the renderer in the browser.
 //
-// Back-end rule of this file: it needs the fonts in the page's file system and nothing of GL; a missing font
-// is one log line, after which texts are simply not drawn. Sizes, line spacing and wrapping follow the
+// Back-end rule of this file: it needs the font files in the page's file system and nothing of GL; a missing
+// font is one log line, after which texts are simply not drawn. Sizes, line spacing and wrapping follow the
 // desktop's font library: the size is the em square in pixels, lines break at spaces to fit the width.
 #pragma once
 
 #include <map>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "platform/desktop/TextRasterizer.h"
@@ -25,6 +26,10 @@ public:
     StbTextRasterizer& operator=(const StbTextRasterizer&) = delete;
 
     Bitmap Render(const std::string& text, int pixelSize, bool bold, int wrapWidth) override;
+    void SetFontFiles(std::string regular, std::string bold) override {
+        regular_ = std::move(regular);
+        bold_ = std::move(bold);
+    }
 
     struct Face;
 
@@ -33,6 +38,7 @@ private:
     const Face* FaceFor(int pixelSize, bool bold);
 
     Log* log_;
+    std::string regular_, bold_;  // font files
     bool warned_ = false;
     std::map<std::pair<int, bool>, std::unique_ptr<Face>> faces_;
 };
