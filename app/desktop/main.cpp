@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -30,6 +31,19 @@ long ResidentKb() {
         if (line.rfind("VmRSS:", 0) == 0)
             return std::strtol(line.c_str() + 6, nullptr, 10);
     return 0;
+}
+
+// "WxH" with both sides in a sensible range.
+bool ParseWindow(const std::string& text, int& width, int& height) {
+    int w = 0, h = 0;
+    char x = 0, rest = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X'))
+        return false;
+    if (w < 100 || h < 100 || w > 8192 || h > 8192)
+        return false;
+    width = w;
+    height = h;
+    return true;
 }
 
 bool HasDisplay() {
@@ -100,6 +114,7 @@ int main(int argc, char** argv) {
     std::string dataDir, resources, script, shotDir;
     std::uint64_t seed = 0;
     bool noVideo = std::getenv("WARDROBE_PAIRS_NO_VIDEO") != nullptr;
+    std::string window = "720x1280";
     app.add_option("--data-dir", dataDir, "folder of the save file and the local services' state");
     app.add_option("--resources", resources, "folder of Parameters.json");
     app.add_option("--seed", seed, "seed of the shared random generator (default: from the clock)");
@@ -108,6 +123,7 @@ int main(int argc, char** argv) {
     app.add_option("--screenshot-dir", shotDir, "where the script's `shot NAME` pictures go");
     bool audio = false;
     app.add_flag("--audio", audio, "play sound while a script runs (the window always does)");
+    app.add_option("--window", window, "window size WxH in pixels (default 720x1280)");
     app.add_flag("--no-video", noVideo, "rewarded videos are never available (also WARDROBE_PAIRS_NO_VIDEO)");
     try {
         app.parse(argc, argv);
@@ -150,6 +166,10 @@ int main(int argc, char** argv) {
     host.overlay.vibration = services.vibration;
     desktop::DesktopHost::Options options;
     options.hidden = !script.empty() && !HasDisplay();
+    if (!ParseWindow(window, options.width, options.height)) {
+        std::cerr << "wardrobe-pairs: --window wants WxH with each side from 100 to 8192, not '" << window << "'\n";
+        return 2;
+    }
     options.audio = script.empty() || audio;
     if (options.audio)
         GameSounds::Register(engine);

@@ -22,8 +22,6 @@ constexpr Vector3 kUnionPulse{0.3f, 0.3f, 0.3f};
 constexpr Vector3 kIncorrectPunch{0, 0, 15};
 constexpr int kIncorrectVibrato = 10;
 constexpr float kIncorrectElasticity = 0.5f;
-// The avatar stands at this x; matched cards fly to it.
-constexpr float kPlayerX = -1;
 // Particles are drawn in front of the table whatever the card's depth.
 constexpr float kParticleZ = -1.5f;
 
@@ -189,7 +187,7 @@ void Card::LeaveForPlayer() {
     tF->SetLocalScale(Vector3::One());
     const Parameters& p = Parameters::Entity();
     CallLater(&Card::PlayUnionParticle, p.dressedParticleDelayTime);
-    engine().tweens.Move(*tF, {kPlayerX, finalPosY, myUnionPos.z}, p.cardMoveToPlayerTime).OnComplete([this] {
+    engine().tweens.Move(*tF, {playerX, finalPosY, myUnionPos.z}, p.cardMoveToPlayerTime).OnComplete([this] {
         Hide();
     });
 }

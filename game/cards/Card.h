@@ -37,6 +37,7 @@ public:
     CardManager::ClothesType clothesType = CardManager::ClothesType::None;
     std::string mySprite;    // garment picture, an image name
     Color myColor{};         // front colour
+    float playerX = -1;      // world x at which the card reaches the avatar (the layout follows the figure)
     float finalPosY = 0;     // world y at which the card reaches the avatar
     bool isOpen = false;     // from the start of a turn face up until a turn face down has finished
     bool isSeccond = false;  // this card is the second of the pair being judged

@@ -35,15 +35,17 @@ DailyBonusCanvas& BuildDialog(Scene& scene) {
     root.AddComponent<Canvas>().sortingOrder = 30;
     auto& canvas = root.AddComponent<DailyBonusCanvas>();
     // Takes every press around the dialog, so that nothing behind it is tapped while it is open.
-    SceneObject& cover = UiLayout::Widget(root, "cover", {0.5f, 0.5f}, {}, {720, 1280});
+    SceneObject& cover = UiLayout::Stretched(root, "cover");
     cover.AddComponent<Image>().color = {0, 0, 0, 0.6f};
     cover.AddComponent<Button>();
 
-    SceneObject& shine = UiLayout::Widget(root, "shine", {0.5f, 0.5f}, {0, 40}, {900, 900});
+    // The dialog stands in the window above the ad banner, whatever the window's shape.
+    SceneObject& content = UiLayout::AboveBanner(root);
+    SceneObject& shine = UiLayout::Widget(content, "shine", {0.5f, 0.5f}, {0, 40}, {900, 900});
     shine.AddComponent<Image>().sprite = "Shine";
     canvas.shine = Ref<Shine>(shine.AddComponent<Shine>());
 
-    SceneObject& dialog = UiLayout::Widget(root, "DailyBonusDialog", {0.5f, 0.5f}, {}, {560, 520});
+    SceneObject& dialog = UiLayout::Widget(content, "DailyBonusDialog", {0.5f, 0.5f}, {}, {560, 520});
     dialog.AddComponent<Image>().sprite = "Dialog";
     canvas.dailyBonusDialog = Ref<DailyBonusDialog>(dialog.AddComponent<DailyBonusDialog>());
     dialog.transform().SetLocalScale(Vector3::Zero());
@@ -72,11 +74,11 @@ DailyBonusCanvas& BuildDialog(Scene& scene) {
 
 }  // namespace
 
-void EconomyObjects::Build(Scene& scene) {
-    Build(scene, Layout{});
+EconomyObjects::Built EconomyObjects::Build(Scene& scene) {
+    return Build(scene, Layout{});
 }
 
-void EconomyObjects::Build(Scene& scene, const Layout& layout) {
+EconomyObjects::Built EconomyObjects::Build(Scene& scene, const Layout& layout) {
     SceneObject& root = scene.CreateObject("EconomyCanvas");
     root.AddComponent<Canvas>().sortingOrder = 5;
 
@@ -111,6 +113,7 @@ void EconomyObjects::Build(Scene& scene, const Layout& layout) {
         if (target)
             target->OnShowDailyBonus();
     });
+    return {counterGroup.GetComponent<RectTransform>(), control.GetComponent<RectTransform>()};
 }
 
 }  // namespace wp

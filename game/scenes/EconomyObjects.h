@@ -7,6 +7,7 @@
 
 namespace wp {
 
+class RectTransform;
 class Scene;
 
 class EconomyObjects {
@@ -22,10 +23,16 @@ public:
         ShowDailyBonusButton::OpenMoment openMoment = ShowDailyBonusButton::OpenMoment::AfterMemorizing;
     };
 
+    // The rectangles of the counter and the control, for a layout that places them itself.
+    struct Built {
+        RectTransform* counter = nullptr;
+        RectTransform* control = nullptr;
+    };
+
     // The game scene's set: counter under the level label, control under the refresh button, the dialog
     // opening once the memorizing phase is over.
-    static void Build(Scene& scene);
-    static void Build(Scene& scene, const Layout& layout);
+    static Built Build(Scene& scene);
+    static Built Build(Scene& scene, const Layout& layout);
 };
 
 }  // namespace wp

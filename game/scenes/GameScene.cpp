@@ -2,8 +2,12 @@
 #include "game/scenes/GameScene.h"
 #include "game/scenes/ServiceObjects.h"
 #include "game/scenes/EconomyObjects.h"
+#include "game/scenes/GameLayout.h"
+#include "game/scenes/ResultLayout.h"
 
 #include <memory>
+#include <utility>
+#include <vector>
 #include <string>
 
 #include "game/art/GameArt.h"
@@ -246,11 +250,22 @@ private:
     float alpha_ = 1;  // the picture's own opacity, given back when the result goes
 };
 
-// The HUD: level label, refresh and shop buttons (with the badge), hint and skip buttons.
-GameCanvas& BuildHud(Scene& scene) {
+// What the HUD hands the layout: its controls by stack, and the aids that stand on the stage.
+struct HudParts {
+    GameCanvas* canvas = nullptr;
+    std::vector<std::pair<RectTransform*, GameLayout::HudSlot>> controls;
+    RectTransform* hint = nullptr;
+    RectTransform* skipSlot = nullptr;
+};
+
+// The HUD: level label, refresh and shop buttons (with the badge), hint and skip buttons. The layout places
+// them; the positions given here are the portrait phone's.
+HudParts BuildHud(Scene& scene) {
+    HudParts parts;
     SceneObject& hud = scene.CreateObject("GameCanvas");
     hud.AddComponent<Canvas>();
     auto& gameCanvas = hud.AddComponent<GameCanvas>();
+    parts.canvas = &gameCanvas;
 
     // White on a dark pill, so that it reads on every floor, light or patterned.
     SceneObject& label = UiLayout::Widget(hud, "LevelText", {0.5f, 1}, {0, -90}, {300, 76});
@@ -260,8 +275,8 @@ GameCanvas& BuildHud(Scene& scene) {
     UiLayout::Label(label, "LEVEL", 44, Color::White());
     gameCanvas.levelText = Ref<LevelText>(label.AddComponent<LevelText>());
 
-    ButtonWidget(UiLayout::Widget(hud, "refresh", {0, 1}, {80, -90}, {100, 100}), "RefreshIcon", "",
-                 &RefreshButton::OnRefresh);
+    auto& refresh = ButtonWidget(UiLayout::Widget(hud, "refresh", {0, 1}, {80, -90}, {100, 100}), "RefreshIcon",
+                                 "", &RefreshButton::OnRefresh);
     auto& shop = ButtonWidget(UiLayout::Widget(hud, "shop", {1, 1}, {-80, -90}, {100, 100}), "ShopIcon", "",
                               &GoToSkinButton::OnGoToSkin);
     SceneObject& badge = UiLayout::Widget(shop.sceneObject(), "badge", {1, 1}, {-8, -8}, {36, 36});
@@ -271,18 +286,24 @@ GameCanvas& BuildHud(Scene& scene) {
     badge.transform().SetLocalScale(Vector3::Zero());
     shop.badgeImage = Ref<Image>(badgeImage);
 
-    auto& hint = ButtonWidget(UiLayout::Widget(hud, "hint", {0, 0.62f}, {80, 0}, {120, 120}), "HintIcon", "",
+    auto& hint = ButtonWidget(UiLayout::Widget(hud, "hint", {0, 0.62f}, {80, 0}, {90, 90}), "HintIcon", "",
                               &HintButton::OnHint);
     gameCanvas.hintButton = Ref<HintButton>(hint);
     hint.sceneObject().AddComponent<HiddenBehindResult>();
-    // Waits beyond the right edge until it slides in to x -70.
-    auto& skip = ButtonWidget(UiLayout::Widget(hud, "skip", {1, 0.62f}, {120, 0}, {120, 120}), "SkipIcon", "",
+    // The skip button waits beyond its slot's right edge until it slides in to x -70, the slot's middle.
+    SceneObject& skipSlot = UiLayout::Widget(hud, "skipSlot", {1, 0.62f}, {-70, 0}, {140, 90});
+    auto& skip = ButtonWidget(UiLayout::Widget(skipSlot, "skip", {1, 0.5f}, {120, 0}, {90, 90}), "SkipIcon", "",
                               &SkipButton::OnSkip);
     gameCanvas.skipButton = Ref<SkipButton>(skip);
     skip.sceneObject().AddComponent<HiddenBehindResult>();
 
+    parts.controls = {{refresh.GetComponent<RectTransform>(), GameLayout::HudSlot::Left},
+                      {label.GetComponent<RectTransform>(), GameLayout::HudSlot::Center},
+                      {shop.GetComponent<RectTransform>(), GameLayout::HudSlot::Right}};
+    parts.hint = hint.GetComponent<RectTransform>();
+    parts.skipSlot = skipSlot.GetComponent<RectTransform>();
     EmptyDialogs(hud);
-    return gameCanvas;
+    return parts;
 }
 
 Canvas& ResultCanvas(SceneObject& root) {
@@ -299,13 +320,15 @@ Template<CompleteCanvas> CompleteCanvasTemplate() {
     return Template<CompleteCanvas>("CompleteCanvas", [](SceneObject& root) -> CompleteCanvas& {
         ResultCanvas(root);
         auto& screen = root.AddComponent<CompleteCanvas>();
-        SceneObject& cover = UiLayout::Widget(root, "cover", {0.5f, 0.5f}, {}, {720, 1280});
+        SceneObject& cover = UiLayout::Stretched(root, "cover");
         auto& coverImage = cover.AddComponent<Image>();
         coverImage.color = Color::Black();
         coverImage.enabled = false;
         screen.completeCover = Ref<Image>(coverImage);
 
-        SceneObject& title = UiLayout::Widget(root, "CompleteText", {0.5f, 1}, kTitleStart, {660, 150});
+        SceneObject& content = UiLayout::AboveBanner(root);
+        SceneObject& titleSlot = UiLayout::Stretched(content, "titleSlot");
+        SceneObject& title = UiLayout::Widget(titleSlot, "CompleteText", {0.5f, 1}, kTitleStart, {660, 150});
         SceneObject& outline = UiLayout::Widget(title, "outline", {0.5f, 0.5f}, {4, -4}, {660, 150});
         auto& outlineText = UiLayout::Label(outline, "", 88, {0.55f, 0.1f, 0.3f, 1});
         UiLayout::Label(title, "", 88, Color::White());
@@ -313,19 +336,23 @@ Template<CompleteCanvas> CompleteCanvasTemplate() {
         completeText.text = Ref<Text>(outlineText);
         screen.completeText = Ref<CompleteText>(completeText);
 
-        SceneObject& next = UiLayout::Widget(root, "next", {0.5f, 0.3f}, {}, {440, 110});
+        SceneObject& next = UiLayout::Widget(content, "next", {0.5f, 0.3f}, {}, {440, 110});
         screen.tapToNextTextButton = Ref<TapToNextTextButton>(
             ButtonWidget(next, "Button", "TAP TO NEXT", &TapToNextTextButton::OnTapToNext));
         next.SetActive(false);
 
-        SceneObject& coinsPanel = UiLayout::Widget(root, "getCoinsPanel", {0.5f, 0.5f}, {}, {600, 300});
+        SceneObject& coinsPanel = UiLayout::Widget(content, "getCoinsPanel", {0.5f, 0.5f}, {}, {600, 300});
         coinsPanel.SetActive(false);
         screen.getCoinsPanel = Ref<SceneObject>(coinsPanel);
-        SceneObject& coinsButton = UiLayout::Widget(root, "getCoinsButton", {0.5f, 0.42f}, {}, {420, 110});
+        SceneObject& coinsButton = UiLayout::Widget(content, "getCoinsButton", {0.5f, 0.42f}, {}, {420, 110});
         coinsButton.AddComponent<Image>().sprite = "Button";
         coinsButton.AddComponent<Button>();
         coinsButton.SetActive(false);
         screen.getCoinsButton = Ref<SceneObject>(coinsButton);
+        auto& arrangement = root.AddComponent<ResultLayout>();
+        arrangement.content = Ref<RectTransform>(*content.GetComponent<RectTransform>());
+        arrangement.titleSlot = Ref<RectTransform>(*titleSlot.GetComponent<RectTransform>());
+        arrangement.parts = {Ref<RectTransform>(*next.GetComponent<RectTransform>())};
         return screen;
     });
 }
@@ -334,20 +361,27 @@ Template<FailCanvas> FailCanvasTemplate() {
     return Template<FailCanvas>("FailCanvas", [](SceneObject& root) -> FailCanvas& {
         ResultCanvas(root);
         auto& screen = root.AddComponent<FailCanvas>();
-        SceneObject& title = UiLayout::Widget(root, "FailText", {0.5f, 1}, kTitleStart, {660, 150});
+        SceneObject& content = UiLayout::AboveBanner(root);
+        SceneObject& titleSlot = UiLayout::Stretched(content, "titleSlot");
+        SceneObject& title = UiLayout::Widget(titleSlot, "FailText", {0.5f, 1}, kTitleStart, {660, 150});
         // Dark, so that it reads on the light floors as the completion title does.
         UiLayout::Label(title, "FAILED...", 88, {0.32f, 0.2f, 0.36f, 1});
         screen.failText = Ref<FailText>(title.AddComponent<FailText>());
 
-        SceneObject& heart = UiLayout::Widget(root, "heart", {0.5f, 0.4f}, {}, {460, 120});
+        SceneObject& heart = UiLayout::Widget(content, "heart", {0.5f, 0.4f}, {}, {460, 120});
         screen.getHeartButton =
             Ref<GetHeartButton>(ButtonWidget(heart, "Button", "ONE MORE HEART", &GetHeartButton::OnGetHeart));
         heart.transform().SetLocalScale(Vector3::Zero());  // grows in after its delay
 
-        SceneObject& restart = UiLayout::Widget(root, "restart", {0.5f, 0.25f}, {}, {360, 100});
+        SceneObject& restart = UiLayout::Widget(content, "restart", {0.5f, 0.25f}, {}, {360, 100});
         screen.restartTextButton =
             Ref<RestartTextButton>(ButtonWidget(restart, "Button", "RESTART", &RestartTextButton::OnRestart));
         restart.SetActive(false);
+        auto& arrangement = root.AddComponent<ResultLayout>();
+        arrangement.content = Ref<RectTransform>(*content.GetComponent<RectTransform>());
+        arrangement.titleSlot = Ref<RectTransform>(*titleSlot.GetComponent<RectTransform>());
+        arrangement.parts = {Ref<RectTransform>(*heart.GetComponent<RectTransform>()),
+                             Ref<RectTransform>(*restart.GetComponent<RectTransform>())};
         return screen;
     });
 }
@@ -378,19 +412,19 @@ void GameScene::Build(Scene& scene) {
     // above the card table, where the table camera's flying cards meet the avatar's body.
     SceneObject& dramaObject = scene.CreateObject("DramaCamera");
     // Wide enough that the side views at the end keep both figures in the picture.
-    dramaObject.transform().SetPosition({-0.18f, 0.67f, -2.47f});
+    dramaObject.transform().SetPosition(GameLayout::kDesignStagePosition);
     auto& dramaCameraView = dramaObject.AddComponent<Camera>();
-    dramaCameraView.fieldOfView = 70;
+    dramaCameraView.fieldOfView = GameLayout::kStageFieldOfView;
     dramaCameraView.clearColor = false;
     dramaCameraView.cullingMask = ~(1u << kTableLayer | 1u << kFloorLayer);
     auto& dramaCamera = dramaObject.AddComponent<DramaCamera>();
 
     // The table camera: orthographic, looking along +Z at the cards, within the tap's reach.
     SceneObject& puzzleObject = scene.CreateObject("PuzzleCamera");
-    puzzleObject.transform().SetPosition({0, -0.2f, -4.0f});
+    puzzleObject.transform().SetPosition(GameLayout::kDesignTablePosition);
     auto& puzzleCamera = puzzleObject.AddComponent<Camera>();
     puzzleCamera.orthographic = true;
-    puzzleCamera.orthographicSize = 3.4f;
+    puzzleCamera.orthographicSize = GameLayout::kDesignTableHalfHeight;
     puzzleCamera.depth = 1;
     puzzleCamera.clearColor = false;
     puzzleCamera.cullingMask = 1u << kTableLayer;
@@ -435,8 +469,8 @@ void GameScene::Build(Scene& scene) {
     auto& door = doorObject.AddComponent<Door>();
 
     SceneObject& groundObject = scene.CreateObject("Ground");
-    // Wide enough to fill the backdrop camera's view on any screen shape.
-    groundObject.transform().SetLocalScale({16, 1, 16});
+    // Wide enough to fill the backdrop camera's view on any screen shape, landscape ones included.
+    groundObject.transform().SetLocalScale({48, 1, 48});
     auto& groundRenderer = groundObject.AddComponent<MeshRenderer>();
     groundRenderer.sharedMaterials = {std::make_shared<Material>("Ground")};
     groundRenderer.mesh = art.FindMesh(GameArt::kGround);
@@ -451,8 +485,9 @@ void GameScene::Build(Scene& scene) {
     doorLook.sharedMaterials[2]->SetColor(Material::kBaseColor, {0.95f, 0.78f, 0.3f, 1});
 
     // Before the controller, so that the HUD's every-frame hooks run ahead of the controller's.
-    GameCanvas& gameCanvas = BuildHud(scene);
-    EconomyObjects::Build(scene);
+    HudParts hud = BuildHud(scene);
+    GameCanvas& gameCanvas = *hud.canvas;
+    EconomyObjects::Built economy = EconomyObjects::Build(scene);
 
     SceneObject& controller = scene.CreateObject("GameSystem");
     auto& cardManager = controller.AddComponent<CardManager>();
@@ -474,6 +509,25 @@ void GameScene::Build(Scene& scene) {
     game.completeCanvasTemplate = CompleteCanvasTemplate();
     game.failCanvasTemplate = FailCanvasTemplate();
     game.confettiParticleTemplate = Effect("Confetti", "confetti", 3.0f);
+
+    // Last, so that it lays out the level the controller has just dealt before the first frame is drawn.
+    SceneObject& layoutObject = scene.CreateObject("GameLayout");
+    auto& layout = layoutObject.AddComponent<GameLayout>();
+    layout.tableCamera = Ref<Camera>(puzzleCamera);
+    layout.stageCamera = Ref<Camera>(dramaCameraView);
+    layout.cardManager = Ref<CardManager>(cardManager);
+    layout.lifeManager = Ref<LifeManager>(lifeManager);
+    layout.friend_ = Ref<Friend>(friendCharacter);
+    layout.door = Ref<Door>(door);
+    layout.hint = Ref<RectTransform>(*hud.hint);
+    layout.skipSlot = Ref<RectTransform>(*hud.skipSlot);
+    for (auto [control, slot] : hud.controls)
+        layout.AddHudControl(*control, slot);
+    // The coins under the level label, the daily bonus under the refresh button (beside them in landscape).
+    if (economy.counter)
+        layout.AddHudControl(*economy.counter, GameLayout::HudSlot::Center);
+    if (economy.control)
+        layout.AddHudControl(*economy.control, GameLayout::HudSlot::Left);
 }
 
 }  // namespace wp

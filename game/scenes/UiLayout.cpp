@@ -1,5 +1,6 @@
 #include "game/scenes/UiLayout.h"
 
+#include "game/scenes/AboveBanner.h"
 #include "game/services/TinyAudio.h"
 #include "platform/SceneObject.h"
 #include "platform/ui/RectTransform.h"
@@ -14,6 +15,21 @@ SceneObject& UiLayout::Widget(SceneObject& parent, const std::string& name, Vect
     rect.anchorMin = rect.anchorMax = anchor;
     rect.anchoredPosition = position;
     rect.sizeDelta = size;
+    return o;
+}
+
+SceneObject& UiLayout::Stretched(SceneObject& parent, const std::string& name) {
+    SceneObject& o = parent.CreateChild(name);
+    auto& rect = o.AddComponent<RectTransform>();
+    rect.anchorMin = {0, 0};
+    rect.anchorMax = {1, 1};
+    rect.sizeDelta = {0, 0};
+    return o;
+}
+
+SceneObject& UiLayout::AboveBanner(SceneObject& parent) {
+    SceneObject& o = Stretched(parent, "content");
+    o.AddComponent<wp::AboveBanner>().Fit();
     return o;
 }
 

@@ -18,6 +18,11 @@ public:
     // centred.
     static SceneObject& Widget(SceneObject& parent, const std::string& name, Vector2 anchor, Vector2 position,
                                Vector2 size);
+    // A child that covers the whole of its parent (the window, for a canvas).
+    static SceneObject& Stretched(SceneObject& parent, const std::string& name);
+    // A child named "content" that covers the window above the ad banner strip: what a dialog or a result
+    // screen shows stands in it, so that the banner never hides a part of it.
+    static SceneObject& AboveBanner(SceneObject& parent);
     // A centred text label on `o`.
     static Text& Label(SceneObject& o, const std::string& words, float fontSize, Color color,
                        bool bold = true);

@@ -120,7 +120,7 @@ void DesktopHost::PointerDown(float x, float y) {
     // A press on an overlay is the overlay's alone: on a phone the service's screen lies over the app. A
     // press on a button or toggle presses it and, as a touch on a phone does, still reaches the game's
     // pointer.
-    pointerOnOverlay_ = overlay.Press(engine_->clock.time, {x, y}, engine_->screen.width);
+    pointerOnOverlay_ = overlay.Press(engine_->clock.time, {x, y}, engine_->screen.width, engine_->screen.height);
     if (pointerOnOverlay_)
         return;
     PressWidgetAt(x, y);

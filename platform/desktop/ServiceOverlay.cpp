@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Screen.h"
 #include "platform/sdk/AdSimulator.h"
 #include "platform/sdk/LocalStoreReview.h"
 #include "platform/sdk/LocalVibration.h"
@@ -11,20 +12,20 @@ namespace wp::desktop {
 
 namespace {
 
-// Layout in units of a 720-pixel-wide screen, scaled to the real width.
-float Unit(int width) {
-    return static_cast<float>(width) / 720.0f;
+// Layout units of the phone screen, scaled to the window as the game's own interface is.
+float Unit(int width, int height) {
+    return Screen::ScaleFor(width, height);
 }
 
 Rect ReviewRect(int width, int height) {
-    float u = Unit(width);
+    float u = Unit(width, height);
     return {static_cast<float>(width) / 2 - 280 * u, static_cast<float>(height) / 2 - 170 * u, 560 * u,
             340 * u};
 }
 
 // The close button of a showing ad, top right.
-Rect CloseRect(int width) {
-    float u = Unit(width);
+Rect CloseRect(int width, int height) {
+    float u = Unit(width, height);
     return {static_cast<float>(width) - 120 * u, 36 * u, 84 * u, 84 * u};
 }
 
@@ -32,11 +33,12 @@ Rect CloseRect(int width) {
 
 std::vector<ServiceOverlay::Box> ServiceOverlay::Boxes(double now, int width, int height) {
     std::vector<Box> out;
-    const float u = Unit(width), w = static_cast<float>(width), h = static_cast<float>(height);
+    const float u = Unit(width, height), w = static_cast<float>(width), h = static_cast<float>(height);
     const auto px = [u](float v) { return static_cast<int>(std::lround(v * u)); };
 
     if (ads && ads->bannerVisible()) {
-        Rect strip{0, h - 100 * u, w, 100 * u};
+        const float bannerHeight = Screen::BannerHeight(width, height);
+        Rect strip{0, h - bannerHeight, w, bannerHeight};
         out.push_back({strip, {0.16f, 0.16f, 0.2f, 1}, "", 0});
         out.push_back({{strip.x + 8 * u, strip.y + 8 * u, 64 * u, strip.height - 16 * u},
                        {0.98f, 0.78f, 0.2f, 1},
@@ -97,13 +99,8 @@ std::vector<ServiceOverlay::Box> ServiceOverlay::Boxes(double now, int width, in
              {0, 0, 0, 0},
              video ? "Reward in " + std::to_string(left) + " s" : "Closes in " + std::to_string(left) + " s",
              px(34)});
-        out.push_back({CloseRect(width), {1, 1, 1, 0.25f}, "X", px(44)});
-        if (video)
-            out.push_back({{w - 420 * u, 120 * u, 384 * u, 44 * u},
-                           {0, 0, 0, 0},
-                           "Close now: no reward",
-                           px(24),
-                           {0.75f, 0.75f, 0.8f, 1}});
+        // No promise about the reward beside it: a skip is granted before its video plays, a hint only after.
+        out.push_back({CloseRect(width, height), {1, 1, 1, 0.25f}, "X", px(44)});
     }
 
     if (vibration) {
@@ -130,9 +127,9 @@ std::vector<ServiceOverlay::Box> ServiceOverlay::Boxes(double now, int width, in
     return out;
 }
 
-bool ServiceOverlay::Press(double now, Vector2 at, int width) {
+bool ServiceOverlay::Press(double now, Vector2 at, int width, int height) {
     if (ads && ads->showing().kind != AdSimulator::Kind::None) {
-        if (CloseRect(width).Contains(at))
+        if (CloseRect(width, height).Contains(at))
             ads->CloseShowing();
         return true;  // the ad has the whole screen until it closes
     }

@@ -43,10 +43,10 @@ public:
 
     // The boxes to draw at game time `now` on a `width` × `height` screen; notes new review launches.
     std::vector<Box> Boxes(double now, int width, int height);
-    // A press at game time `now` on screen point `at` (pixels, y down) of a `width`-pixel-wide screen: true
+    // A press at game time `now` on screen point `at` (pixels, y down) of a `width` x `height` screen: true
     // when an overlay took it. A showing ad takes every press, and one on its close button closes it (a
     // rewarded video closed so gives no reward); the review prompt closes on any press.
-    bool Press(double now, Vector2 at, int width);
+    bool Press(double now, Vector2 at, int width, int height);
 
 private:
     int reviewLaunchesSeen_ = 0;

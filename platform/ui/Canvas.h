@@ -4,6 +4,7 @@
 #include "platform/Camera.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/Screen.h"
 
 namespace wp {
 
@@ -13,8 +14,8 @@ public:
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     Ref<Camera> worldCamera;  // the render camera of a ScreenSpaceCamera canvas
     int sortingOrder = 0;
-    // Layout units; the canvas scales them to the screen keeping the width.
-    Vector2 referenceResolution{720, 1280};
+    // Layout units; at the phone's size the canvas scales them to the window as Screen::ScaleFor says.
+    Vector2 referenceResolution{Screen::kReferenceWidth, Screen::kReferenceHeight};
 
     // Screen pixels per layout unit.
     float scaleFactor() const;

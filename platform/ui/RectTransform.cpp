@@ -6,7 +6,12 @@
 namespace wp {
 
 float Canvas::scaleFactor() const {
-    return referenceResolution.x > 0 ? static_cast<float>(engine().screen.width) / referenceResolution.x : 1.0f;
+    const Screen& s = engine().screen;
+    // A canvas laid out at the phone's size follows the window as the whole interface does; another size
+    // (a test's) keeps its width across the screen.
+    if (referenceResolution.x == Screen::kReferenceWidth && referenceResolution.y == Screen::kReferenceHeight)
+        return Screen::ScaleFor(s.width, s.height);
+    return referenceResolution.x > 0 ? static_cast<float>(s.width) / referenceResolution.x : 1.0f;
 }
 
 Canvas* RectTransform::canvas() const {

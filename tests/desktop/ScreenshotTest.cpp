@@ -7,6 +7,7 @@
 
 #include "game/art/GameArt.h"
 #include "game/cards/Card.h"
+#include "game/cards/CardManager.h"
 #include "game/flow/GameSystem.h"
 #include "game/flow/Parameters.h"
 #include "game/progress/SaveDataManager.h"
@@ -274,7 +275,13 @@ TEST_F(ScreenshotTest, AMatchedCardLandsOnTheAvatarsMatchingPiece) {
     const Parameters& p = Parameters::Entity();
     ASSERT_EQ(p.cardFinalPosY.size(), 3u);
     for (std::size_t kind = 0; kind < 3; ++kind) {
-        Vector3 card = table.WorldToScreenPoint({-1, p.cardFinalPosY[kind], 0});
+        // Where a card of this kind ends its flight, as the layout set it for this window.
+        const Card* of = nullptr;
+        for (const Ref<Card>& c : GameSystem::instance->cardManager->cards)
+            if (c && static_cast<std::size_t>(c->clothesType) == kind + 1)
+                of = c.get();
+        ASSERT_NE(of, nullptr);
+        Vector3 card = table.WorldToScreenPoint({of->playerX, of->finalPosY, 0});
         Vector3 piece =
             stage.WorldToScreenPoint(player->transform().TransformPoint({0, pieces[kind].height, 0}));
         EXPECT_NEAR(card.x, piece.x, 25) << pieces[kind].name;

@@ -28,11 +28,18 @@ json Pose(const Transform& t) {
     return {{"position", Vec(t.position())}, {"euler", Vec(t.eulerAngles())}};
 }
 
-// Which of a screen's parts are up: active, and grown to their full scale.
+// Which of a screen's parts are up: active, and grown to their full scale. The parts stand in the screen's
+// content area (and the titles in their slot) rather than on the screen's root.
 json Parts(SceneObject& screen) {
     json parts = json::object();
-    for (const auto& child : screen.children())
+    for (const auto& child : screen.children()) {
+        if (child->name() == "content" || child->name() == "titleSlot") {
+            json inner = Parts(*child);
+            parts.insert(inner.begin(), inner.end());
+            continue;
+        }
         parts[child->name()] = child->activeSelf() && child->transform().localScale().x > 0;
+    }
     return parts;
 }
 

@@ -1,0 +1,447 @@
+#include "game/scenes/GameLayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/cards/Card.h"
+#include "game/cards/CardManager.h"
+#include "game/flow/GameSystem.h"
+#include "game/flow/Parameters.h"
+#include "game/flow/Status.h"
+#include "game/stage/Door.h"
+#include "game/stage/DramaCamera.h"
+#include "game/stage/Friend.h"
+#include "game/stage/LifeManager.h"
+#include "game/stage/Player.h"
+#include "platform/Engine.h"
+#include "platform/Screen.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Widgets.h"
+
+namespace wp {
+
+namespace {
+
+// A figure's extent about its own origin (feet on the floor), world units, with room for its poses.
+constexpr Vector3 kFigureMin{-0.38f, -0.02f, -0.27f};
+constexpr Vector3 kFigureMax{0.38f, 1.58f, 0.27f};
+// The door's extent about its hinge.
+constexpr Vector3 kDoorMin{-0.95f, -0.02f, -0.09f};
+constexpr Vector3 kDoorMax{0.05f, 1.96f, 0.09f};
+// Where the avatar is dealt, for the framing before the first deal.
+constexpr Vector3 kAvatarSpawn{-1, 1.04f, 1.5f};
+// The figures' height on the design's 720 x 1280 screen, layout units: the stage is never drawn larger in a
+// portrait window.
+constexpr float kDesignStageHeight = 400;
+// Width over height of the stage's content (figures and door side by side), for sharing a landscape window.
+constexpr float kStageAspect = 1.6f;
+// In landscape the figures may grow this much past their design height, and no more: closer than that, the
+// stage camera's perspective makes the near figure loom over the far one.
+constexpr float kLandscapeStageGrowth = 1.5f;
+// Cards lie a little apart from their shadows and lift as they turn: room kept around the dealt cards, world
+// units.
+constexpr float kTableMargin = 0.08f;
+constexpr float kShadowRoom = 0.06f;
+// Card body at scale 1, world units (the level layout scales it).
+constexpr Vector2 kCardSize{0.9f, 1.25f};
+// The row of hearts at its own scale 1: five hearts 0.3 apart, each 0.27 wide.
+constexpr float kHeartRowWidth = 1.47f;
+constexpr float kHeartSpacing = 0.3f;
+
+Rect Union(const Rect& a, const Rect& b) {
+    if (a.width <= 0 && a.height <= 0)
+        return b;
+    float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    float x1 = std::max(a.x + a.width, b.x + b.width), y1 = std::max(a.y + a.height, b.y + b.height);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// The screen rectangle of a box given in `t`'s local frame, through camera `cam`.
+Rect ProjectBox(const Camera& cam, const Transform& t, Vector3 lo, Vector3 hi) {
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (int i = 0; i < 8; ++i) {
+        Vector3 local{(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z};
+        Vector3 p = cam.WorldToScreenPoint(t.TransformPoint(local));
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// The same for a box about a world point, unturned.
+Rect ProjectWorldBox(const Camera& cam, Vector3 at, Vector3 lo, Vector3 hi) {
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (int i = 0; i < 8; ++i) {
+        Vector3 p = cam.WorldToScreenPoint(
+            at + Vector3{(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z});
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// Places a widget's centre at window pixel `centre` (anchored at its canvas's top-left corner).
+void PlaceAt(RectTransform& rect, Vector2 centre, float scale) {
+    rect.anchorMin = rect.anchorMax = {0, 1};
+    rect.pivot = {0.5f, 0.5f};
+    rect.anchoredPosition = {centre.x / scale, -centre.y / scale};
+}
+
+}  // namespace
+
+void GameLayout::AddHudControl(RectTransform& control, HudSlot slot) {
+    controls_.push_back({Ref<RectTransform>(control), slot});
+}
+
+void GameLayout::OnFrame() {
+    const Screen& s = engine().screen;
+    Player* avatar = Avatar();
+    if (s.width != laidWidth_ || s.height != laidHeight_ || avatar != laidAvatar_.get())
+        Apply();
+}
+
+Player* GameLayout::Avatar() const {
+    return GameSystem::instance ? GameSystem::instance->player.get() : nullptr;
+}
+
+void GameLayout::PlaceHud(Regions& r) {
+    const float k = r.scale, margin = 20 * k, gap = 12 * k, rowCentre = 90 * k;
+    float bottom = 0;
+    // Each stack in its own pass, so that a centred stack in landscape knows its whole width first.
+    for (HudSlot slot : {HudSlot::Left, HudSlot::Center, HudSlot::Right}) {
+        std::vector<RectTransform*> items;
+        for (const Control& c : controls_)
+            if (c.slot == slot && c.rect && c.rect->sceneObject().activeSelf())
+                items.push_back(c.rect.get());
+        if (items.empty())
+            continue;
+        if (!r.landscape) {
+            // Downwards: the first control centred on the top row, each next one under the one before.
+            float y = 0;
+            for (std::size_t i = 0; i < items.size(); ++i) {
+                Vector2 size = items[i]->sizeDelta * k;
+                float cy = i == 0 ? rowCentre : y + gap + size.y / 2;
+                float cx = slot == HudSlot::Left    ? margin + size.x / 2
+                           : slot == HudSlot::Right ? static_cast<float>(r.width) - margin - size.x / 2
+                                                    : static_cast<float>(r.width) / 2;
+                PlaceAt(*items[i], {cx, cy}, k);
+                y = cy + size.y / 2;
+                bottom = std::max(bottom, y);
+            }
+            continue;
+        }
+        // Inwards along the top row; the centre stack is centred as a group.
+        float total = 0;
+        for (RectTransform* item : items)
+            total += item->sizeDelta.x * k;
+        total += gap * static_cast<float>(items.size() - 1);
+        float x = slot == HudSlot::Left    ? margin
+                  : slot == HudSlot::Right ? static_cast<float>(r.width) - margin
+                                           : (static_cast<float>(r.width) - total) / 2;
+        for (RectTransform* item : items) {
+            Vector2 size = item->sizeDelta * k;
+            float cx = slot == HudSlot::Right ? x - size.x / 2 : x + size.x / 2;
+            PlaceAt(*item, {cx, rowCentre}, k);
+            x = slot == HudSlot::Right ? x - size.x - gap : x + size.x + gap;
+            bottom = std::max(bottom, rowCentre + size.y / 2);
+        }
+    }
+    r.hud = {0, 0, static_cast<float>(r.width), bottom + gap};
+}
+
+Rect GameLayout::TableBounds() const {
+    Rect b{};
+    bool any = false;
+    if (cardManager)
+        for (const Ref<Card>& c : cardManager->cards) {
+            if (!c)
+                continue;
+            Vector3 sc = c->transform().localScale();
+            float hw = kCardSize.x * 0.5f * sc.x, hh = kCardSize.y * 0.5f * sc.y;
+            Rect one{c->pos.x - hw, c->pos.y - hh, 2 * hw, 2 * hh};
+            b = any ? Union(b, one) : one;
+            any = true;
+        }
+    if (!any)
+        b = {-1.87f, -3.5f, 3.74f, 4.17f};  // the largest table, before a level is dealt
+    return {b.x - kTableMargin, b.y - kTableMargin - kShadowRoom, b.width + 2 * kTableMargin + kShadowRoom,
+            b.height + 2 * kTableMargin + kShadowRoom};
+}
+
+Vector3 GameLayout::TableWorldAt(Vector2 screen, float z) const {
+    Ray ray = tableCamera->ScreenPointToRay(screen);
+    float t = std::abs(ray.direction.z) > 1e-6f ? (z - ray.origin.z) / ray.direction.z : 0;
+    Vector3 p = ray.origin + ray.direction * t;
+    return {p.x, p.y, z};
+}
+
+void GameLayout::FrameTable(const Regions& r, const Rect& bounds) {
+    if (!tableCamera)
+        return;
+    const float k = r.scale, margin = 8 * k;
+    // The design's size of a world unit on the table; a table is drawn smaller only when it must be.
+    const float designUnit = Screen::kReferenceHeight * k / (2 * kDesignTableHalfHeight);
+    float unit = std::min({designUnit, std::max(1.0f, r.table.width - 2 * margin) / bounds.width,
+                           std::max(1.0f, r.table.height - 2 * margin) / bounds.height});
+    const float w = static_cast<float>(r.width), h = static_cast<float>(r.height);
+    tableCamera->orthographicSize = h / (2 * unit);
+    // Centred across its region; in portrait it hangs under the stage, in landscape it is centred.
+    float centreX = r.table.x + r.table.width / 2;
+    float top = r.landscape ? r.table.y + (r.table.height - bounds.height * unit) / 2 : r.table.y + margin;
+    float centreY = top + bounds.height * unit / 2;
+    Vector2 world{bounds.x + bounds.width / 2, bounds.y + bounds.height / 2};
+    Vector3 p = tableCamera->transform().position();
+    tableCamera->transform().SetPosition(
+        {world.x - (centreX - w / 2) / unit, world.y + (centreY - h / 2) / unit, p.z});
+}
+
+Rect GameLayout::FrameStage(const Regions& r) {
+    if (!stageCamera)
+        return {};
+    Transform& cam = stageCamera->transform();
+    stageCamera->fieldOfView = kStageFieldOfView;
+    cam.SetRotation(Quaternion::Identity());
+    Player* avatar = Avatar();
+    const Vector3 avatarAt = avatar ? avatar->transform().position() : kAvatarSpawn;
+    const Vector3 friendAt = friend_ ? friend_->transform().position() : Vector3{0.7f, 1.04f, 1.9f};
+    const Vector3 doorAt = door ? door->transform().position() : Vector3{1.5f, 1.04f, 2.4f};
+    auto extent = [&] {
+        return Union(Union(ProjectWorldBox(*stageCamera, avatarAt, kFigureMin, kFigureMax),
+                           ProjectWorldBox(*stageCamera, friendAt, kFigureMin, kFigureMax)),
+                     ProjectWorldBox(*stageCamera, doorAt, kDoorMin, kDoorMax));
+    };
+    const float k = r.scale, margin = 8 * k;
+    const float maxHeight = kDesignStageHeight * k * (r.landscape ? kLandscapeStageGrowth : 1.0f);
+    const float midZ = (avatarAt.z + doorAt.z) / 2, nearZ = avatarAt.z + kFigureMin.z;
+    const float t = std::tan(kStageFieldOfView * 0.5f * kDeg2Rad);
+    const float h = static_cast<float>(r.height);
+    Vector2 aim{r.stage.x + r.stage.width / 2, r.stage.y + r.stage.height / 2};
+    // Moves the camera across so that the content's middle (or, in portrait, its feet) sits where it should.
+    auto centre = [&](Vector3 c) {
+        for (int i = 0; i < 4; ++i) {
+            cam.SetPosition(c);
+            Rect e = extent();
+            float pixelsPerUnit = h / (2 * (midZ - c.z) * t);
+            float targetY = r.landscape ? aim.y : r.stage.y + r.stage.height - margin - e.height / 2;
+            c.x -= (aim.x - (e.x + e.width / 2)) / pixelsPerUnit;
+            c.y += (targetY - (e.y + e.height / 2)) / pixelsPerUnit;
+        }
+        cam.SetPosition(c);
+        return c;
+    };
+    Vector3 c{(avatarAt.x + doorAt.x) / 2, avatarAt.y + 0.8f, 0};
+    // The nearest distance at which the content fits its region.
+    float nearD = 0.8f, farD = 80;
+    for (int i = 0; i < 36; ++i) {
+        float d = (nearD + farD) / 2;
+        c.z = nearZ - d;
+        c = centre(c);
+        Rect e = extent();
+        bool fits = e.width <= r.stage.width - 2 * margin && e.height <= r.stage.height - 2 * margin &&
+                    e.height <= maxHeight;
+        (fits ? farD : nearD) = d;
+    }
+    c.z = nearZ - farD;
+    centre(c);
+    return extent();
+}
+
+void GameLayout::PlaceOnStage(const Regions& r, const Rect& figures) {
+    if (!stageCamera || !tableCamera)
+        return;
+    Player* avatar = Avatar();
+    const Vector3 avatarAt = avatar ? avatar->transform().position() : kAvatarSpawn;
+    const Vector3 friendAt = friend_ ? friend_->transform().position() : Vector3{0.7f, 1.04f, 1.9f};
+    Rect a = ProjectWorldBox(*stageCamera, avatarAt, kFigureMin, kFigureMax);
+    Rect f = ProjectWorldBox(*stageCamera, friendAt, kFigureMin, kFigureMax);
+    const float k = r.scale;
+    const float gapLeft = a.x + a.width, gapRight = f.x, gapX = (gapLeft + gapRight) / 2;
+    const float gap = std::max(0.0f, gapRight - gapLeft);
+
+    // The hearts between the heads, drawn by the table camera over the stage.
+    if (lifeManager) {
+        Transform& row = lifeManager->transform();
+        const float unit = static_cast<float>(r.height) / (2 * tableCamera->orthographicSize);
+        float scale = std::clamp(gap * 1.3f / (kHeartRowWidth * unit), 0.4f, 2.0f);
+        Vector2 at{gapX, figures.y + figures.height * 0.14f};
+        Vector3 p = TableWorldAt(at, row.position().z);
+        row.SetLocalScale({scale, scale, scale});
+        row.SetPosition({p.x - 2 * kHeartSpacing * scale, p.y, p.z});
+    }
+
+    // The aids at the figures' feet: side by side where the gap is wide enough, one above the other if not.
+    Vector2 hintSize = hint ? hint->sizeDelta * k : Vector2{};
+    const float space = 12 * k, bottom = figures.y + figures.height;
+    const bool sideBySide = gap >= 2 * hintSize.x + 3 * space;
+    Vector2 skipAt{sideBySide ? gapX + hintSize.x / 2 + space / 2 : gapX, bottom - hintSize.y / 2};
+    Vector2 hintAt{sideBySide ? gapX - hintSize.x / 2 - space / 2 : gapX,
+                   sideBySide ? skipAt.y : skipAt.y - hintSize.y - space};
+    if (hint)
+        PlaceAt(*hint, hintAt, k);
+    if (skipSlot)
+        PlaceAt(*skipSlot, skipAt, k);
+}
+
+void GameLayout::HandOffPoints() {
+    Player* avatar = Avatar();
+    if (!avatar || !cardManager || !stageCamera || !tableCamera)
+        return;
+    // The design hands a pair over at table x -1 and a height per kind. On the design's screen those points
+    // lie on the figure; found there once, the same points of the figure are looked up through today's
+    // framing.
+    const Parameters& p = Parameters::Entity();
+    const float designAspect = Screen::kReferenceWidth / Screen::kReferenceHeight;
+    const float t = std::tan(kStageFieldOfView * 0.5f * kDeg2Rad);
+    const Vector3 at = avatar->transform().position();
+    const float depth = at.z - kDesignStagePosition.z;
+    for (const Ref<Card>& c : cardManager->cards) {
+        if (!c)
+            continue;
+        int kind = static_cast<int>(c->clothesType) - 1;
+        if (kind < 0 || kind >= static_cast<int>(p.cardFinalPosY.size()))
+            continue;
+        const float ndcX = (-1 - kDesignTablePosition.x) / (kDesignTableHalfHeight * designAspect);
+        const float ndcY = (p.cardFinalPosY[static_cast<std::size_t>(kind)] - kDesignTablePosition.y) /
+                           kDesignTableHalfHeight;
+        Vector3 onFigure{kDesignStagePosition.x + ndcX * depth * t * designAspect,
+                         kDesignStagePosition.y + ndcY * depth * t, at.z};
+        Vector3 screen = stageCamera->WorldToScreenPoint(onFigure);
+        Vector3 target = TableWorldAt({screen.x, screen.y}, c->pos.z);
+        c->playerX = target.x;
+        c->finalPosY = target.y;
+    }
+}
+
+void GameLayout::Apply() {
+    const Screen& s = engine().screen;
+    laidWidth_ = s.width;
+    laidHeight_ = s.height;
+    laidAvatar_ = Ref<Player>();
+    if (Player* avatar = Avatar())
+        laidAvatar_ = Ref<Player>(*avatar);
+    Regions r;
+    r.width = std::max(1, s.width);
+    r.height = std::max(1, s.height);
+    r.scale = Screen::ScaleFor(r.width, r.height);
+    r.landscape = r.width > r.height;
+    const float w = static_cast<float>(r.width), h = static_cast<float>(r.height);
+    const float bannerHeight = Screen::BannerHeight(r.width, r.height);
+    r.banner = {0, h - bannerHeight, w, bannerHeight};
+    PlaceHud(r);
+    const Rect area{0, r.hud.height, w, std::max(1.0f, h - bannerHeight - r.hud.height)};
+    const Rect bounds = TableBounds();
+    const float k = r.scale, margin = 8 * k;
+    const float designUnit = Screen::kReferenceHeight * k / (2 * kDesignTableHalfHeight);
+    if (!r.landscape) {
+        // The table takes what it needs at the design's size; the stage keeps at least a quarter of the rest.
+        float unit = std::min(designUnit, (w - 2 * margin) / bounds.width);
+        float need = bounds.height * unit + 2 * margin;
+        float stageHeight =
+            std::clamp(area.height - need, area.height * 0.25f, kDesignStageHeight * k + 2 * margin);
+        r.stage = {0, area.y, w, stageHeight};
+        r.table = {0, area.y + stageHeight, w, area.height - stageHeight};
+    } else {
+        // Side by side, in the shares their shapes ask for at the full height; the table takes what is left.
+        float stageWidth =
+                  kStageAspect * std::min(area.height, kDesignStageHeight * k * kLandscapeStageGrowth) +
+                  2 * margin,
+              tableWidth = bounds.width / bounds.height * area.height;
+        float share = std::min(1.0f, w / (stageWidth + tableWidth));
+        stageWidth *= share;
+        r.stage = {0, area.y, stageWidth, area.height};
+        r.table = {stageWidth, area.y, w - stageWidth, area.height};
+    }
+    regions_ = r;
+    FrameTable(r, bounds);
+    // The stage camera films the end of the level from its own poses; it is framed only while the table
+    // plays.
+    if (!Status::isDisplayedResult) {
+        Rect figures = FrameStage(r);
+        PlaceOnStage(r, figures);
+    }
+    HandOffPoints();
+}
+
+GameLayout::Report GameLayout::Describe(Engine& engine, bool bannerShown) {
+    Report out;
+    const Screen& s = engine.screen;
+    out.width = s.width;
+    out.height = s.height;
+    GameSystem* game = GameSystem::instance.get();
+    if (game && game->puzzleCamera && game->puzzleCamera->enabled &&
+        game->puzzleCamera->sceneObject().activeInHierarchy() && game->cardManager) {
+        const Camera& cam = *game->puzzleCamera;
+        for (const Ref<Card>& c : game->cardManager->cards) {
+            if (!c || !c->sceneObject().activeInHierarchy())
+                continue;
+            Vector3 sc = c->transform().lossyScale();
+            Vector3 half{kCardSize.x * 0.5f * sc.x, kCardSize.y * 0.5f * sc.y, 0};
+            out.cards.push_back({static_cast<int>(c->clothesType) * 100 + c->id,
+                                 ProjectWorldBox(cam, c->transform().position(), -half, half)});
+        }
+    }
+    if (game && game->dramaCamera) {
+        if (auto* cam = game->dramaCamera->GetComponent<Camera>()) {
+            if (game->player)
+                out.characters.push_back({"avatar",
+                                          ProjectBox(*cam, game->player->transform(), kFigureMin, kFigureMax),
+                                          true, false, "stage"});
+            if (game->friend_)
+                out.characters.push_back(
+                    {"friend", ProjectBox(*cam, game->friend_->transform(), kFigureMin, kFigureMax), true,
+                     false, "stage"});
+        }
+    }
+    // Every widget of every canvas, in scene order.
+    std::vector<Canvas*> canvases;
+    auto collect = [&](const Scene& scene) {
+        for (const auto& root : scene.roots())
+            if (auto* c = root->GetComponent<Canvas>())
+                canvases.push_back(c);
+    };
+    if (engine.activeScene())
+        collect(*engine.activeScene());
+    collect(engine.surviving());
+    std::string group;
+    auto visit = [&](auto& self, SceneObject& o, const std::string& parentName, bool shown) -> void {
+        shown = shown && o.activeSelf();
+        auto* rect = o.GetComponent<RectTransform>();
+        auto* image = o.GetComponent<Image>();
+        auto* text = o.GetComponent<Text>();
+        auto* button = o.GetComponent<Button>();
+        auto* toggle = o.GetComponent<Toggle>();
+        if (rect && (image || text || button || toggle)) {
+            Rect r = rect->ScreenRect();
+            bool sized = r.width > 0.5f && r.height > 0.5f;
+            bool drawn = (image && image->enabled && image->color.a > 0.01f) ||
+                         (text && text->enabled && !text->text.empty() && text->color.a > 0.01f) ||
+                         (button && button->enabled && !image);
+            // What the player cannot see is not offered to a finger, even where a press would be taken.
+            bool pressable = shown && sized && drawn &&
+                             ((button && button->enabled && button->interactable) ||
+                              (toggle && toggle->enabled && toggle->interactable));
+            std::string name = pressable || parentName.empty() ? o.name() : parentName + "/" + o.name();
+            out.widgets.push_back({name, r, shown && sized && drawn, pressable, group});
+        }
+        for (const auto& ch : o.children())
+            self(self, *ch, rect && o.GetComponent<Canvas>() == nullptr ? o.name() : std::string(), shown);
+    };
+    for (Canvas* c : canvases) {
+        group = c->sceneObject().name();
+        visit(visit, c->sceneObject(), "", c->enabled);
+    }
+    const float bannerHeight = Screen::BannerHeight(s.width, s.height);
+    out.widgets.push_back(
+        {"banner",
+         {0, static_cast<float>(s.height) - bannerHeight, static_cast<float>(s.width), bannerHeight},
+         bannerShown,
+         false,
+         "banner"});
+    return out;
+}
+
+}  // namespace wp

@@ -1,0 +1,119 @@
+// Lays the game scene out from the window: the HUD along the top edge, the stage with the two figures and the
+// door, the card table and the ad banner along the bottom each get a region of their own. Portrait windows
+// stack the stage above the table; landscape ones put the stage beside it. The table camera's framing, the
+// stage camera's pose, the hearts, the aids and the HUD controls are placed again whenever the window
+// changes.
+//
+// The cards keep the positions and spacing the level layout gives them in the world: only the framing moves.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/Camera.h"
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/Ref.h"
+#include "platform/ui/RectTransform.h"
+
+namespace wp {
+
+class CardManager;
+class Engine;
+class Friend;
+class LifeManager;
+class Player;
+class Door;
+
+class GameLayout : public Component {
+public:
+    // The three stacks of HUD controls along the top edge. A stack runs downwards in portrait and inwards
+    // (from its edge towards the middle) in landscape, in the order the controls were added.
+    enum class HudSlot { Left, Center, Right };
+
+    // The regions of one window, in window pixels (origin top-left, y down).
+    struct Regions {
+        int width = 0, height = 0;
+        float scale = 1;  // pixels per layout unit, the HUD's scale
+        bool landscape = false;
+        Rect hud;     // the band along the top that holds the HUD stacks
+        Rect stage;   // where the figures stand
+        Rect table;   // where the cards lie
+        Rect banner;  // the ad strip along the bottom
+    };
+
+    // What the window shows, as rectangles in window pixels: for tools and tests that check the layout.
+    struct Report {
+        struct Item {
+            std::string name;
+            Rect rect;
+            bool visible = true;
+            bool pressable = false;
+            std::string group;  // the canvas it belongs to ("GameCanvas", "FailCanvas", ...)
+        };
+        struct CardItem {
+            int code = 0;
+            Rect rect;
+        };
+        int width = 0, height = 0;
+        std::vector<CardItem> cards;  // the cards drawn on the table
+        std::vector<Item> widgets;    // every HUD control, label, dialog part, result-screen part; the banner
+        std::vector<Item> characters;  // "avatar" and "friend"
+    };
+
+    // Set by the scene.
+    Ref<Camera> tableCamera;
+    Ref<Camera> stageCamera;
+    Ref<CardManager> cardManager;
+    Ref<LifeManager> lifeManager;  // its object holds the row of hearts
+    Ref<Friend> friend_;
+    Ref<Door> door;
+    Ref<RectTransform> hint;      // the aids stand on the stage, between the figures
+    Ref<RectTransform> skipSlot;  // the skip button slides into this slot from its right edge
+
+    // Adds a control to a HUD stack; the layout places it from then on.
+    void AddHudControl(RectTransform& control, HudSlot slot);
+
+    // Frames and places everything for the current window now.
+    void Apply();
+    const Regions& regions() const { return regions_; }
+
+    // The pixel rectangles of what `engine`'s current scene shows; `bannerShown` says whether an ad fills the
+    // banner strip.
+    static Report Describe(Engine& engine, bool bannerShown);
+
+    // The design's framing, at which the portrait layout of a 720 x 1280 window looks as it was drawn: the
+    // table camera's position and half height, the stage camera's position and field of view.
+    static constexpr Vector3 kDesignTablePosition{0, -0.2f, -4.0f};
+    static constexpr float kDesignTableHalfHeight = 3.4f;
+    static constexpr Vector3 kDesignStagePosition{-0.18f, 0.67f, -2.47f};
+    static constexpr float kStageFieldOfView = 70;
+
+protected:
+    // Runs after the controller dealt the level, so the first frame is already laid out.
+    void OnBeforeFirstFrame() override { Apply(); }
+    // Runs every frame: a window that changed shape is laid out again.
+    void OnFrame() override;
+
+private:
+    struct Control {
+        Ref<RectTransform> rect;
+        HudSlot slot;
+    };
+    void PlaceHud(Regions& r);
+    Rect TableBounds() const;  // the dealt cards' extent in world units (x, y of the lower-left corner)
+    void FrameTable(const Regions& r, const Rect& bounds);
+    Rect FrameStage(const Regions& r);  // returns the figures' extent on screen
+    void PlaceOnStage(const Regions& r, const Rect& figures);
+    void HandOffPoints();
+    Player* Avatar() const;
+    // Window pixels to the table camera's world plane at z, and back.
+    Vector3 TableWorldAt(Vector2 screen, float z) const;
+
+    std::vector<Control> controls_;
+    Regions regions_;
+    int laidWidth_ = 0, laidHeight_ = 0;
+    Ref<Player> laidAvatar_;
+};
+
+}  // namespace wp

@@ -1,0 +1,260 @@
+// The game scene laid out for windows of many shapes: every catalogue table while it is memorized, the result
+// screens and the daily-bonus dialog, checked from the rectangles the layout reports.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/cards/Card.h"
+#include "game/cards/CardManager.h"
+#include "game/flow/GameSystem.h"
+#include "game/flow/Parameters.h"
+#include "game/flow/Status.h"
+#include "game/levels/LevelData.h"
+#include "game/progress/DailyBonus.h"
+#include "game/progress/SaveDataManager.h"
+#include "game/scenes/GameLayout.h"
+#include "platform/Engine.h"
+#include "tests/support/game/HeadlessGame.h"
+
+namespace wp {
+namespace {
+
+struct Shape {
+    int width, height;
+};
+// Phones, tablets and desktop windows in both orientations, from the smallest to the largest supported.
+const Shape kShapes[] = {{360, 640},  {400, 700},  {720, 1280},  {1080, 1920}, {1440, 2560}, {768, 1024},
+                         {1024, 768}, {1280, 720}, {1920, 1080}, {640, 360},   {3840, 2160}, {2160, 3840}};
+
+constexpr float kFinger = 44;   // smallest side of anything pressable, pixels
+constexpr float kSlack = 0.5f;  // rounding of the rectangles, pixels
+
+std::string Describe(const Rect& r) {
+    std::ostringstream s;
+    s << "[" << r.x << ", " << r.y << ", " << r.width << ", " << r.height << "]";
+    return s.str();
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.x + kSlack < b.x + b.width && b.x + kSlack < a.x + a.width && a.y + kSlack < b.y + b.height &&
+           b.y + kSlack < a.y + a.height;
+}
+
+bool Inside(const Rect& r, float width, float height) {
+    return r.x >= -kSlack && r.y >= -kSlack && r.x + r.width <= width + kSlack &&
+           r.y + r.height <= height + kSlack;
+}
+
+const GameLayout::Report::Item* Banner(const GameLayout::Report& report) {
+    for (const auto& w : report.widgets)
+        if (w.name == "banner")
+            return &w;
+    return nullptr;
+}
+
+// Buttons a finger can press: big enough, inside the window, clear of the banner. Covers that take the
+// presses around a dialog span the window by design and are left out.
+void CheckPressables(const GameLayout::Report& report, const std::string& where) {
+    const Rect banner = Banner(report)->rect;
+    for (const auto& w : report.widgets) {
+        if (!w.pressable || w.name == "cover")
+            continue;
+        EXPECT_GE(std::min(w.rect.width, w.rect.height), kFinger - kSlack)
+            << where << ": '" << w.name << "' is " << Describe(w.rect);
+        EXPECT_TRUE(Inside(w.rect, static_cast<float>(report.width), static_cast<float>(report.height)))
+            << where << ": '" << w.name << "' at " << Describe(w.rect) << " leaves the window";
+        EXPECT_FALSE(Overlap(w.rect, banner))
+            << where << ": '" << w.name << "' at " << Describe(w.rect) << " lies under the banner";
+    }
+}
+
+// Everything shown of a canvas (a dialog, a result screen) stands inside the window above the banner.
+void CheckAboveBanner(const GameLayout::Report& report, const std::string& group, const std::string& where) {
+    const Rect banner = Banner(report)->rect;
+    int shown = 0;
+    for (const auto& w : report.widgets) {
+        // The shine is a glow that spreads past the dialog by design.
+        if (w.group != group || !w.visible || w.name == "cover" || w.name == "content/shine")
+            continue;
+        ++shown;
+        EXPECT_TRUE(Inside(w.rect, static_cast<float>(report.width), static_cast<float>(report.height)))
+            << where << ": '" << w.name << "' at " << Describe(w.rect) << " leaves the window";
+        EXPECT_FALSE(Overlap(w.rect, banner))
+            << where << ": '" << w.name << "' at " << Describe(w.rect) << " lies under the banner";
+    }
+    EXPECT_GT(shown, 0) << where << ": nothing of " << group << " is shown";
+}
+
+// The table's rules: no card touches another, a HUD control or label, the banner, a figure or the edge.
+void CheckTable(const GameLayout::Report& report, std::size_t dealt, const std::string& where) {
+    ASSERT_EQ(report.cards.size(), dealt) << where;
+    const Rect banner = Banner(report)->rect;
+    for (std::size_t i = 0; i < report.cards.size(); ++i) {
+        const auto& c = report.cards[i];
+        const std::string card = where + ": card " + std::to_string(c.code) + " at " + Describe(c.rect);
+        EXPECT_TRUE(Inside(c.rect, static_cast<float>(report.width), static_cast<float>(report.height)))
+            << card << " leaves the window";
+        EXPECT_FALSE(Overlap(c.rect, banner)) << card << " lies under the banner";
+        for (std::size_t j = i + 1; j < report.cards.size(); ++j)
+            EXPECT_FALSE(Overlap(c.rect, report.cards[j].rect)) << card << " overlaps another";
+        for (const auto& w : report.widgets) {
+            if (w.visible && (w.group == "GameCanvas" || w.group == "EconomyCanvas")) {
+                EXPECT_FALSE(Overlap(c.rect, w.rect))
+                    << card << " overlaps '" << w.name << "' at " << Describe(w.rect);
+            }
+        }
+        for (const auto& f : report.characters)
+            EXPECT_FALSE(Overlap(c.rect, f.rect))
+                << card << " overlaps the " << f.name << " at " << Describe(f.rect);
+    }
+}
+
+class GameLayoutTest : public ::testing::Test {
+protected:
+    void StartLevel(int level, bool bonusTaken = true) {
+        SaveDataManager::Load(game.engine());
+        SaveDataManager::saveData->achievedLevel = level;
+        if (bonusTaken)
+            DailyBonus::MarkEarned(game.engine());
+        else
+            SaveDataManager::saveData->dailyBonusEarnedDate.clear();
+        SaveDataManager::Save(game.engine());
+        game.Start();
+    }
+    void Resize(Shape s) {
+        game.engine().screen.width = s.width;
+        game.engine().screen.height = s.height;
+        game.host.Step(0);
+    }
+    GameLayout::Report Report() { return GameLayout::Describe(game.engine(), true); }
+    static std::string Where(const char* state, int level, Shape s) {
+        return std::string(state) + " of level " + std::to_string(level + 1) + " at " +
+               std::to_string(s.width) + "x" + std::to_string(s.height);
+    }
+    // Matches pairs until the level is won.
+    void Win() {
+        for (int guard = 0; guard < 40 && !Status::isDisplayedResult; ++guard) {
+            Card* first = nullptr;
+            for (const Ref<Card>& c : GameSystem::instance->cardManager->cards)
+                if (c && !c->isOpen && c->sceneObject().activeInHierarchy()) {
+                    first = c.get();
+                    break;
+                }
+            if (!first)
+                break;
+            const int code = static_cast<int>(first->clothesType) * 100 + first->id;
+            game.TapCard(code);
+            game.TapCard(code);
+            game.Wait(2);
+        }
+    }
+    // Five wrong pairs.
+    void Lose() {
+        for (int i = 0; i < 5 && !Status::isDisplayedResult; ++i) {
+            const auto& cards = GameSystem::instance->cardManager->cards;
+            for (std::size_t a = 0; a < cards.size(); ++a) {
+                std::size_t b = a + 1;
+                while (b < cards.size() &&
+                       (cards[b]->clothesType == cards[a]->clothesType && cards[b]->id == cards[a]->id))
+                    ++b;
+                if (b < cards.size()) {
+                    game.TapCard(static_cast<int>(cards[a]->clothesType) * 100 + cards[a]->id);
+                    game.TapCard(static_cast<int>(cards[b]->clothesType) * 100 + cards[b]->id);
+                    break;
+                }
+            }
+            game.Wait(1.5);
+        }
+    }
+    test::HeadlessGame game;
+};
+
+TEST_F(GameLayoutTest, EveryTableWhileMemorizedFitsEveryWindow) {
+    const Parameters& p = Parameters::Entity();
+    for (int level = 0; level < LevelData::lastLevelNumber; ++level) {
+        StartLevel(level);
+        // Every card face up and at rest, the skip button slid in.
+        game.Wait(p.cardMemoryDelayTime + p.cardFlipTime + 0.2);
+        ASSERT_TRUE(Status::isMemorizing);
+        const std::size_t dealt = GameSystem::instance->cardManager->cards.size();
+        for (Shape s : kShapes) {
+            Resize(s);
+            GameLayout::Report r = Report();
+            const std::string where = Where("the memorized table", level, s);
+            CheckTable(r, dealt, where);
+            CheckPressables(r, where);
+            ASSERT_FALSE(HasFailure()) << where;
+        }
+    }
+}
+
+// The result screens do not show the table; one level of every table size stands for its size.
+TEST_F(GameLayoutTest, ResultScreensAndTheDailyBonusFitEveryWindow) {
+    for (int level : {0, 4, 9, 13, 49, 99}) {
+        StartLevel(level);
+        game.Wait(4);
+        Win();
+        ASSERT_TRUE(Status::isDisplayedResult) << "level " << level + 1 << " is not won";
+        game.Wait(6);
+        for (Shape s : kShapes) {
+            Resize(s);
+            GameLayout::Report r = Report();
+            const std::string where = Where("the completion screen", level, s);
+            CheckAboveBanner(r, "CompleteCanvas", where);
+            CheckPressables(r, where);
+            EXPECT_TRUE(r.cards.empty()) << where << ": the table camera is off behind the screen";
+        }
+        StartLevel(level);
+        game.Wait(4);
+        Lose();
+        ASSERT_TRUE(Status::isDisplayedResult) << "level " << level + 1 << " is not lost";
+        game.Wait(6);
+        for (Shape s : kShapes) {
+            Resize(s);
+            GameLayout::Report r = Report();
+            const std::string where = Where("the failure screen", level, s);
+            CheckAboveBanner(r, "FailCanvas", where);
+            CheckPressables(r, where);
+        }
+        ASSERT_FALSE(HasFailure());
+    }
+    // The first level keeps the dialog shut for its lesson; the second opens it after the memorizing.
+    StartLevel(1, false);
+    game.Wait(5);
+    for (Shape s : kShapes) {
+        Resize(s);
+        GameLayout::Report r = Report();
+        const std::string where = Where("the daily-bonus dialog", 1, s);
+        CheckAboveBanner(r, "DailyBonusCanvas", where);
+        CheckPressables(r, where);
+        bool collect = false;
+        for (const auto& w : r.widgets)
+            collect = collect || (w.name == "collect" && w.pressable);
+        EXPECT_TRUE(collect) << where << ": COLLECT cannot be pressed";
+    }
+}
+
+// Turning the window mid-level lays the same table out again, and the figures keep their hand-off points.
+TEST_F(GameLayoutTest, AWindowThatChangesShapeIsLaidOutAgain) {
+    StartLevel(59);
+    game.Wait(1);
+    Resize({720, 1280});
+    GameLayout::Report tall = Report();
+    Resize({1280, 720});
+    GameLayout::Report wide = Report();
+    ASSERT_EQ(tall.cards.size(), wide.cards.size());
+    ASSERT_EQ(wide.characters.size(), 2u);
+    // In landscape the stage stands beside the table, left of every card.
+    for (const auto& c : wide.cards)
+        for (const auto& f : wide.characters)
+            EXPECT_LT(f.rect.x + f.rect.width, c.rect.x);
+    // In portrait it stands above.
+    for (const auto& c : tall.cards)
+        for (const auto& f : tall.characters)
+            EXPECT_LT(f.rect.y + f.rect.height, c.rect.y);
+}
+
+}  // namespace
+}  // namespace wp
