@@ -43,7 +43,7 @@ void AnalyticsManager::OnReadiness(int statusValue) {
     engine().services.analytics->SetCollectionEnabled(true);
     if (auto& remote = engine().services.remoteConfig) {
         std::vector<RemoteConfigService::Default> defaults;
-        for (const RemoteKey& key : kRemoteKeys)
+        for (const RemoteKey& key : RemoteKeys())
             if (key.defaultText)
                 defaults.push_back({key.name, key.defaultText});
         Ref<AnalyticsManager> self(this);
@@ -95,48 +95,61 @@ bool AnalyticsManager::IsValidRemoteValue(RemoteType type, const ConfigValue& va
     return value.AsInt64().has_value();
 }
 
+const std::vector<AnalyticsManager::RemoteKey>& AnalyticsManager::RemoteKeys() {
+#define WP_REMOTE_KEY(field, key, type, initial, registered) {key, registered, RemoteType::type},
+    static const std::vector<RemoteKey> keys{WP_REMOTE_KEYS(WP_REMOTE_KEY)};
+#undef WP_REMOTE_KEY
+    return keys;
+}
+
 const AnalyticsManager::RemoteKey* AnalyticsManager::FindRemoteKey(const std::string& name) {
-    for (const RemoteKey& key : kRemoteKeys)
+    for (const RemoteKey& key : RemoteKeys())
         if (name == key.name)
             return &key;
     return nullptr;
 }
 
+namespace {
+
+// A remote value into its field, converted as the field's key is read; false when it does not convert.
+bool Store(Status::SharedText& field, const ConfigValue& value) {
+    auto text = value.AsString();
+    if (text)
+        field.set(*text);
+    return text.has_value();
+}
+
+bool Store(std::atomic<bool>& field, const ConfigValue& value) {
+    auto flag = value.AsBool();
+    if (flag)
+        field = *flag;
+    return flag.has_value();
+}
+
+bool Store(std::atomic<double>& field, const ConfigValue& value) {
+    auto number = value.AsDouble();
+    if (number)
+        field = *number;
+    return number.has_value();
+}
+
+// Integer keys arrive as 64 bits and are kept in 32-bit fields: the low 32 bits.
+bool Store(std::atomic<std::int32_t>& field, const ConfigValue& value) {
+    auto number = value.AsInt64();
+    if (number)
+        field = static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(*number)));
+    return number.has_value();
+}
+
+}  // namespace
+
 bool AnalyticsManager::ApplyRemoteValues() {
-    // Integer keys arrive as 64 bits and are kept in 32-bit fields: the low 32 bits.
-    auto low32 = [](std::int64_t v) {
-        return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(v)));
-    };
-    std::atomic<std::int32_t>* integers[] = {
-        &Status::RC_FirstNewSkinDialog,   &Status::RC_NewSkinDialogInterval,   &Status::RC_FirstNewSkinId,
-        &Status::RC_FirstHardLevelDialog, &Status::RC_HardLevelDialogInterval,
-    };
-    int integer = 0;
-    for (const RemoteKey& key : kRemoteKeys) {
-        const ConfigValue value = GetRemoteConfigValue(key.name);
-        if (key.type == RemoteType::Text) {
-            auto text = value.AsString();
-            if (!text)
-                return false;
-            Status::RC_AbName.set(*text);
-        } else if (key.type == RemoteType::Double) {
-            auto number = value.AsDouble();
-            if (!number)
-                return false;
-            Status::RC_AdsInterval = *number;
-        } else if (key.type == RemoteType::Bool) {
-            auto flag = value.AsBool();
-            if (!flag)
-                return false;
-            (std::string_view(key.name) == "enable_openall" ? Status::RC_EnableOpenAll
-                                                            : Status::RC_EnableTestPushNotification) = *flag;
-        } else {
-            auto number = value.AsInt64();
-            if (!number)
-                return false;
-            *integers[integer++] = low32(*number);
-        }
-    }
+    // Each key into its own field, in the list's order; the first value that does not convert stops the rest.
+#define WP_APPLY_REMOTE(field, key, type, initial, registered) \
+    if (!Store(Status::field, GetRemoteConfigValue(key)))      \
+        return false;
+    WP_REMOTE_KEYS(WP_APPLY_REMOTE)
+#undef WP_APPLY_REMOTE
     return true;
 }
 

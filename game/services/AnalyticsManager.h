@@ -3,9 +3,9 @@
 // start and records the install's user properties once. One instance survives scene loads.
 #pragma once
 
-#include <array>
 #include <atomic>
 #include <string>
+#include <vector>
 
 #include "platform/Component.h"
 #include "platform/Ref.h"
@@ -24,18 +24,8 @@ public:
         const char* defaultText;  // as registered with the service; null: no default is registered
         RemoteType type;
     };
-    // The remote keys in the order they are applied.
-    static constexpr std::array<RemoteKey, 9> kRemoteKeys{{
-        {"ab_name", "None", RemoteType::Text},
-        {"enable_test_push_notification", "false", RemoteType::Bool},
-        {"ads_interval", "30", RemoteType::Double},
-        {"enable_openall", "false", RemoteType::Bool},
-        {"first_newskin_dialog", "6", RemoteType::Int64},
-        {"newskin_dialog_interval", "6", RemoteType::Int64},
-        {"first_newskin_id", nullptr, RemoteType::Int64},
-        {"first_hardlevel_dialog", "21", RemoteType::Int64},
-        {"hardlevel_dialog_interval", "6", RemoteType::Int64},
-    }};
+    // The remote keys in the order they are applied (the list beside the fields they fill, in Status.h).
+    static const std::vector<RemoteKey>& RemoteKeys();
     // The app's version text, recorded once per install.
     static constexpr const char* kAppVersion = "0.1.0";
 

@@ -61,7 +61,7 @@ std::string Shown(const nlohmann::ordered_json& record) {
 
 std::string KnownKeys() {
     std::string out;
-    for (const auto& k : AnalyticsManager::kRemoteKeys)
+    for (const auto& k : AnalyticsManager::RemoteKeys())
         out += (out.empty() ? "" : ", ") + std::string(k.name);
     return out;
 }
@@ -120,7 +120,7 @@ int RemoteConfig(const std::string& dataDir, const std::vector<std::string>& wor
             return 1;
         }
         // One line a key: its registered default and the server's value, if any.
-        for (const auto& k : AnalyticsManager::kRemoteKeys) {
+        for (const auto& k : AnalyticsManager::RemoteKeys()) {
             nlohmann::ordered_json line;
             line["key"] = k.name;
             line["type"] = TypeName(k.type);

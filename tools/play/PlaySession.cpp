@@ -149,15 +149,9 @@ ordered_json StatusSection() {
     j["isDisplayedResult"] = Status::isDisplayedResult;
     j["isGottenReward"] = Status::isGottenReward;
     j["rewardedType"] = static_cast<int>(Status::rewardedType);
-    j["RC_AbName"] = Status::RC_AbName.get();
-    j["RC_EnableTestPushNotification"] = Status::RC_EnableTestPushNotification.load();
-    j["RC_AdsInterval"] = Status::RC_AdsInterval.load();
-    j["RC_EnableOpenAll"] = Status::RC_EnableOpenAll.load();
-    j["RC_FirstNewSkinDialog"] = Status::RC_FirstNewSkinDialog.load();
-    j["RC_NewSkinDialogInterval"] = Status::RC_NewSkinDialogInterval.load();
-    j["RC_FirstNewSkinId"] = Status::RC_FirstNewSkinId.load();
-    j["RC_FirstHardLevelDialog"] = Status::RC_FirstHardLevelDialog.load();
-    j["RC_HardLevelDialogInterval"] = Status::RC_HardLevelDialogInterval.load();
+#define WP_DUMP_REMOTE(field, key, type, initial, registered) j[#field] = Status::field.load();
+    WP_REMOTE_KEYS(WP_DUMP_REMOTE)
+#undef WP_DUMP_REMOTE
     return j;
 }
 

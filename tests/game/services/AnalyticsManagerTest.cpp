@@ -3,6 +3,7 @@
 #include <atomic>
 #include <fstream>
 #include <mutex>
+#include <sstream>
 #include <thread>
 
 #include "game/flow/Status.h"
@@ -22,6 +23,15 @@ protected:
         Settle();
     }
     bool Logged(const std::string& line) { return engine().log.Contains(line); }
+    // Every remote field as text, in the list's order.
+    static std::string Dumped() {
+        std::ostringstream out;
+#define WP_DUMP_REMOTE(field, key, type, initial, registered) \
+    out << #field << '=' << Status::field.load() << ';';
+        WP_REMOTE_KEYS(WP_DUMP_REMOTE)
+#undef WP_DUMP_REMOTE
+        return out.str();
+    }
 };
 
 TEST_F(AnalyticsManagerTest, AnEventBeforeReadinessIsNeverSentLater) {
@@ -85,6 +95,17 @@ TEST_F(AnalyticsManagerTest, AppliesServerValuesByTheirKeysTypes) {
     EXPECT_EQ(Status::RC_HardLevelDialogInterval, 9);
     EXPECT_TRUE(Logged("[FB]RC_AbName=B"));
     EXPECT_EQ(local.analytics->UserProperties().at("ab_name"), "B");
+}
+
+// The registered defaults and the fields' start values are one list: an apply with nothing on the server
+// changes no field.
+TEST_F(AnalyticsManagerTest, AnApplyOfTheDefaultsChangesNoField) {
+    Start();
+    Server("{}");
+    const std::string before = Dumped();
+    Update();
+    EXPECT_TRUE(Logged("[FB]RC_AbName=None"));
+    EXPECT_EQ(Dumped(), before);
 }
 
 TEST_F(AnalyticsManagerTest, AValueThatDoesNotConvertStopsTheApplyAtItsKey) {

@@ -22,15 +22,7 @@ public:
     static void ResetRunStatus() {
         Status::Init();
         Status::isAnalyticsInitialized = false;
-        Status::RC_AbName.set("None");
-        Status::RC_EnableTestPushNotification = false;
-        Status::RC_AdsInterval = 30.0;
-        Status::RC_EnableOpenAll = false;
-        Status::RC_FirstNewSkinDialog = 6;
-        Status::RC_NewSkinDialogInterval = 6;
-        Status::RC_FirstNewSkinId = 0;
-        Status::RC_FirstHardLevelDialog = 21;
-        Status::RC_HardLevelDialogInterval = 6;
+        Status::ResetRemoteValues();
     }
 
 protected:
