@@ -425,6 +425,19 @@ double Engine::NextCallDue() const {
     return best;
 }
 
+double Engine::NextDue() const {
+    double best = NextCallDue();
+    auto take = [&best](double due) {
+        if (due >= 0 && (best < 0 || due < best))
+            best = due;
+    };
+    take(tweens.NextEventTime());
+    for (const auto& service : services.ticking)
+        if (service)
+            take(service->NextDue());
+    return best;
+}
+
 // --- Component's delayed calls ---------------------------------------------------------------------------
 
 void Component::ScheduleCall(Operation op, float first, float every) {

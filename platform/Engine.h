@@ -89,6 +89,10 @@ public:
     void Frame(double deltaTime);
     // The earliest game time at which a delayed call is due, or a negative value when none is pending.
     double NextCallDue() const;
+    // The earliest game time at which a frame can do more than let values move along their curves: a delayed
+    // call, a tween starting or ending, a service notice. Negative when nothing is due. A host that skips or
+    // sleeps through frames wakes for this.
+    double NextDue() const;
     // Grows whenever the engine does more than let time pass: a component made or started, a delayed call
     // scheduled or run, an object destroyed, a scene loaded, an application event or posted work applied. A
     // host that skips frames skips only after a frame in which it stood still.

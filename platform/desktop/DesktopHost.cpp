@@ -4,8 +4,10 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/Engine.h"
+#include "platform/ParticleEffect.h"
 #include "platform/desktop/DesktopAudio.h"
 #include "platform/desktop/GlRenderer.h"
 #include "platform/desktop/TtfTextRasterizer.h"
@@ -245,14 +247,47 @@ void DesktopHost::WaitForNextFrame(double frameStart) {
         SDL_Delay(static_cast<Uint32>(rest * 1000));
 }
 
+namespace {
+
+bool ParticlesPlaying(const SceneObject& o) {
+    if (!o.activeSelf())
+        return false;
+    if (const auto* p = o.GetComponent<ParticleEffect>(); p && p->isPlaying())
+        return true;
+    for (const auto& ch : o.children())
+        if (ParticlesPlaying(*ch))
+            return true;
+    return false;
+}
+
+}  // namespace
+
+bool DesktopHost::Moving() const {
+    if (engine_->tweens.activeCount() > 0 || overlay.Animating(engine_->clock.time))
+        return true;
+    if (const Scene* scene = engine_->activeScene())
+        for (const auto& r : scene->roots())
+            if (ParticlesPlaying(*r))
+                return true;
+    for (const auto& r : engine_->surviving().roots())
+        if (ParticlesPlaying(*r))
+            return true;
+    return false;
+}
+
 void DesktopHost::Run() {
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     double last = static_cast<double>(SDL_GetPerformanceCounter()) / freq;
+    double busyUntil = 0;  // game time until which frames are drawn even when nothing seems to move
+    bool resting = false;
     while (PumpEvents()) {
         double start = static_cast<double>(SDL_GetPerformanceCounter()) / freq;
-        // A long stall (a dragged window, a debugger) advances the game by at most a tenth of a second.
-        double dt = std::clamp(start - last, 0.0, 0.1);
+        // A long stall (a dragged window, a debugger) advances the game by at most a tenth of a second. Time
+        // spent resting is passed on whole: nothing was due in it, so one long frame ends where many would.
+        double dt = resting ? std::max(start - last, 0.0) : std::clamp(start - last, 0.0, 0.1);
         last = start;
+        const std::uint64_t activity = engine_->activity();
+        const std::uint64_t started = engine_->tweens.startedCount();
         engine_->Frame(dt);
         if (audio_)
             audio_->SetPaused(engine_->paused());
@@ -262,11 +297,32 @@ void DesktopHost::Run() {
             last = static_cast<double>(SDL_GetPerformanceCounter()) / freq;
             continue;
         }
+        // At rest when nothing happened in this frame and nothing moves, for a little while: a press's look
+        // and other short effects that follow the clock alone have gone by then. The last frame drawn stays
+        // on the screen; the host sleeps until input or the next thing due.
+        if (engine_->activity() != activity || engine_->tweens.startedCount() != started ||
+            !engine_->mainThread.empty() || Moving())
+            busyUntil = engine_->clock.time + kSettleSeconds;
+        resting = engine_->clock.time >= busyUntil;
+        if (resting) {
+            UpdateAudio();
+            Rest();
+            continue;
+        }
         Draw();
         UpdateAudio();
         Present();
         WaitForNextFrame(start);
     }
+}
+
+void DesktopHost::Rest() {
+    const double due = engine_->NextDue();
+    double wait = kLongestRest;
+    if (due >= 0)
+        wait = std::clamp(due - engine_->clock.time, 0.0, kLongestRest);
+    // Wakes on any event, which the next frame then takes; leaves it queued.
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(wait * 1000)));
 }
 
 }  // namespace wp::desktop

@@ -4,7 +4,9 @@
 // Back-end rule of this file: the window is the phone's screen. The left mouse button and the first touch are
 // the primary pointer, in drawable pixels (HiDPI-correct); a press on a button or toggle presses it and is
 // still the game's press, as on a phone; a press on a service overlay is the overlay's alone; focus gained or
-// lost is a focus event; minimising pauses and restoring resumes; Esc goes to `onBack`.
+// lost is a focus event; minimising pauses and restoring resumes; Esc goes to `onBack`. When nothing has
+// happened for a moment and nothing moves, it draws nothing and sleeps until input or the engine's next due
+// time; the next event is drawn in the very next frame.
 #pragma once
 
 #include <functional>
@@ -70,6 +72,15 @@ public:
     std::function<void()> onBack;
 
 private:
+    // Seconds of game time frames go on being drawn after the last change, before the host rests.
+    static constexpr double kSettleSeconds = 0.3;
+    // The longest sleep at rest, seconds: work posted by a service thread waits no longer than this.
+    static constexpr double kLongestRest = 0.25;
+
+    // True while a tween runs, a particle effect plays or an overlay changes with time.
+    bool Moving() const;
+    // Sleeps until an event comes or the next thing the engine has due, whichever is first.
+    void Rest();
     void PointerDown(float x, float y);
     void WaitForNextFrame(double frameStart);
     void UpdateScreenSize();

@@ -127,6 +127,14 @@ std::vector<ServiceOverlay::Box> ServiceOverlay::Boxes(double now, int width, in
     return out;
 }
 
+bool ServiceOverlay::Animating(double now) const {
+    if (ads && ads->showing().kind != AdSimulator::Kind::None)
+        return true;
+    if (reviewShownAt_ >= 0 || (review && review->launches() > reviewLaunchesSeen_))
+        return true;
+    return vibrationSeenAt_ >= 0 || (vibration && vibration->IsVibratingAt(now));
+}
+
 bool ServiceOverlay::Press(double now, Vector2 at, int width, int height) {
     if (ads && ads->showing().kind != AdSimulator::Kind::None) {
         if (CloseRect(width, height).Contains(at))

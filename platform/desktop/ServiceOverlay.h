@@ -47,6 +47,9 @@ public:
     // when an overlay took it. A showing ad takes every press, and one on its close button closes it (a
     // rewarded video closed so gives no reward); the review prompt closes on any press.
     bool Press(double now, Vector2 at, int width, int height);
+    // True while something it draws changes with time alone (an ad's countdown, a prompt or cue that will
+    // go), so that the host keeps drawing.
+    bool Animating(double now) const;
 
 private:
     int reviewLaunchesSeen_ = 0;

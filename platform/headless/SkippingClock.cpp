@@ -3,16 +3,7 @@
 namespace wp::headless {
 
 double SkippingClock::NextDue() const {
-    double best = engine_.NextCallDue();
-    auto take = [&best](double due) {
-        if (due >= 0 && (best < 0 || due < best))
-            best = due;
-    };
-    take(engine_.tweens.NextEventTime());
-    for (const auto& service : engine_.services.ticking)
-        if (service)
-            take(service->NextDue());
-    return best;
+    return engine_.NextDue();
 }
 
 void SkippingClock::Frame(double deltaTime) {
