@@ -22,6 +22,7 @@ struct CommonFlags {
     std::string dataDir;
     std::string resources;
     std::uint64_t seed = 1;
+    std::string window = "720x1280";
 };
 
 void AddCommon(CLI::App& cmd, CommonFlags& flags) {
@@ -42,6 +43,10 @@ int Play(const std::string& scriptPath, const CommonFlags& flags) {
                   Resources(Resources::Resolve(
                       flags.resources.empty() ? std::nullopt : std::optional<std::string>(flags.resources))));
     engine.random.Seed(flags.seed);
+    if (auto bad = play::PlayRunner::ParseWindow(flags.window, engine.screen.width, engine.screen.height)) {
+        std::cerr << "play: " << *bad << "\n";
+        return play::PlayRunner::kBadScript;
+    }
     LocalServices services;
     std::string error;
     if (!GameBoot::Boot(engine, play::PlayRunner::BootOptions(), services, error)) {
@@ -63,6 +68,7 @@ int main(int argc, char** argv) {
     std::string script;
     CLI::App* play = app.add_subcommand("play", "run a play script against the game");
     play->add_option("SCRIPT", script, "the play script")->required();
+    play->add_option("--window", playFlags.window, "the window the game is laid out for, WxH pixels (default 720x1280)");
     AddCommon(*play, playFlags);
 
     CommonFlags demoFlags;

@@ -33,19 +33,6 @@ long ResidentKb() {
     return 0;
 }
 
-// "WxH" with both sides in a sensible range.
-bool ParseWindow(const std::string& text, int& width, int& height) {
-    int w = 0, h = 0;
-    char x = 0, rest = 0;
-    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X'))
-        return false;
-    if (w < 100 || h < 100 || w > 8192 || h > 8192)
-        return false;
-    width = w;
-    height = h;
-    return true;
-}
-
 bool HasDisplay() {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if (driver && *driver)
@@ -166,9 +153,9 @@ int main(int argc, char** argv) {
     host.overlay.vibration = services.vibration;
     desktop::DesktopHost::Options options;
     options.hidden = !script.empty() && !HasDisplay();
-    if (!ParseWindow(window, options.width, options.height)) {
-        std::cerr << "wardrobe-pairs: --window wants WxH with each side from 100 to 8192, not '" << window << "'\n";
-        return 2;
+    if (auto bad = play::PlayRunner::ParseWindow(window, options.width, options.height)) {
+        std::cerr << "wardrobe-pairs: " << *bad << "\n";
+        return play::PlayRunner::kBadScript;
     }
     options.audio = script.empty() || audio;
     if (options.audio)

@@ -425,7 +425,8 @@ GameLayout::Report GameLayout::Describe(Engine& engine, bool bannerShown) {
                              ((button && button->enabled && button->interactable) ||
                               (toggle && toggle->enabled && toggle->interactable));
             std::string name = pressable || parentName.empty() ? o.name() : parentName + "/" + o.name();
-            out.widgets.push_back({name, r, shown && sized && drawn, pressable, group});
+            out.widgets.push_back(
+                {name, r, shown && sized && drawn, pressable, group, text ? text->renderedLines : 0});
         }
         for (const auto& ch : o.children())
             self(self, *ch, rect && o.GetComponent<Canvas>() == nullptr ? o.name() : std::string(), shown);

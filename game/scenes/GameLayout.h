@@ -50,6 +50,7 @@ public:
             bool visible = true;
             bool pressable = false;
             std::string group;  // the canvas it belongs to ("GameCanvas", "FailCanvas", ...)
+            int lines = 0;      // a text the back end has drawn: on how many lines; 0 otherwise
         };
         struct CardItem {
             int code = 0;

@@ -19,6 +19,11 @@ public:
     Color color = Color::Black();
     Alignment alignment = Alignment::Center;
     bool bold = false;
+    // A paragraph wraps at spaces to its box's width; any other text stays on one line, its size shrunk as
+    // far as needed to fit its box.
+    bool paragraph = false;
+    // Set by the back end that draws the text: the lines it was drawn on at the last frame (0: not drawn).
+    int renderedLines = 0;
 };
 
 class Image : public Component {

@@ -1,6 +1,7 @@
 # Every play script under tests/ (tests/.../AREA/scripts/NAME.play) is the test "play.AREA.NAME": the
 # command-line tool plays it in a fresh data folder, as a player would run it. Beside the script:
 #   - its first line may read `# exit code N` or `# exit code N, saying "TEXT"` (else it must pass, code 0);
+#   - one of its first three lines may read `# window WxH`: the game is laid out for that window;
 #   - NAME.save.json is the save file the game starts from;
 #   - NAME.checks.cmake runs afterwards with CLI and DATA set (the QA commands on what the script left).
 set(WP_PLAY_RUNNER ${CMAKE_CURRENT_LIST_DIR}/run_play.cmake)

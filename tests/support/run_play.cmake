@@ -8,7 +8,15 @@ if(EXISTS ${folder}/${name}.save.json)
   file(MAKE_DIRECTORY ${DATA})
   configure_file(${folder}/${name}.save.json ${DATA}/savedata.json COPYONLY)
 endif()
-execute_process(COMMAND ${CLI} play ${SCRIPT} --data-dir ${DATA} --resources ${RESOURCES}
+# A script that opens with `# window WxH` on one of its first lines is played laid out for that window.
+set(window_flag "")
+file(STRINGS ${SCRIPT} head LIMIT_COUNT 3)
+foreach(line IN LISTS head)
+  if(line MATCHES "^# window ([0-9]+x[0-9]+)")
+    set(window_flag --window ${CMAKE_MATCH_1})
+  endif()
+endforeach()
+execute_process(COMMAND ${CLI} play ${SCRIPT} --data-dir ${DATA} --resources ${RESOURCES} ${window_flag}
                 RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT code EQUAL EXPECTED)
   message(FATAL_ERROR "exit code ${code}, expected ${EXPECTED}\n${out}\n${err}")

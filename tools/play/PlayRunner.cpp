@@ -1,5 +1,7 @@
 #include "tools/play/PlayRunner.h"
 
+#include <cstdio>
+
 #include <fstream>
 #include <memory>
 #include <ostream>
@@ -28,6 +30,17 @@ std::optional<std::string> PlayRunner::ReadScript(const std::string& path, std::
     std::stringstream content;
     content << in.rdbuf();
     text = content.str();
+    return std::nullopt;
+}
+
+std::optional<std::string> PlayRunner::ParseWindow(const std::string& text, int& width, int& height) {
+    int w = 0, h = 0;
+    char x = 0, rest = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X') || w < 100 ||
+        h < 100 || w > 8192 || h > 8192)
+        return "--window wants WxH with each side from 100 to 8192 pixels, not '" + text + "'";
+    width = w;
+    height = h;
     return std::nullopt;
 }
 

@@ -46,6 +46,9 @@ public:
     // Reads a script file into `text`; the message when it cannot be read.
     static std::optional<std::string> ReadScript(const std::string& path, std::string& text);
 
+    // Reads a window size "WxH" (each side 100 to 8192 pixels); the message when it is not one.
+    static std::optional<std::string> ParseWindow(const std::string& text, int& width, int& height);
+
     // Boot options for a scripted run: a wall clock the script can move ("day next"), starting at the
     // machine's local time.
     static GameBoot::Options BootOptions();

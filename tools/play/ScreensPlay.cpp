@@ -1,6 +1,7 @@
 #include <string>
 
 #include "game/flow/GameSystem.h"
+#include "game/scenes/GameLayout.h"
 #include "game/screens/CompleteCanvas.h"
 #include "game/screens/FailCanvas.h"
 #include "game/stage/Door.h"
@@ -10,6 +11,8 @@
 #include "platform/Animator.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
+#include "platform/sdk/AdSimulator.h"
+#include "platform/sdk/LocalServices.h"
 #include "platform/ui/Widgets.h"
 #include "tools/play/PlayExtensions.h"
 #include "tools/play/PlaySession.h"
@@ -120,7 +123,33 @@ json CamerasSection(PlaySession&) {
 
 }  // namespace
 
+// What the window shows, as pixel rectangles: the cards on the table, every widget and the banner, the
+// figures; a text widget the renderer has drawn also says on how many lines.
+json LayoutSection(PlaySession& session) {
+    Engine& engine = session.engine();
+    const auto& ads = session.services().ads;
+    GameLayout::Report report = GameLayout::Describe(engine, ads && ads->bannerVisible());
+    auto rect = [](const Rect& r) { return json::array({r.x, r.y, r.width, r.height}); };
+    json cards = json::array(), widgets = json::array(), characters = json::array();
+    for (const auto& c : report.cards)
+        cards.push_back({{"code", c.code}, {"rect", rect(c.rect)}});
+    for (const auto& w : report.widgets) {
+        json item = {
+            {"name", w.name}, {"rect", rect(w.rect)}, {"visible", w.visible}, {"pressable", w.pressable}};
+        if (w.lines > 0)
+            item["lines"] = w.lines;
+        widgets.push_back(std::move(item));
+    }
+    for (const auto& f : report.characters)
+        characters.push_back({{"name", f.name}, {"rect", rect(f.rect)}});
+    return {{"window", json::array({report.width, report.height})},
+            {"cards", std::move(cards)},
+            {"widgets", std::move(widgets)},
+            {"characters", std::move(characters)}};
+}
+
 void RegisterScreensPlay(PlayExtensions& extensions) {
+    extensions.sections.emplace_back("layout", &LayoutSection);
     extensions.sections.emplace_back("screens", &ScreensSection);
     extensions.sections.emplace_back("levelText", &LevelTextSection);
     extensions.sections.emplace_back("badge", &BadgeSection);
