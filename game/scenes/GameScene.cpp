@@ -530,4 +530,12 @@ void GameScene::Build(Scene& scene) {
         layout.AddHudControl(*economy.control, GameLayout::HudSlot::Left);
 }
 
+Template<Card> GameScene::CardTemplate(const Resources& art) {
+    return wp::CardTemplate(art);
+}
+
+Template<Player> GameScene::PlayerTemplate(const Resources& art) {
+    return wp::PlayerTemplate(art);
+}
+
 }  // namespace wp

@@ -2,9 +2,14 @@
 // finger, result screens and effects, the hearts, the friend and the door.
 #pragma once
 
+#include "platform/Template.h"
+
 namespace wp {
 
+class Card;
 class Engine;
+class Player;
+class Resources;
 class Scene;
 
 class GameScene {
@@ -14,6 +19,11 @@ public:
     // Registers the scene builders and the named templates (particle effects) with the engine.
     static void Register(Engine& engine);
     static void Build(Scene& scene);
+
+    // The card and the avatar as the scene deals and dresses them, drawn with the meshes `art` holds (none in
+    // a headless run); `art` must outlive the templates. Tests build their cards and avatars from these.
+    static Template<Card> CardTemplate(const Resources& art);
+    static Template<Player> PlayerTemplate(const Resources& art);
 };
 
 }  // namespace wp

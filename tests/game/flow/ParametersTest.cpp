@@ -31,8 +31,6 @@ void WriteAsset(const std::filesystem::path& dir, const std::string& text) {
 
 class ParametersTest : public ::testing::Test {
 protected:
-    void SetUp() override { Parameters::Unload(); }
-    void TearDown() override { Parameters::Unload(); }
     Log log;
     TempFolder dir;
 };

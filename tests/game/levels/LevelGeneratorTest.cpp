@@ -7,6 +7,7 @@
 #include "game/levels/LevelData.h"
 #include "game/levels/LevelGenerator.h"
 #include "game/progress/SaveDataManager.h"
+#include "game/scenes/GameScene.h"
 #include "game/stage/Player.h"
 #include "platform/Engine.h"
 #include "tests/support/game/CardFixtures.h"
@@ -40,11 +41,10 @@ protected:
         : generator(engine.CreateObject("GameSystem").AddComponent<LevelGenerator>()),
           manager(engine.CreateObject("CardManager").AddComponent<CardManager>()) {
         SaveDataManager::saveData = std::make_unique<SaveData>();
-        generator.cardTemplate = test::CardTemplate();
-        generator.playerTemplates = {test::PlayerTemplate()};
+        generator.cardTemplate = GameScene::CardTemplate(engine.resources);
+        generator.playerTemplates = {GameScene::PlayerTemplate(engine.resources)};
         manager.Init();
     }
-    ~LevelGeneratorTest() override { SaveDataManager::saveData.reset(); }
 
     Codes DealtCodes() const {
         Codes out;

@@ -23,15 +23,12 @@ namespace wp::test {
 class EconomyGame {
 public:
     EconomyGame() : host({.dataDirectory = dir.path()}) {
-        // The shipped record, whatever another test of this program installed before.
-        Parameters::Unload();
         std::string error;
         GameBoot::Options options;
         options.wallClock = clock;
         if (!GameBoot::Boot(engine(), options, local, error))
             throw std::runtime_error("the game does not boot: " + error);
     }
-    ~EconomyGame() { Parameters::Unload(); }
 
     Engine& engine() { return host.engine(); }
 

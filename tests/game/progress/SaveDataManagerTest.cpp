@@ -63,14 +63,7 @@ std::vector<std::string> FilesStartingWith(const fs::path& dir, const std::strin
 
 class SaveDataManagerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        SetCatalogue(3, 2);
-        SaveDataManager::saveData.reset();
-    }
-    void TearDown() override {
-        SaveDataManager::saveData.reset();
-        Parameters::Unload();
-    }
+    void SetUp() override { SetCatalogue(3, 2); }
     fs::path file() const { return SaveDataManager::GetSaveDataFilePath(engine); }
     SaveData& record() { return *SaveDataManager::saveData; }
     SaveData Stored() { return SaveDataManager::Parse(ReadFile(file()), SaveData()).data; }

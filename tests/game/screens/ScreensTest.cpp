@@ -33,10 +33,7 @@ namespace {
 
 class ScreensTest : public ::testing::Test {
 protected:
-    ~ScreensTest() override {
-        Parameters::Unload();
-        Status::RC_AdsInterval = 30.0;
-    }
+    ~ScreensTest() override { Status::RC_AdsInterval = 30.0; }
 
     // Writes a save with `change` applied, starts the attempt with a rewarded video ready, and waits out the
     // memorizing phase.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/scenes/GameScene.h"
 #include "game/stage/LifeManager.h"
 #include "game/stage/Player.h"
 #include "platform/Animator.h"
@@ -17,8 +18,8 @@ class PlayerTest : public test::CardStageTest {
 protected:
     PlayerTest()
         : lives(test::MakeLifeManager(engine)),
-          player(
-              engine.Instantiate(test::PlayerTemplate(), {-1, 1.04f, 1.5f}, Quaternion::Euler(0, 180, 0))) {
+          player(engine.Instantiate(GameScene::PlayerTemplate(engine.resources), {-1, 1.04f, 1.5f},
+                                    Quaternion::Euler(0, 180, 0))) {
         player.Init(lives);
         host.Advance(1);  // the hearts have appeared
         Mark();

@@ -36,7 +36,6 @@ protected:
         Parameters::Set(q);
         SaveDataManager::saveData = std::make_unique<SaveData>();
     }
-    ~StagePropsTest() override { SaveDataManager::saveData.reset(); }
 
     static void ExpectRotation(const Transform& t, Vector3 euler) {
         EXPECT_NEAR(Quaternion::Angle(t.rotation(), Quaternion::Euler(euler)), 0, kTolerance)

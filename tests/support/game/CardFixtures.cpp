@@ -15,49 +15,6 @@
 
 namespace wp::test {
 
-Template<Card> CardTemplate() {
-    // One front material shared by every copy, as a scene asset would be: cards must colour private copies.
-    auto front = std::make_shared<Material>("CardFront");
-    return Template<Card>("Card", [front](SceneObject& root) -> Card& {
-        root.SetTag("Card");
-        auto& collider = root.AddComponent<BoxCollider>();
-        collider.size = {1, 1.4f, 0.1f};
-        SceneObject& body = root.CreateChild("card");
-        auto& frontRenderer = body.AddComponent<MeshRenderer>();
-        frontRenderer.sharedMaterials = {front};
-        SceneObject& picture = body.CreateChild("clothes");
-        auto& sprite = picture.AddComponent<SpriteRenderer>();
-        SceneObject& shadow = root.CreateChild("shadow");
-        auto& card = root.AddComponent<Card>();
-        card.card = Ref<SceneObject>(body);
-        card.shadow = Ref<SceneObject>(shadow);
-        card.cardFrontRenderer = Ref<MeshRenderer>(frontRenderer);
-        card.clothesSpriteRenderer = Ref<SpriteRenderer>(sprite);
-        return card;
-    });
-}
-
-Template<Player> PlayerTemplate(int garmentsPerSlot) {
-    auto skin = std::make_shared<Material>("Skin-Body");
-    auto cloth = std::make_shared<Material>("Cloth");
-    return Template<Player>("Player", [=](SceneObject& root) -> Player& {
-        auto& animator = root.AddComponent<Animator>();
-        animator.triggers = {"PutOn", "Cry", "GoOut", "Hug", "RunAway", "Fail0", "Fail1", "Fail2", "Idle"};
-        auto& player = root.AddComponent<Player>();
-        for (auto [slot, list] : {std::pair{"Tops", &player.tops}, std::pair{"Bottoms", &player.bottoms},
-                                  std::pair{"Shoes", &player.shoes}}) {
-            SceneObject& group = root.CreateChild(slot);
-            for (int k = 0; k < garmentsPerSlot; ++k) {
-                SceneObject& garment = group.CreateChild(std::string(slot) + std::to_string(k));
-                garment.AddComponent<SkinnedMeshRenderer>().sharedMaterials = {skin, cloth};
-                garment.SetActive(k == 0);
-                list->emplace_back(garment);
-            }
-        }
-        return player;
-    });
-}
-
 LifeManager& MakeLifeManager(Engine& engine, int count) {
     SceneObject& row = engine.CreateObject("Hearts");
     auto& lives = row.AddComponent<LifeManager>();
@@ -119,12 +76,6 @@ CardStageTest::CardStageTest()
         }));
     engine.scenes.Register("Stage", [](Scene&) {});
     engine.LoadSceneNow("Stage");
-    Status::Init();
-}
-
-CardStageTest::~CardStageTest() {
-    Status::Init();
-    Parameters::Unload();
 }
 
 Card& CardStageTest::MakeCard(int code, Vector3 position, Vector3 scale) {

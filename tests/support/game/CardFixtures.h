@@ -1,4 +1,5 @@
-// Minimal cards, avatars and hearts built from code, for tests and as a starting point for the scene set-up.
+// A stage for the card, matching and avatar tests: the scene's own card template on an empty scene, a tuning
+// record whose times name every moment of a timeline, and a lives row.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "game/flow/Parameters.h"
+#include "game/scenes/GameScene.h"
 #include "platform/Ref.h"
 #include "platform/TempFolder.h"
 #include "platform/Template.h"
@@ -25,15 +27,6 @@ class SceneObject;
 
 namespace test {
 
-// The card: a root tagged "Card" with a box collider and the Card, a child "card" (a mesh renderer with the
-// front material "CardFront" and, below it, a sprite renderer for the garment) and a child "shadow".
-Template<Card> CardTemplate();
-
-// The avatar: a root with an animator and the Player, and one group per slot ("Tops", "Bottoms", "Shoes")
-// holding `garmentsPerSlot` garment objects named like "Tops0". Object 0 of each slot is worn; every garment
-// has a skinned mesh renderer with the materials "Skin-Body" and "Cloth".
-Template<Player> PlayerTemplate(int garmentsPerSlot = 8);
-
 // The lives row: an object "Hearts" with a LifeManager and `count` hearts named "Heart0".., each with a
 // graphic "hart" at scale 0, in the scene's order.
 LifeManager& MakeLifeManager(Engine& engine, int count = 5);
@@ -47,7 +40,6 @@ Parameters CardTestParameters();
 class CardStageTest : public ::testing::Test {
 protected:
     CardStageTest();
-    ~CardStageTest() override;
 
     // A dealt card of `code` (kind x 100 + id) at `position`.
     Card& MakeCard(int code, Vector3 position = {}, Vector3 scale = Vector3::One());
@@ -65,7 +57,7 @@ protected:
     const Parameters& p;
 
 private:
-    Template<Card> cardTemplate_ = CardTemplate();
+    Template<Card> cardTemplate_ = GameScene::CardTemplate(engine.resources);
     double mark_ = 0;
 };
 

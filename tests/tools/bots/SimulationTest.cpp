@@ -10,17 +10,12 @@
 #include "game/progress/SaveDataManager.h"
 #include "platform/Engine.h"
 #include "platform/TempFolder.h"
+#include "tests/support/game/FreshGameState.h"
 #include "tools/bots/Simulate.h"
 #include "tools/play/PlaySession.h"
 
 namespace wp::bots {
 namespace {
-
-// The statics a previous game in this process left behind, as a fresh process has them.
-void FreshProcess() {
-    Status::isAnalyticsInitialized = false;
-    SaveDataManager::saveData.reset();
-}
 
 class NoDriver : public play::PlayDriver {
 public:
@@ -28,7 +23,7 @@ public:
 };
 
 std::vector<Simulation::Attempt> Play(const std::string& bot, int level, int runs, std::uint64_t seed = 7) {
-    FreshProcess();
+    test::FreshGameState::Reset();  // as a fresh worker process has it
     TempFolder dir;
     Simulation::Options o;
     o.bot = bot;
@@ -86,7 +81,7 @@ TEST(SimulationTest, RandomBotWinsLessOftenOnTwentyCardsThanOnSix) {
 // dump after each tap must be the same. The random bot loses too, so restarts are played as well.
 TEST(SimulationTest, SkippingFramesChangesNothingAPlayerCouldSee) {
     auto dumps = [](const std::string& bot, int level, bool skipping) {
-        FreshProcess();
+        test::FreshGameState::Reset();  // as a fresh worker process has it
         TempFolder dir;
         Simulation::Options o;
         o.bot = bot;
