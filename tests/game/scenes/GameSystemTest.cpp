@@ -24,8 +24,6 @@ namespace {
 
 class GameSystemTest : public ::testing::Test {
 protected:
-    ~GameSystemTest() override { Status::RC_EnableOpenAll = false; }
-
     // Writes a save with `change` applied, then starts the attempt and waits out the memorizing phase.
     template <class F>
     void StartWith(F change) {

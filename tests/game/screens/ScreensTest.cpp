@@ -33,8 +33,6 @@ namespace {
 
 class ScreensTest : public ::testing::Test {
 protected:
-    ~ScreensTest() override { Status::RC_AdsInterval = 30.0; }
-
     // Writes a save with `change` applied, starts the attempt with a rewarded video ready, and waits out the
     // memorizing phase.
     template <class F>

@@ -3,6 +3,7 @@
 #include "game/flow/Status.h"
 #include "game/services/AdsManager.h"
 #include "tests/game/services/ServiceFixture.h"
+#include "tests/support/game/FreshGameState.h"
 
 namespace wp::test {
 namespace {
@@ -31,7 +32,7 @@ TEST_F(AdsManagerTest, InterstitialWaitsStrictlyMoreThanTheInterval) {
     };
     for (const Case c : {Case{130.0, false}, Case{130.1, true}}) {
         SCOPED_TRACE(c.at);
-        ServiceFixture::ResetRunStatus();
+        test::FreshGameState::Reset();
         TempFolder d;
         headless::HeadlessHost h({.dataDirectory = d.path()});
         LocalServices services;
@@ -165,7 +166,7 @@ TEST_F(AdsManagerTest, RewardedCloseByOutcome) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ResetRunStatus();
+        test::FreshGameState::Reset();
         TempFolder d;
         headless::HeadlessHost h({.dataDirectory = d.path()});
         LocalServices services;
@@ -240,7 +241,7 @@ TEST_F(AdsManagerTest, ImpressionsWithoutRevenueOrAnalyticsAreNotReported) {
     };
     for (const Case c : {Case{"no revenue", false, true}, Case{"analytics off", true, false}}) {
         SCOPED_TRACE(c.name);
-        ResetRunStatus();
+        test::FreshGameState::Reset();
         TempFolder d;
         headless::HeadlessHost h({.dataDirectory = d.path()});
         LocalServices services;

@@ -16,9 +16,6 @@ using RewardedType = AdsManager::RewardedType;
 // The close step's dispatch to the hint button of a running level.
 class AdsRewardDispatchTest : public ::testing::Test {
 protected:
-    AdsRewardDispatchTest() { ServiceFixture::ResetRunStatus(); }
-    ~AdsRewardDispatchTest() override { ServiceFixture::ResetRunStatus(); }
-
     void StartLevel() {
         game.Start();
         const Parameters& p = Parameters::Entity();

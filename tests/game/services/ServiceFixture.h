@@ -18,18 +18,10 @@ namespace wp::test {
 
 class ServiceFixture : public ::testing::Test {
 public:
-    // The run-time status as a fresh process has it; tests share one process.
-    static void ResetRunStatus() {
-        Status::Init();
-        Status::isAnalyticsInitialized = false;
-        Status::ResetRemoteValues();
-    }
-
 protected:
     static constexpr const char* kScene = "Services";
 
     ServiceFixture() {
-        ResetRunStatus();
         GameBoot::Options options;
         options.wallClock = clock;
         std::string error;
@@ -37,7 +29,6 @@ protected:
             ADD_FAILURE() << "the game does not boot: " << error;
         engine().scenes.Register(kScene, [](Scene& scene) { ServiceObjects::Build(scene); });
     }
-    ~ServiceFixture() override { ResetRunStatus(); }
 
     Engine& engine() { return host.engine(); }
 

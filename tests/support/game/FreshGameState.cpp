@@ -19,6 +19,7 @@ namespace wp::test {
 void FreshGameState::Reset() {
     Status::Init();
     Status::isAnalyticsInitialized = false;
+    Status::ResetRemoteValues();
     SaveDataManager::saveData.reset();
     Parameters::Unload();
     // An instance whose object is gone reads as none already; a test's engine may still be alive in a
