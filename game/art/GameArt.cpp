@@ -562,6 +562,15 @@ void RegisterIcons(Resources& r) {
                         p.Ellipse(0.5f, 0.5f, 0.3f, 0.17f, w);
                         p.Ellipse(0.5f, 0.5f, 0.1f, 0.1f, Painter::Solid(Hex(0x7D4FB5)));
                     }));
+    // The mark of a button that plays a video: a dark screen with a white play sign, ringed in white so that it
+    // reads on any button colour.
+    {
+        Painter p(64, 48);
+        p.Rect(0.0f, 0.0f, 1.0f, 1.0f, Painter::Solid(kWhite));
+        p.Rect(0.08f, 0.1f, 0.84f, 0.8f, Painter::Solid(Hex(0x2B2238)));
+        p.Polygon({{0.38f, 0.28f}, {0.68f, 0.5f}, {0.38f, 0.72f}}, Painter::Solid(kWhite));
+        r.RegisterImage("VideoMark", p.Take());
+    }
     // Skip: two chevrons forward.
     r.RegisterImage("SkipIcon", Icon(0x3E9E5A, [](Painter& p, const Paint& w) {
                         p.Polygon({{0.26f, 0.28f}, {0.5f, 0.5f}, {0.26f, 0.72f}}, w);

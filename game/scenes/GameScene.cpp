@@ -34,6 +34,7 @@
 #include "game/screens/PlayHardLevelButton.h"
 #include "game/screens/RefreshButton.h"
 #include "game/screens/RestartTextButton.h"
+#include "game/screens/RewardedAid.h"
 #include "game/screens/ShowHardLevelDialogButton.h"
 #include "game/screens/TapToNextTextButton.h"
 #include "game/stage/CameraPosition.h"
@@ -203,6 +204,33 @@ T& ButtonWidget(SceneObject& o, const std::string& sprite, const std::string& ca
     return behaviour;
 }
 
+// The notice a press on a video button gets while no video can be shown: a dark pill above the banner.
+SceneObject& VideoNotice(SceneObject& canvas) {
+    SceneObject& content = UiLayout::AboveBanner(canvas);
+    SceneObject& notice = UiLayout::Widget(content, "videoNotice", {0.5f, 0}, {0, 80}, {640, 84});
+    auto& ground = notice.AddComponent<Image>();
+    ground.sprite = "LabelGround";
+    ground.color = {1, 1, 1, 0.95f};
+    SceneObject& words = UiLayout::Stretched(notice, "label");
+    UiLayout::Label(words, RewardedAid::kNoVideo, 30, Color::White());
+    notice.SetActive(false);
+    return notice;
+}
+
+// Gives a button that plays a rewarded video its mark, its dimming while no video is there and its notice.
+void VideoAid(SceneObject& button, SceneObject& notice, Vector2 markAnchor, Vector2 markPosition) {
+    UiLayout::Widget(button, "videoMark", markAnchor, markPosition, {40, 30}).AddComponent<Image>().sprite =
+        "VideoMark";
+    auto& aid = button.AddComponent<RewardedAid>();
+    aid.notice = Ref<SceneObject>(notice);
+    // Ahead of the button's own handler, which starts the video and so takes it out of the available ones.
+    auto& handlers = button.GetComponent<Button>()->onClick;
+    handlers.insert(handlers.begin(), [target = Ref<RewardedAid>(aid)] {
+        if (target)
+            target->OnPressed();
+    });
+}
+
 // The dialogs no flow opens yet, laid out inactive so that they have their place.
 void EmptyDialogs(SceneObject& hud) {
     SceneObject& hardCanvas = UiLayout::Widget(hud, "HardLevelCanvas", {0.5f, 0.5f}, {}, {720, 1280});
@@ -297,6 +325,10 @@ HudParts BuildHud(Scene& scene) {
     gameCanvas.skipButton = Ref<SkipButton>(skip);
     skip.sceneObject().AddComponent<HiddenBehindResult>();
 
+    SceneObject& notice = VideoNotice(hud);
+    VideoAid(hint.sceneObject(), notice, {1, 1}, {-10, -8});
+    VideoAid(skip.sceneObject(), notice, {1, 1}, {-10, -8});
+
     parts.controls = {{refresh.GetComponent<RectTransform>(), GameLayout::HudSlot::Left},
                       {label.GetComponent<RectTransform>(), GameLayout::HudSlot::Center},
                       {shop.GetComponent<RectTransform>(), GameLayout::HudSlot::Right}};
@@ -368,10 +400,11 @@ Template<FailCanvas> FailCanvasTemplate() {
         UiLayout::Label(title, "FAILED...", 88, {0.32f, 0.2f, 0.36f, 1});
         screen.failText = Ref<FailText>(title.AddComponent<FailText>());
 
-        SceneObject& heart = UiLayout::Widget(content, "heart", {0.5f, 0.4f}, {}, {460, 120});
+        SceneObject& heart = UiLayout::Widget(content, "heart", {0.5f, 0.4f}, {}, {540, 120});
         screen.getHeartButton =
             Ref<GetHeartButton>(ButtonWidget(heart, "Button", "ONE MORE HEART", &GetHeartButton::OnGetHeart));
         heart.transform().SetLocalScale(Vector3::Zero());  // grows in after its delay
+        VideoAid(heart, VideoNotice(root), {0, 0.5f}, {36, 0});
 
         SceneObject& restart = UiLayout::Widget(content, "restart", {0.5f, 0.25f}, {}, {360, 100});
         screen.restartTextButton =
