@@ -53,6 +53,8 @@ bool DesktopHost::Open(const Options& options, std::string& error) {
     // A phone has no mouse: touches must not be turned into mouse presses twice, nor the reverse.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // A click that brings the window back into focus is also a click on the game, as a tap on a phone is.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("no video: ") + SDL_GetError();
         return false;
@@ -88,8 +90,7 @@ bool DesktopHost::Open(const Options& options, std::string& error) {
         error = "OpenGL " + std::to_string(epoxy_gl_version()) + " is older than 3.3";
         return false;
     }
-    renderer_ =
-        std::make_unique<GlRenderer>(engine_->log, std::make_unique<TtfTextRasterizer>(engine_->log));
+    renderer_ = std::make_unique<GlRenderer>(engine_->log, std::make_unique<TtfTextRasterizer>(engine_->log));
     if (!renderer_->ok()) {
         error = "the renderer's shaders do not build";
         return false;
@@ -122,11 +123,25 @@ void DesktopHost::PointerDown(float x, float y) {
     // A press on an overlay is the overlay's alone: on a phone the service's screen lies over the app. A
     // press on a button or toggle presses it and, as a touch on a phone does, still reaches the game's
     // pointer.
-    pointerOnOverlay_ = overlay.Press(engine_->clock.time, {x, y}, engine_->screen.width, engine_->screen.height);
+    pointerOnOverlay_ =
+        overlay.Press(engine_->clock.time, {x, y}, engine_->screen.width, engine_->screen.height);
     if (pointerOnOverlay_)
         return;
     PressWidgetAt(x, y);
     engine_->PointerDown({x, y});
+}
+
+void DesktopHost::ToggleFullscreen() {
+    if (!window_)
+        return;
+    const bool full = (SDL_GetWindowFlags(Win(window_)) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (SDL_SetWindowFullscreen(Win(window_), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        engine_->log.Warning(std::string("Fullscreen cannot be switched: ") + SDL_GetError());
+    UpdateScreenSize();
+}
+
+bool DesktopHost::fullscreen() const {
+    return window_ && (SDL_GetWindowFlags(Win(window_)) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
 bool DesktopHost::PumpEvents() {
@@ -145,6 +160,13 @@ bool DesktopHost::PumpEvents() {
                 quit_ = true;
                 break;
             case SDL_KEYDOWN:
+                // F11 and Alt+Enter switch between the window and the whole screen; the layout follows the
+                // size change that comes of it.
+                if (!e.key.repeat && (e.key.keysym.sym == SDLK_F11 || (e.key.keysym.sym == SDLK_RETURN &&
+                                                                       (e.key.keysym.mod & KMOD_ALT) != 0))) {
+                    ToggleFullscreen();
+                    break;
+                }
                 if (e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat) {
                     if (onBack)
                         onBack();

@@ -4,7 +4,8 @@
 // Back-end rule of this file: the window is the phone's screen. The left mouse button and the first touch are
 // the primary pointer, in drawable pixels (HiDPI-correct); a press on a button or toggle presses it and is
 // still the game's press, as on a phone; a press on a service overlay is the overlay's alone; focus gained or
-// lost is a focus event; minimising pauses and restoring resumes; Esc goes to `onBack`. When nothing has
+// lost is a focus event, and the click that gives the focus back is a press as well; minimising pauses and
+// restoring resumes; Esc goes to `onBack`; F11 and Alt+Enter switch the whole screen on and off. When nothing has
 // happened for a moment and nothing moves, it draws nothing and sleeps until input or the engine's next due
 // time; the next event is drawn in the very next frame.
 #pragma once
@@ -61,6 +62,10 @@ public:
     // The last drawn frame's pixels, rows from the top.
     Bitmap ReadPixels() const;
     int drawCalls() const;
+
+    // Switches between the window and the whole screen (F11, Alt+Enter).
+    void ToggleFullscreen();
+    bool fullscreen() const;
 
     // Presses the topmost button or toggle under a screen point (drawable pixels); false when none is there.
     bool PressWidgetAt(float x, float y);

@@ -259,6 +259,27 @@ TEST_F(ScreenshotTest, APressOnAHudButtonAlsoReachesTheGamesPointer) {
     EXPECT_NEAR(game.engine().pointer.position.y, at.y, 1);
 }
 
+// F11 and Alt+Enter switch the whole screen on and off, and the game is laid out for the new size.
+TEST_F(ScreenshotTest, FullscreenSwitchesBothWaysAndTheLayoutFollows) {
+    const Screen before = game.engine().screen;
+    host->ToggleFullscreen();
+    if (!host->fullscreen())
+        GTEST_SKIP() << "this video driver has no whole-screen mode";
+    host->Draw();
+    game.Wait(0.05);
+    const Screen& now = game.engine().screen;
+    Rect banner{0, static_cast<float>(now.height) - Screen::BannerHeight(now.width, now.height),
+                static_cast<float>(now.width), 0};
+    Vector3 card = OnCard(*game.FindCard(201), {});
+    EXPECT_LT(card.y, banner.y);
+    host->ToggleFullscreen();
+    EXPECT_FALSE(host->fullscreen());
+    host->Draw();
+    game.Wait(0.05);
+    EXPECT_EQ(game.engine().screen.width, before.width);
+    EXPECT_EQ(game.engine().screen.height, before.height);
+}
+
 // A matched card ends its flight where the stage camera shows the avatar's matching piece, so that the two
 // cameras' pictures meet.
 TEST_F(ScreenshotTest, AMatchedCardLandsOnTheAvatarsMatchingPiece) {
