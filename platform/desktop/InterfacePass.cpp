@@ -55,12 +55,21 @@ void InterfacePass::DrawRect(const Rect& r, Color c, unsigned texture) {
     gl_->DrawQuad();
 }
 
-void InterfacePass::DrawText(const std::string& text, int px, bool bold, const Rect& box, Align align,
-                             Color color) {
-    const GlResources::TextTexture* t =
-        gl_->TextFor(text, px, bold, std::max(1, static_cast<int>(box.width)));
+int InterfacePass::DrawText(const std::string& text, int px, bool bold, const Rect& box, Align align,
+                            Color color, bool paragraph) {
+    const GlResources::TextTexture* t = nullptr;
+    if (paragraph) {
+        t = gl_->TextFor(text, px, bold, std::max(1, static_cast<int>(box.width)));
+    } else {
+        // One line, never broken: a text too wide for its box is drawn smaller until it fits.
+        t = gl_->TextFor(text, px, bold, 0);
+        for (int tries = 0; t && tries < 4 && static_cast<float>(t->width) > box.width && px > 6; ++tries) {
+            px = std::max(6, static_cast<int>(static_cast<float>(px) * box.width / static_cast<float>(t->width)));
+            t = gl_->TextFor(text, px, bold, 0);
+        }
+    }
     if (!t)
-        return;
+        return 0;
     const float tw = static_cast<float>(t->width), th = static_cast<float>(t->height);
     float x = box.x;
     if (align == Align::Center)
@@ -68,6 +77,8 @@ void InterfacePass::DrawText(const std::string& text, int px, bool bold, const R
     if (align == Align::Right)
         x = box.x + box.width - tw;
     DrawRect({std::round(x), std::round(box.y + (box.height - th) / 2), tw, th}, color, t->id);
+    // The font's line advance is a little more than its size.
+    return paragraph ? std::max(1, static_cast<int>(std::lround(th / (static_cast<float>(px) * 1.17f)))) : 1;
 }
 
 void InterfacePass::DrawWidgets(SceneObject& o, float scale) {
@@ -107,7 +118,7 @@ void InterfacePass::DrawWidgets(SceneObject& o, float scale) {
             Align align = label->alignment == Text::Alignment::Center  ? Align::Center
                           : label->alignment == Text::Alignment::Right ? Align::Right
                                                                        : Align::Left;
-            DrawText(label->text, px, label->bold, r, align, label->color);
+            label->renderedLines = DrawText(label->text, px, label->bold, r, align, label->color, label->paragraph);
         }
     }
     for (const auto& ch : o.children())

@@ -33,9 +33,11 @@ private:
     void DrawWidgets(SceneObject& o, float scale);
     void DrawRect(const Rect& r, Color c, unsigned texture);
     enum class Align { Left, Center, Right };
-    // Text of `px` pixels in `box`: wrapped to its width, centred in its height, placed in its width by
-    // `align`.
-    void DrawText(const std::string& text, int px, bool bold, const Rect& box, Align align, Color color);
+    // Text of `px` pixels in `box`, centred in its height, placed in its width by `align`.
+    // Draws a text in its box: a paragraph wraps at the box's width, any other text stays on one line and is
+    // drawn smaller when it would not fit. Returns the lines drawn (0: nothing drawn).
+    int DrawText(const std::string& text, int px, bool bold, const Rect& box, Align align, Color color,
+                 bool paragraph = false);
 
     GlResources* gl_;
     Engine* engine_ = nullptr;
