@@ -27,9 +27,7 @@ protected:
     // Writes a save with `change` applied, then starts the attempt and waits out the memorizing phase.
     template <class F>
     void StartWith(F change) {
-        SaveDataManager::Load(game.engine());
-        change(*SaveDataManager::saveData);
-        SaveDataManager::Save(game.engine());
+        game.WriteSave(change);
         game.Start();
         const Parameters& p = Parameters::Entity();
         game.Wait(p.cardMemoryDelayTime + p.cardFlipTime + p.cardMemoryTime + p.cardUndoTime);

@@ -39,7 +39,7 @@ TEST(HintBot, RandomTapsAndHintsNeverLeaveTheTableBlocked) {
     long judged = 0, hints = 0;
     for (int seed = 1; seed <= kSeeds; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        test::HeadlessGame game(static_cast<std::uint64_t>(seed));
+        test::HeadlessGame game({.seed = static_cast<std::uint64_t>(seed)});
         std::mt19937 bot(static_cast<unsigned>(seed));
         SaveDataManager::Load(game.engine());
         game.Start();

@@ -37,9 +37,7 @@ protected:
     // memorizing phase.
     template <class F>
     void StartWith(F change) {
-        SaveDataManager::Load(engine());
-        change(*SaveDataManager::saveData);
-        SaveDataManager::Save(engine());
+        game.WriteSave(change);
         game.local.ads->Init("key", {});
         game.local.ads->LoadRewardedVideo();
         game.Start();
@@ -52,16 +50,8 @@ protected:
     }
     Engine& engine() { return game.engine(); }
     static const Parameters& p() { return Parameters::Entity(); }
-    SceneObject& Object(const char* name) {
-        SceneObject* o = engine().Find(name);
-        EXPECT_NE(o, nullptr) << name;
-        return *o;
-    }
-    bool Press(const char* name) {
-        bool pressed = Object(name).GetComponent<Button>()->Press();
-        game.host.Step(0);
-        return pressed;
-    }
+    SceneObject& Object(const char* name) { return game.Object(name); }
+    bool Press(const char* name) { return game.Press(name); }
     // Taps wrong pairs until the level fails; the deciding tap is the last one, made now.
     void FailLevel() {
         while (!Status::isDisplayedResult) {
@@ -72,7 +62,7 @@ protected:
             ASSERT_TRUE(game.TapCard(101));
         }
     }
-    int Events(const char* name) { return static_cast<int>(game.local.analytics->EventsNamed(name).size()); }
+    int Events(const char* name) { return game.Events(name); }
 
     test::HeadlessGame game;
 };

@@ -3,7 +3,6 @@
 #include "game/flow/Status.h"
 #include "game/services/AdsManager.h"
 #include "tests/game/services/ServiceFixture.h"
-#include "tests/support/game/FreshGameState.h"
 
 namespace wp::test {
 namespace {
@@ -32,13 +31,9 @@ TEST_F(AdsManagerTest, InterstitialWaitsStrictlyMoreThanTheInterval) {
     };
     for (const Case c : {Case{130.0, false}, Case{130.1, true}}) {
         SCOPED_TRACE(c.at);
-        test::FreshGameState::Reset();
-        TempFolder d;
-        headless::HeadlessHost h({.dataDirectory = d.path()});
-        LocalServices services;
-        std::string error;
-        ASSERT_TRUE(GameBoot::Boot(h.engine(), {}, services, error)) << error;
-        h.engine().scenes.Register(kScene, [](Scene& scene) { ServiceObjects::Build(scene); });
+        const auto fresh = FreshGame();
+        headless::HeadlessHost& h = fresh->host;
+        LocalServices& services = fresh->local;
         SaveDataManager::Load(h.engine());
         h.engine().LoadSceneNow(kScene);
         h.Advance(100.0);
@@ -166,13 +161,9 @@ TEST_F(AdsManagerTest, RewardedCloseByOutcome) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        test::FreshGameState::Reset();
-        TempFolder d;
-        headless::HeadlessHost h({.dataDirectory = d.path()});
-        LocalServices services;
-        std::string error;
-        ASSERT_TRUE(GameBoot::Boot(h.engine(), {}, services, error)) << error;
-        h.engine().scenes.Register(kScene, [](Scene& scene) { ServiceObjects::Build(scene); });
+        const auto fresh = FreshGame();
+        headless::HeadlessHost& h = fresh->host;
+        LocalServices& services = fresh->local;
         SaveDataManager::Load(h.engine());
         h.engine().LoadSceneNow(kScene);
         h.Advance(40.0);
@@ -241,13 +232,9 @@ TEST_F(AdsManagerTest, ImpressionsWithoutRevenueOrAnalyticsAreNotReported) {
     };
     for (const Case c : {Case{"no revenue", false, true}, Case{"analytics off", true, false}}) {
         SCOPED_TRACE(c.name);
-        test::FreshGameState::Reset();
-        TempFolder d;
-        headless::HeadlessHost h({.dataDirectory = d.path()});
-        LocalServices services;
-        std::string error;
-        ASSERT_TRUE(GameBoot::Boot(h.engine(), {}, services, error)) << error;
-        h.engine().scenes.Register(kScene, [](Scene& scene) { ServiceObjects::Build(scene); });
+        const auto fresh = FreshGame();
+        headless::HeadlessHost& h = fresh->host;
+        LocalServices& services = fresh->local;
         if (!c.revenue)
             services.ads->SetImpressionRevenue(std::nullopt);
         if (!c.analyticsReady)

@@ -8,29 +8,19 @@
 
 #include "game/flow/Status.h"
 #include "game/progress/SaveDataManager.h"
-#include "game/scenes/GameBoot.h"
 #include "game/scenes/ServiceObjects.h"
-#include "platform/TempFolder.h"
-#include "platform/headless/HeadlessHost.h"
-#include "platform/sdk/ManualWallClock.h"
+#include "tests/support/game/FreshGameState.h"
+#include "tests/support/game/HeadlessGame.h"
 
 namespace wp::test {
 
-class ServiceFixture : public ::testing::Test {
-public:
+class ServiceFixture : public ::testing::Test, public HeadlessGame {
 protected:
     static constexpr const char* kScene = "Services";
 
-    ServiceFixture() {
-        GameBoot::Options options;
-        options.wallClock = clock;
-        std::string error;
-        if (!GameBoot::Boot(engine(), options, local, error))
-            ADD_FAILURE() << "the game does not boot: " << error;
+    ServiceFixture() : HeadlessGame({.wallTime = CalendarTime{2024, 3, 5, 8, 0, 0}}) {
         engine().scenes.Register(kScene, [](Scene& scene) { ServiceObjects::Build(scene); });
     }
-
-    Engine& engine() { return host.engine(); }
 
     // Loads the services-only scene (with the save loaded, as a scene's controller would) and runs frames
     // until the start-up completions have landed.
@@ -46,14 +36,16 @@ protected:
             host.Step(0);
         }
     }
+    // Another game, booted afresh on the machine's clock with the process-wide state as a fresh process has
+    // it, for one case of a table.
+    static std::unique_ptr<HeadlessGame> FreshGame() {
+        FreshGameState::Reset();
+        auto game = std::make_unique<HeadlessGame>();
+        game->engine().scenes.Register(kScene, [](Scene& scene) { ServiceObjects::Build(scene); });
+        return game;
+    }
     // Advances the game clock to exactly `time` seconds.
     void AdvanceTo(double time) { host.Advance(time - engine().clock.time); }
-
-    TempFolder dir;
-    headless::HeadlessHost host{{.dataDirectory = dir.path()}};
-    std::shared_ptr<ManualWallClock> clock =
-        std::make_shared<ManualWallClock>(CalendarTime{2024, 3, 5, 8, 0, 0});
-    LocalServices local;
 };
 
 }  // namespace wp::test
