@@ -71,6 +71,7 @@ public:
             std::this_thread::sleep_until(paceFrom_ + std::chrono::duration_cast<WallTime::duration>(played_));
         }
     }
+    void Draw() override { host_.Draw(); }
     std::string Shot(const std::string& name) override {
         if (shotDir_.empty())
             return "no --screenshot-dir for '" + name + "'";

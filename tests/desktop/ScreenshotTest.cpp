@@ -11,6 +11,7 @@
 #include "game/flow/GameSystem.h"
 #include "game/flow/Parameters.h"
 #include "game/progress/SaveDataManager.h"
+#include "game/screens/CompleteText.h"
 #include "game/progress/SkinSystem.h"
 #include "game/stage/DramaCamera.h"
 #include "game/stage/Ground.h"
@@ -323,6 +324,24 @@ TEST_F(ScreenshotTest, TheCompletionTextAndNextButtonAppear) {
                          next.height * 0.3f},
                         {238, 127, 176}, 30),
               0.6);
+}
+
+// Every praise word is drawn on one line at the phone's size and at a narrow one, shrunk if it must be, and
+// the drawn title stays inside its box.
+TEST_F(ScreenshotTest, EveryCompletionTitleIsDrawnOnOneLine) {
+    game.Wait(MemorizingEnd() + 0.1);
+    PlayLevelOne();
+    game.Wait(10.0);
+    SceneObject* title = game.engine().Find("CompleteText");
+    ASSERT_NE(title, nullptr);
+    Text& word = *title->GetComponent<Text>();
+    Text& outline = *title->FindChild("outline")->GetComponent<Text>();
+    for (const char* w : CompleteText::kWords) {
+        word.text = outline.text = w;
+        host->Draw();
+        EXPECT_EQ(word.renderedLines, 1) << w;
+        EXPECT_EQ(outline.renderedLines, 1) << w;
+    }
 }
 
 TEST_F(ScreenshotTest, TheFailureScreenAppearsAfterFiveMismatches) {

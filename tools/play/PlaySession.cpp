@@ -158,6 +158,7 @@ ordered_json StatusSection() {
 }  // namespace
 
 json PlaySession::Dump(bool markLogRead) {
+    driver_.Draw();
     ordered_json d;
     d["time"] = engine_.clock.time;
     d["scene"] = engine_.activeScene() ? engine_.activeScene()->name() : "";

@@ -27,6 +27,9 @@ public:
     virtual void Frame(double deltaTime) = 0;
     // Writes a picture of the current frame named `name`; "" when done, else what went wrong.
     virtual std::string Shot(const std::string& name) { return "no renderer to take '" + name + "' with"; }
+    // Draws the current frame where the front end draws, before the state is dumped, so that what the dump
+    // says of the drawing (a text's lines) is of this frame. Nothing without a renderer.
+    virtual void Draw() {}
 };
 
 class PlaySession {
