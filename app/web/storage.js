@@ -30,6 +30,8 @@ Module.preRun.push(function () {
     Promise.resolve().then(sync);
   }
   Module.wpSync = sync;
+  // True when everything written has reached IndexedDB (for the page's tests).
+  Module.wpStorageIdle = function () { return !syncing && !scheduled && !again; };
   var write = FS.write, close = FS.close, rename = FS.rename, unlink = FS.unlink;
   FS.write = function (stream) { var n = write.apply(FS, arguments); changed(stream.path); return n; };
   FS.close = function (stream) { var path = stream.path; close.apply(FS, arguments); changed(path); };

@@ -12,26 +12,34 @@ constexpr float kMusicGain = 0.45f;  // the music sits under the effects, as on 
 constexpr int kBlock = 2048;         // samples a callback mixes: about 46 ms
 
 // clang-format off
-// 1 when the page can make sound. The processor asks the mixer for every block on the page's thread.
+// 1 when the page can make sound. The context is made at the player's first touch, click or key (a page may
+// not start one before); its processor asks the mixer for every block on the page's thread.
 EM_JS(int, wp_audio_open, (void* audio, int rate, int block, float* buffer), {
     var Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) return 0;
-    var ctx;
-    try { ctx = new Context({sampleRate: rate}); } catch (e) {
-        try { ctx = new Context(); } catch (e2) { return 0; }
-    }
-    var node = ctx.createScriptProcessor(block, 0, 1);
-    node.onaudioprocess = function(event) {
-        var out = event.outputBuffer.getChannelData(0);
-        Module._wp_audio_fill(audio, buffer, out.length);
-        out.set(HEAPF32.subarray(buffer >> 2, (buffer >> 2) + out.length));
+    Module.wpAudio = null;
+    var start = function() {
+        if (Module.wpAudio) {
+            if (Module.wpAudio.context.state != 'running' && !Module.wpAudioPaused) Module.wpAudio.context.resume();
+            return;
+        }
+        var ctx;
+        try { ctx = new Context({sampleRate: rate}); } catch (e) {
+            try { ctx = new Context(); } catch (e2) { return; }
+        }
+        var node = ctx.createScriptProcessor(block, 0, 1);
+        node.onaudioprocess = function(event) {
+            var out = event.outputBuffer.getChannelData(0);
+            Module._wp_audio_fill(audio, buffer, out.length);
+            out.set(HEAPF32.subarray(buffer >> 2, (buffer >> 2) + out.length));
+        };
+        node.connect(ctx.destination);
+        Module.wpAudio = {context: ctx, node: node};
     };
-    node.connect(ctx.destination);
-    var resume = function() { if (ctx.state != 'running' && !Module.wpAudioPaused) ctx.resume(); };
+    Module.wpAudioStart = start;
     ['pointerdown', 'touchend', 'keydown'].forEach(function(name) {
-        window.addEventListener(name, resume, {capture: true, passive: true});
+        window.addEventListener(name, start, {capture: true, passive: true});
     });
-    Module.wpAudio = {context: ctx, node: node};
     return 1;
 });
 
@@ -42,6 +50,9 @@ EM_JS(void, wp_audio_pause, (int paused), {
 });
 
 EM_JS(void, wp_audio_close, (), {
+    ['pointerdown', 'touchend', 'keydown'].forEach(function(name) {
+        window.removeEventListener(name, Module.wpAudioStart, {capture: true});
+    });
     if (!Module.wpAudio) return;
     Module.wpAudio.node.onaudioprocess = null;
     Module.wpAudio.node.disconnect();

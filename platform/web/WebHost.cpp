@@ -170,7 +170,8 @@ void WebHost::UpdateScreenSize() {
 void WebHost::PointerDown(float x, float y) {
     x *= static_cast<float>(ratio_);
     y *= static_cast<float>(ratio_);
-    pointerOnOverlay_ = overlay.Press(engine_.clock.time, {x, y}, engine_.screen.width);
+    pointerOnOverlay_ =
+        overlay.Press(engine_.clock.time, {x, y}, engine_.screen.width, engine_.screen.height);
     if (pointerOnOverlay_)
         return;
     desktop::PressTopWidget(engine_, {x, y});

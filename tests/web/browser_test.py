@@ -1,0 +1,306 @@
+#!/usr/bin/env python3
+"""The game in a real browser: headless Chromium, driven through chromedriver, plays the built site served on
+127.0.0.1. What it proves, in order:
+  - the page starts without console errors and draws its first frame;
+  - level 1 is played to its completion by mouse clicks (one profile) and by finger touches (another);
+  - after a reload and after a browser restart on the same profile the game is on level 2;
+  - a second profile starts fresh;
+  - the day's coins buy a floor in the shop (pressed by touches: a touch counts once, or the shop's switch
+    would turn twice), and the next game scene lays that floor;
+  - the face-down table looks as the desktop game's does at the same size (when --desktop is given);
+  - with the server gone the service worker still starts the game.
+Usage: browser_test.py --site build/web/site [--desktop build/release/app/desktop/wardrobe-pairs] [--out DIR]
+"""
+
+import argparse
+import functools
+import http.server
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import png  # noqa: E402
+from webdriver import Driver, WebDriverError  # noqa: E402
+
+WIDTH, HEIGHT = 390, 844  # a phone held upright, in CSS pixels
+
+
+class Failure(Exception):
+    pass
+
+
+class Site:
+    """The built site on a static server of 127.0.0.1, on a thread of this process."""
+
+    def __init__(self, folder):
+        handler = functools.partial(Quiet, directory=folder)
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.url = f"http://127.0.0.1:{self.server.server_address[1]}/"
+        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
+        self.thread.start()
+
+    def stop(self):
+        self.server.shutdown()
+        self.server.server_close()
+
+
+class Quiet(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm",
+                      ".webmanifest": "application/manifest+json", ".js": "text/javascript"}
+
+    def log_message(self, *args):
+        pass
+
+
+def step(text):
+    print(f"browser test: {text}", flush=True)
+
+
+def wait_for(what, predicate, timeout=60, every=0.1):
+    deadline = time.time() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.time() > deadline:
+            raise Failure(f"timed out after {timeout} s waiting for {what}")
+        time.sleep(every)
+
+
+class Game:
+    """The game in one browser window."""
+
+    def __init__(self, browser):
+        self.b = browser
+
+    def state(self):
+        text = self.b.run("return (window.Module && Module._wp_probe && window.wpFirstFrameMs !== undefined)"
+                          " ? Module.UTF8ToString(Module._wp_probe()) : null")
+        return json.loads(text) if text else None
+
+    def started(self, timeout=60):
+        state = wait_for("the game's first frame", self.state, timeout)
+        self.check_console()
+        return state
+
+    def check_console(self):
+        lines = self.b.console()
+        self.b.lines.extend(lines)
+        errors = [m for level, m in lines if level == "SEVERE"]
+        if errors:
+            raise Failure("console errors:\n  " + "\n  ".join(errors))
+
+    def press_at(self, x, y, kind):
+        self.b.press(x, y, kind)
+
+    def press(self, name, kind="mouse", timeout=20):
+        def find():
+            s = self.state()
+            for w in s["widgets"] if s else []:
+                if w["name"] == name:
+                    return w
+            return None
+        try:
+            w = wait_for(f"the button '{name}'", find, timeout)
+        except Failure as e:
+            s = self.state() or {}
+            raise Failure(f"{e}; the page shows {[w['name'] for w in s.get('widgets', [])]}") from None
+        self.press_at(w["x"], w["y"], kind)
+
+    def saved_level(self):
+        return self.state()["save"]["achievedLevel"]
+
+    def storage_settled(self):
+        wait_for("the data folder to reach IndexedDB", lambda: self.b.run("return Module.wpStorageIdle()"), 20)
+
+    def play_level(self, kind):
+        """Plays the level on the table to its completion, pair by pair, pressing where each card shows."""
+        start = self.saved_level()
+        wait_for("the memorizing to end", lambda: not self.state()["status"]["isMemorizing"], 30)
+        for _ in range(40):
+            s = self.state()
+            if s["save"]["achievedLevel"] > start:
+                return
+            if s["status"]["isCheckingAnswer"] or s["status"]["isMemorizing"]:
+                time.sleep(0.1)
+                continue
+            ratio = s["ratio"]
+            down = {}
+            for c in s["level"]["cards"] if s["level"] else []:
+                if c["active"] and not c["isOpen"]:
+                    down.setdefault(c["code"], []).append(c)
+            pair = next((cards for cards in down.values() if len(cards) >= 2), None)
+            if pair is None:
+                time.sleep(0.2)
+                continue
+            for card in pair[:2]:
+                self.press_at(card["x"] / ratio, card["y"] / ratio, kind)
+                time.sleep(0.05)
+            wait_for("the pair to be judged", lambda: not self.state()["status"]["isCheckingAnswer"], 20)
+            time.sleep(0.2)
+        wait_for("the level's completion to be saved", lambda: self.saved_level() > start, 30)
+
+
+def open_game(driver, profile, url):
+    browser = driver.browser(profile, WIDTH, HEIGHT)
+    browser.lines = []  # what its console said, for the report of a failure
+    browser.open(url)
+    return browser, Game(browser)
+
+
+def desktop_shot(desktop, folder):
+    """The desktop game's face-down table at the same size, offscreen."""
+    script = os.path.join(folder, "face-down.play")
+    with open(script, "w") as f:
+        f.write("wait 6\nshot face-down\n")
+    env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
+    subprocess.run([desktop, "--data-dir", os.path.join(folder, "desktop-data"), "--seed", "1",
+                    "--window", f"{WIDTH}x{HEIGHT}", "--script", script, "--screenshot-dir", folder],
+                   check=True, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=120)
+    return os.path.join(folder, "face-down.png")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--site", required=True)
+    parser.add_argument("--desktop")
+    parser.add_argument("--out", help="where the screenshots go (default: a temporary folder)")
+    parser.add_argument("--chromedriver", default=shutil.which("chromedriver") or "/usr/bin/chromedriver")
+    args = parser.parse_args()
+    if not os.path.isfile(os.path.join(args.site, "index.html")):
+        print(f"browser test: no index.html in {args.site}; build the web preset first", file=sys.stderr)
+        return 2
+    work = tempfile.mkdtemp(prefix="wardrobe-pairs-browser-")
+    out = args.out or work
+    os.makedirs(out, exist_ok=True)
+    site = Site(os.path.abspath(args.site))
+    driver = Driver(args.chromedriver)
+    browsers = []
+    try:
+        first, second = os.path.join(work, "profile-1"), os.path.join(work, "profile-2")
+
+        step(f"a fresh profile opens {site.url}")
+        b, game = open_game(driver, first, site.url)
+        browsers.append(b)
+        s = game.started()
+        step(f"first frame after {b.run('return window.wpFirstFrameMs'):.0f} ms")
+        if s["save"]["achievedLevel"] != 0:
+            raise Failure(f"a fresh profile starts on saved level {s['save']['achievedLevel']}, not 0")
+        size = b.run("return [innerWidth, innerHeight, document.documentElement.scrollWidth,"
+                     " document.documentElement.scrollHeight]")
+        if size[2] > size[0] or size[3] > size[1]:
+            raise Failure(f"the page scrolls: content {size[2]}x{size[3]} in a {size[0]}x{size[1]} viewport")
+
+        step("the face-down table")
+        wait_for("the memorizing to end", lambda: not game.state()["status"]["isMemorizing"], 30)
+        time.sleep(0.5)
+        web_shot = os.path.join(out, "web-face-down.png")
+        b.screenshot(web_shot)
+        if args.desktop:
+            share, mean = png.difference(png.read(web_shot), png.read(desktop_shot(args.desktop, out)))
+            step(f"against the desktop's: {share:.1%} of pixels differ, mean difference {mean:.1f} of 255")
+            if share > 0.04 or mean > 6:
+                raise Failure(f"the face-down table differs from the desktop's: {share:.1%} of pixels, "
+                              f"mean {mean:.1f} (pictures in {out})")
+
+        step("level 1 by mouse clicks")
+        game.play_level("mouse")
+        game.check_console()
+        game.storage_settled()
+
+        step("a reload keeps level 2")
+        b.reload()
+        s = game.started()
+        if s["save"]["achievedLevel"] != 1:
+            raise Failure(f"after a reload the saved level is {s['save']['achievedLevel']}, not 1")
+        label = json.dumps(s.get("levelText"))
+        if "2" not in label:
+            raise Failure(f"after a reload the level label reads {label}")
+
+        step("a browser restart on the same profile keeps level 2")
+        game.storage_settled()
+        b.close()
+        browsers.remove(b)
+        b, game = open_game(driver, first, site.url)
+        browsers.append(b)
+        s = game.started()
+        if s["save"]["achievedLevel"] != 1:
+            raise Failure(f"after a browser restart the saved level is {s['save']['achievedLevel']}, not 1")
+
+        step("the day's coins buy a floor, by touches")
+        wait_for("the memorizing to end", lambda: not game.state()["status"]["isMemorizing"], 30)
+        # Past the first level the bonus dialog opens by itself; else its control opens it.
+        time.sleep(1)
+        if not game.state()["coins"]["dailyBonus"]["open"]:
+            game.press("daily-bonus", "touch")
+        wait_for("the bonus dialog", lambda: game.state()["coins"]["dailyBonus"]["open"], 10)
+        time.sleep(1)  # it opens with a pop
+        game.press("collect", "touch")
+        wait_for("the day's coins", lambda: game.state()["save"]["coins"] >= 200, 10)
+        game.press("shop", "touch")
+        wait_for("the shop", lambda: game.state()["scene"] == "Skin", 10)
+        game.press("toggle", "touch")
+        wait_for("the floors' page", lambda: game.state()["shop"]["title"] == "BACKGROUND", 10)
+        time.sleep(0.5)
+        if game.state()["shop"]["title"] != "BACKGROUND":
+            raise Failure("one touch on the shop's switch turned it more than once")
+        game.press("buy:background:3", "touch")
+        wait_for("the floor bought and equipped", lambda: game.state()["save"]["equipBackgroundId"] == 3, 10)
+        game.press("back", "touch")
+        wait_for("the table again", lambda: game.state()["scene"] == "Game", 10)
+        floor = game.state()["shop"]["floor"]
+        if floor.get("id") != 3:
+            raise Failure(f"the game scene lays floor {floor}, not the bought floor 3")
+        game.storage_settled()
+        b.screenshot(os.path.join(out, "web-new-floor.png"))
+        game.check_console()
+
+        step("a second profile starts fresh and plays level 1 by touches")
+        b2, game2 = open_game(driver, second, site.url)
+        browsers.append(b2)
+        s = game2.started()
+        if s["save"]["achievedLevel"] != 0 or s["save"]["equipBackgroundId"] != 0:
+            raise Failure("a second profile does not start fresh: " + json.dumps(s["save"]))
+        game2.play_level("touch")
+        game2.check_console()
+        b2.close()
+        browsers.remove(b2)
+
+        step("offline: the service worker starts the game with the server gone")
+        wait_for("the service worker to keep the site",
+                 lambda: b.run("return !!navigator.serviceWorker.controller"), 30)
+        site.stop()
+        site = None
+        b.reload()
+        s = game.started()
+        if s["save"]["achievedLevel"] != 1:
+            raise Failure("offline the game does not start on level 2")
+        b.screenshot(os.path.join(out, "web-offline.png"))
+        step(f"all held; screenshots in {out}")
+        return 0
+    except (Failure, WebDriverError, subprocess.SubprocessError) as e:
+        print(f"browser test: FAILED: {e}", file=sys.stderr)
+        for b in browsers:
+            try:
+                b.lines.extend(b.console())
+            except WebDriverError:
+                pass
+            print("browser test: its console said:\n  " + "\n  ".join(m for _, m in b.lines[-30:]),
+                  file=sys.stderr)
+        return 1
+    finally:
+        for b in browsers:
+            b.close()
+        driver.quit()
+        if site:
+            site.stop()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
