@@ -31,14 +31,26 @@ std::vector<std::string> Log::LinesSince(std::uint64_t cursor) const {
     std::lock_guard lock(mutex_);
     std::vector<std::string> out;
     std::uint64_t start = cursor > first_ ? cursor - first_ : 0;
-    for (std::uint64_t i = start; i < lines_.size(); ++i) out.push_back(lines_[i].text);
+    for (std::uint64_t i = start; i < lines_.size(); ++i)
+        out.push_back(lines_[i].text);
+    return out;
+}
+
+std::vector<std::string> Log::ProblemsSince(std::uint64_t cursor) const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> out;
+    std::uint64_t start = cursor > first_ ? cursor - first_ : 0;
+    for (std::uint64_t i = start; i < lines_.size(); ++i)
+        if (lines_[i].level != Level::Info)
+            out.push_back(lines_[i].text);
     return out;
 }
 
 bool Log::Contains(std::string_view text) const {
     std::lock_guard lock(mutex_);
     for (auto& l : lines_)
-        if (l.text.find(text) != std::string::npos) return true;
+        if (l.text.find(text) != std::string::npos)
+            return true;
     return false;
 }
 

@@ -33,6 +33,8 @@ public:
     std::uint64_t count() const;
     // The texts of the lines written since `cursor` that are still kept.
     std::vector<std::string> LinesSince(std::uint64_t cursor) const;
+    // The warnings and errors among them: what a front end shows a player on standard error.
+    std::vector<std::string> ProblemsSince(std::uint64_t cursor) const;
     bool Contains(std::string_view text) const;
 
 private:

@@ -53,6 +53,9 @@ int Play(const std::string& scriptPath, const CommonFlags& flags) {
         std::cerr << "play: " << error << "\n";
         return play::PlayRunner::kFailed;
     }
+    // The game plays on past these (an analytics database it cannot open, a repaired save): say so.
+    for (const std::string& line : engine.log.ProblemsSince(0))
+        std::cerr << "play: " << line << "\n";
     play::HeadlessPlayHost host(engine);
     play::PlayRunner runner(engine, services, host);
     return runner.Run(scriptPath, text, std::cout, std::cerr);

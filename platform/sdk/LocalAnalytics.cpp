@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
+
 namespace wp {
 
 namespace {
@@ -46,13 +48,24 @@ void BindText(sqlite3_stmt* s, int index, const std::string& text) {
     sqlite3_bind_text(s, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
 }
 
-// Runs a statement that returns no rows and readies it for the next use.
-bool StepDone(sqlite3_stmt* s) {
+// Runs a statement that returns no rows and readies it for the next use; SQLite's result code.
+int Step(sqlite3_stmt* s) {
     const int rc = sqlite3_step(s);
     sqlite3_reset(s);
     sqlite3_clear_bindings(s);
-    return rc == SQLITE_DONE;
+    return rc;
 }
+
+bool IsBusy(int rc) {
+    return (rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED;
+}
+
+// How long one write waits for a database that another program holds before the writer tries again.
+constexpr int kBusyWaitMs = 200;
+// The writer's pause between two tries at a held database.
+constexpr auto kRetryPause = std::chrono::milliseconds(50);
+// How long a read-back waits for the records sent before it, should the database stay held.
+constexpr auto kFlushWait = std::chrono::seconds(5);
 
 }  // namespace
 
@@ -68,6 +81,7 @@ LocalAnalytics::LocalAnalytics(const std::filesystem::path& databaseFile, Servic
         if (!Open(":memory:"))
             context_.log.Error("analytics: no database at all; events are dropped");
     }
+    writer_ = std::thread([this] { WriterLoop(); });
 }
 
 bool LocalAnalytics::Open(const std::string& file) {
@@ -82,7 +96,7 @@ bool LocalAnalytics::Open(const std::string& file) {
         db_ = nullptr;
         return false;
     }
-    sqlite3_busy_timeout(db_, 2000);
+    sqlite3_busy_timeout(db_, kBusyWaitMs);
     // The schema is a fixed text of our own; no value from outside is ever part of SQL.
     if (sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) {
         sqlite3_close(db_);
@@ -105,8 +119,8 @@ bool LocalAnalytics::Open(const std::string& file) {
         Prepare(selectParameters_,
                 "SELECT name, value FROM event_parameters WHERE event_id = ?1 ORDER BY position") &&
         Prepare(selectProperties_, "SELECT name, value FROM user_properties ORDER BY name") &&
-        Prepare(selectCrashLines_, "SELECT message FROM crash_log ORDER BY id") && Prepare(begin_, "BEGIN") &&
-        Prepare(commit_, "COMMIT") && Prepare(rollback_, "ROLLBACK");
+        Prepare(selectCrashLines_, "SELECT message FROM crash_log ORDER BY id") &&
+        Prepare(begin_, "BEGIN IMMEDIATE") && Prepare(commit_, "COMMIT") && Prepare(rollback_, "ROLLBACK");
     if (!ok) {
         FinalizeAll();
         sqlite3_close(db_);
@@ -129,8 +143,137 @@ bool LocalAnalytics::Prepare(sqlite3_stmt*& statement, const char* sql) {
 }
 
 LocalAnalytics::~LocalAnalytics() {
+    {
+        std::lock_guard lock(queueMutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    if (writer_.joinable())
+        writer_.join();
     FinalizeAll();
     sqlite3_close(db_);
+}
+
+void LocalAnalytics::Send(Record record) {
+    bool dropped = false;
+    {
+        std::lock_guard lock(queueMutex_);
+        if (pending_.size() + inFlight_ >= kMaxPendingRecords) {
+            dropped = !dropLogged_;
+            dropLogged_ = true;
+        } else {
+            pending_.push_back(std::move(record));
+        }
+    }
+    if (dropped)
+        context_.log.Warning("analytics: the database is held by another program; " +
+                             std::to_string(kMaxPendingRecords) +
+                             " records wait to be written and newer ones are dropped until it is free");
+    wake_.notify_one();
+}
+
+void LocalAnalytics::WriterLoop() {
+    std::unique_lock lock(queueMutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stopping_ || !pending_.empty(); });
+        if (pending_.empty())
+            break;  // stopping, and everything is written
+        std::vector<Record> batch(std::make_move_iterator(pending_.begin()),
+                                  std::make_move_iterator(pending_.end()));
+        pending_.clear();
+        inFlight_ = batch.size();
+        const bool lastTry = stopping_;
+        lock.unlock();
+        const bool written = WriteBatch(batch);
+        lock.lock();
+        if (!written && !lastTry) {
+            // Held by another program: keep the records, in order, and try again shortly.
+            for (auto it = batch.rbegin(); it != batch.rend(); ++it)
+                pending_.push_front(std::move(*it));
+            inFlight_ = 0;
+            wake_.wait_for(lock, kRetryPause, [this] { return stopping_; });
+            continue;
+        }
+        if (!written)
+            context_.log.Error("analytics: the database is still held by another program; " +
+                               std::to_string(batch.size()) + " records of this run are not written");
+        inFlight_ = 0;
+        written_.notify_all();
+    }
+    written_.notify_all();
+}
+
+bool LocalAnalytics::WriteBatch(const std::vector<Record>& batch) {
+    std::lock_guard lock(mutex_);
+    if (!db_)
+        return true;
+    const int begun = Step(begin_);
+    if (IsBusy(begun))
+        return false;
+    if (begun != SQLITE_DONE) {
+        Fail("a record");
+        return true;  // not a question of waiting: these records are lost
+    }
+    for (const Record& r : batch) {
+        if (WriteOne(r))
+            continue;
+        const bool busy = IsBusy(sqlite3_errcode(db_));
+        if (!busy)
+            Fail("a record");
+        Step(rollback_);
+        return !busy;
+    }
+    const int committed = Step(commit_);
+    if (committed == SQLITE_DONE)
+        return true;
+    const bool busy = IsBusy(committed);
+    if (!busy)
+        Fail("a record");
+    Step(rollback_);
+    return !busy;
+}
+
+bool LocalAnalytics::WriteOne(const Record& record) {
+    if (const auto* e = std::get_if<EventRecord>(&record.what)) {
+        BindText(insertEvent_, 1, e->name);
+        sqlite3_bind_double(insertEvent_, 2, record.gameTime);
+        sqlite3_bind_double(insertEvent_, 3, record.wallTime);
+        if (Step(insertEvent_) != SQLITE_DONE)
+            return false;
+        const sqlite3_int64 id = sqlite3_last_insert_rowid(db_);
+        for (std::size_t i = 0; i < e->parameters.size(); ++i) {
+            const Parameter& p = e->parameters[i];
+            sqlite3_bind_int64(insertParameter_, 1, id);
+            sqlite3_bind_int64(insertParameter_, 2, static_cast<sqlite3_int64>(i));
+            BindText(insertParameter_, 3, p.name);
+            if (const auto* text = std::get_if<std::string>(&p.value))
+                BindText(insertParameter_, 4, *text);
+            else if (const auto* integer = std::get_if<std::int64_t>(&p.value))
+                sqlite3_bind_int64(insertParameter_, 4, *integer);
+            else
+                sqlite3_bind_double(insertParameter_, 4, std::get<double>(p.value));
+            if (Step(insertParameter_) != SQLITE_DONE)
+                return false;
+        }
+        return true;
+    }
+    if (const auto* p = std::get_if<PropertyRecord>(&record.what)) {
+        BindText(upsertProperty_, 1, p->name);
+        BindText(upsertProperty_, 2, p->value);
+        sqlite3_bind_double(upsertProperty_, 3, record.gameTime);
+        sqlite3_bind_double(upsertProperty_, 4, record.wallTime);
+        return Step(upsertProperty_) == SQLITE_DONE;
+    }
+    const auto& c = std::get<CrashRecord>(record.what);
+    BindText(insertCrashLine_, 1, c.message);
+    sqlite3_bind_double(insertCrashLine_, 2, record.gameTime);
+    sqlite3_bind_double(insertCrashLine_, 3, record.wallTime);
+    return Step(insertCrashLine_) == SQLITE_DONE;
+}
+
+void LocalAnalytics::Flush() const {
+    std::unique_lock lock(queueMutex_);
+    written_.wait_for(lock, kFlushWait, [this] { return pending_.empty() && inFlight_ == 0; });
 }
 
 void LocalAnalytics::Fail(const char* what) {
@@ -165,62 +308,30 @@ void LocalAnalytics::SetCollectionEnabled(bool enabled) {
 }
 
 void LocalAnalytics::LogEvent(const std::string& name, const std::vector<Parameter>& parameters) {
-    const double gameTime = context_.gameTime();
-    const double wallTime = context_.wallClock.UnixSeconds();
-    std::lock_guard lock(mutex_);
-    if (!db_ || !collectionEnabled_)
-        return;
-    if (!StepDone(begin_))
-        return Fail("an event");
-    BindText(insertEvent_, 1, name);
-    sqlite3_bind_double(insertEvent_, 2, gameTime);
-    sqlite3_bind_double(insertEvent_, 3, wallTime);
-    bool ok = StepDone(insertEvent_);
-    const sqlite3_int64 id = sqlite3_last_insert_rowid(db_);
-    for (std::size_t i = 0; ok && i < parameters.size(); ++i) {
-        const Parameter& p = parameters[i];
-        sqlite3_bind_int64(insertParameter_, 1, id);
-        sqlite3_bind_int64(insertParameter_, 2, static_cast<sqlite3_int64>(i));
-        BindText(insertParameter_, 3, p.name);
-        if (const auto* text = std::get_if<std::string>(&p.value))
-            BindText(insertParameter_, 4, *text);
-        else if (const auto* integer = std::get_if<std::int64_t>(&p.value))
-            sqlite3_bind_int64(insertParameter_, 4, *integer);
-        else
-            sqlite3_bind_double(insertParameter_, 4, std::get<double>(p.value));
-        ok = StepDone(insertParameter_);
+    {
+        std::lock_guard lock(mutex_);
+        if (!db_ || !collectionEnabled_)
+            return;
     }
-    if (ok && StepDone(commit_))
-        return;
-    Fail("an event");
-    StepDone(rollback_);
+    Send({EventRecord{name, parameters}, context_.gameTime(), context_.wallClock.UnixSeconds()});
 }
 
 void LocalAnalytics::SetUserProperty(const std::string& name, const std::string& value) {
-    const double gameTime = context_.gameTime();
-    const double wallTime = context_.wallClock.UnixSeconds();
-    std::lock_guard lock(mutex_);
-    if (!db_ || !collectionEnabled_)
-        return;
-    BindText(upsertProperty_, 1, name);
-    BindText(upsertProperty_, 2, value);
-    sqlite3_bind_double(upsertProperty_, 3, gameTime);
-    sqlite3_bind_double(upsertProperty_, 4, wallTime);
-    if (!StepDone(upsertProperty_))
-        Fail("a user property");
+    {
+        std::lock_guard lock(mutex_);
+        if (!db_ || !collectionEnabled_)
+            return;
+    }
+    Send({PropertyRecord{name, value}, context_.gameTime(), context_.wallClock.UnixSeconds()});
 }
 
 void LocalAnalytics::LogLine(const std::string& message) {
-    const double gameTime = context_.gameTime();
-    const double wallTime = context_.wallClock.UnixSeconds();
-    std::lock_guard lock(mutex_);
-    if (!db_)
-        return;
-    BindText(insertCrashLine_, 1, message);
-    sqlite3_bind_double(insertCrashLine_, 2, gameTime);
-    sqlite3_bind_double(insertCrashLine_, 3, wallTime);
-    if (!StepDone(insertCrashLine_))
-        Fail("a crash-log line");
+    {
+        std::lock_guard lock(mutex_);
+        if (!db_)
+            return;
+    }
+    Send({CrashRecord{message}, context_.gameTime(), context_.wallClock.UnixSeconds()});
 }
 
 std::vector<LocalAnalytics::RecordedEvent> LocalAnalytics::ReadEvents(sqlite3_stmt* select) const {
@@ -255,6 +366,7 @@ std::vector<LocalAnalytics::RecordedEvent> LocalAnalytics::ReadEvents(sqlite3_st
 }
 
 std::vector<LocalAnalytics::RecordedEvent> LocalAnalytics::Events() const {
+    Flush();
     std::lock_guard lock(mutex_);
     if (!db_)
         return {};
@@ -262,6 +374,7 @@ std::vector<LocalAnalytics::RecordedEvent> LocalAnalytics::Events() const {
 }
 
 std::vector<LocalAnalytics::RecordedEvent> LocalAnalytics::EventsNamed(const std::string& name) const {
+    Flush();
     std::lock_guard lock(mutex_);
     if (!db_)
         return {};
@@ -270,6 +383,7 @@ std::vector<LocalAnalytics::RecordedEvent> LocalAnalytics::EventsNamed(const std
 }
 
 std::map<std::string, std::string> LocalAnalytics::UserProperties() const {
+    Flush();
     std::lock_guard lock(mutex_);
     std::map<std::string, std::string> properties;
     if (!db_)
@@ -281,6 +395,7 @@ std::map<std::string, std::string> LocalAnalytics::UserProperties() const {
 }
 
 std::vector<std::string> LocalAnalytics::CrashLines() const {
+    Flush();
     std::lock_guard lock(mutex_);
     std::vector<std::string> lines;
     if (!db_)

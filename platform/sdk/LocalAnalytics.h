@@ -1,11 +1,17 @@
 // The analytics and crash-report services kept on the desktop: every event, user property and crash-log line
 // goes into the SQLite database "analytics.db" in the data directory, where a developer can query it.
+// Records are written by a thread of their own, so that a frame never waits on the database (another program
+// may hold it for a while); the read-back first waits for what was sent so far.
 #pragma once
 
+#include <condition_variable>
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
+#include <variant>
 #include <vector>
 
 #include "platform/sdk/AnalyticsService.h"
@@ -20,6 +26,9 @@ namespace wp {
 class LocalAnalytics : public AnalyticsService, public CrashReportService {
 public:
     static constexpr const char* kFileName = "analytics.db";
+    // Records sent and not yet written; past this (the database held by another program for long), new
+    // records are dropped, with one line in the log.
+    static constexpr std::size_t kMaxPendingRecords = 1000;
 
     struct RecordedEvent {
         std::string name;
@@ -29,7 +38,8 @@ public:
     };
 
     // Opens (creating if needed) the database at `databaseFile`; if it cannot be opened, logs one line and
-    // keeps the records in memory for this run.
+    // keeps the records in memory for this run. Going away writes what is still pending (one more try if the
+    // database is held; what still cannot be written is counted in one line).
     LocalAnalytics(const std::filesystem::path& databaseFile, ServiceContext context);
     ~LocalAnalytics() override;
     LocalAnalytics(const LocalAnalytics&) = delete;
@@ -54,7 +64,32 @@ public:
     int dependencyChecks() const;
     bool persistent() const { return persistent_; }
 
+    // Waits until every record sent so far has been written (or dropped).
+    void Flush() const;
+
 private:
+    struct EventRecord {
+        std::string name;
+        std::vector<Parameter> parameters;
+    };
+    struct PropertyRecord {
+        std::string name, value;
+    };
+    struct CrashRecord {
+        std::string message;
+    };
+    struct Record {
+        std::variant<EventRecord, PropertyRecord, CrashRecord> what;
+        double gameTime = 0;
+        double wallTime = 0;
+    };
+
+    void Send(Record record);
+    void WriterLoop();
+    // Writes a batch in one transaction; false when the database was busy (nothing written, try again).
+    bool WriteBatch(const std::vector<Record>& batch);
+    bool WriteOne(const Record& record);
+
     bool Open(const std::string& file);
     bool Prepare(sqlite3_stmt*& statement, const char* sql);
     void FinalizeAll();
@@ -81,6 +116,16 @@ private:
     sqlite3_stmt* begin_ = nullptr;
     sqlite3_stmt* commit_ = nullptr;
     sqlite3_stmt* rollback_ = nullptr;
+
+    // The writer thread and what it has still to write.
+    mutable std::mutex queueMutex_;
+    mutable std::condition_variable wake_;
+    mutable std::condition_variable written_;
+    std::deque<Record> pending_;
+    std::size_t inFlight_ = 0;  // records taken by the writer and not yet written
+    bool stopping_ = false;
+    bool dropLogged_ = false;
+    std::thread writer_;  // last: started once everything above exists
 };
 
 }  // namespace wp

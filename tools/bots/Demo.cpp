@@ -43,6 +43,8 @@ int RunDemo(const std::string& dataDir, const std::string& resources, std::uint6
         if (!GameBoot::Boot(engine, {}, services, error)) {
             out << "demo: " << error << "\n";
         } else {
+            for (const std::string& line : engine.log.ProblemsSince(0))
+                out << "demo: " << line << "\n";
             play::HeadlessPlayHost driver(engine);
             play::PlaySession session(engine, services, driver);
             bool won =

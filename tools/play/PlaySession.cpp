@@ -24,7 +24,8 @@ PlaySession::PlaySession(Engine& engine, LocalServices& services, PlayDriver& dr
     RegisterServicesPlay(extensions_);
     RegisterScreensPlay(extensions_);
     RegisterShopPlay(extensions_);
-    logCursor_ = engine_.log.count();
+    // The first dump holds the start-up's lines too: a problem met while booting is part of the run.
+    logCursor_ = 0;
 }
 
 PlayScript PlaySession::Parser() const {

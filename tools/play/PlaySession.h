@@ -56,7 +56,8 @@ public:
     std::string Switch(const std::string& verb, const std::vector<std::string>& words);
     std::string Shot(const std::string& name) { return driver_.Shot(name); }
 
-    // The state dump; "log" holds the log lines written since the previous `dump` command. An expectation
+    // The state dump; "log" holds the log lines written since the previous `dump` command (the first one:
+    // since the engine started, start-up included). An expectation
     // reads the dump without moving that mark.
     nlohmann::json Dump(bool markLogRead = true);
 

@@ -12,3 +12,7 @@ add_test(NAME cli.soak COMMAND wardrobe-pairs-cli soak --attempts 2000 --toleran
 add_test(NAME cli.soak-no-tuning-record
          COMMAND ${CMAKE_COMMAND} -DCLI=$<TARGET_FILE:wardrobe-pairs-cli>
                  -DTMP=${CMAKE_CURRENT_BINARY_DIR}/soak-tmp -P ${CMAKE_CURRENT_LIST_DIR}/run_soak_missing.cmake)
+
+add_test(NAME cli.start-up-problems
+         COMMAND ${CMAKE_COMMAND} -DCLI=$<TARGET_FILE:wardrobe-pairs-cli> -DRESOURCES=${WP_RESOURCES_DIR}
+                 -DTMP=${CMAKE_CURRENT_BINARY_DIR}/start-up-tmp -P ${CMAKE_CURRENT_LIST_DIR}/run_start_up.cmake)

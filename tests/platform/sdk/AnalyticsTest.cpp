@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include "platform/sdk/LocalAnalytics.h"
 #include "tests/platform/sdk/ServiceTestContext.h"
 
@@ -81,6 +83,55 @@ TEST_F(AnalyticsTest, UnopenableDatabaseIsLoggedAndKeptInMemory) {
     EXPECT_EQ(log.LinesSince(before).size(), 1u);
     analytics.LogEvent("tapped_Refresh", {});
     EXPECT_EQ(analytics.EventsNamed("tapped_Refresh").size(), 1u);
+}
+
+// Another program (a developer's query tool, a second copy of the game) holding the database's write lock.
+class OtherWriter {
+public:
+    explicit OtherWriter(const std::filesystem::path& file) {
+        EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    void Release() {
+        if (db_) {
+            sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+            sqlite3_close(db_);
+        }
+        db_ = nullptr;
+    }
+    ~OtherWriter() { Release(); }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+TEST_F(AnalyticsTest, RecordsMadeWhileAnotherProgramHoldsTheDatabaseAreWrittenOnceItLetsGo) {
+    LocalAnalytics analytics(file(), context());
+    OtherWriter other(file());
+    const auto before = log.count();
+    // Each of these came from the frame loop: none may wait for the other program.
+    analytics.LogEvent("tapped_Refresh", {{"value", std::int64_t{1}}});
+    analytics.SetUserProperty("ab_name", "B");
+    analytics.LogLine("a crash-log line");
+    other.Release();
+    EXPECT_EQ(analytics.EventsNamed("tapped_Refresh").size(), 1u);
+    EXPECT_EQ(analytics.UserProperties()["ab_name"], "B");
+    EXPECT_EQ(analytics.CrashLines(), std::vector<std::string>{"a crash-log line"});
+    EXPECT_EQ(log.LinesSince(before).size(), 0u) << "nothing was lost";
+}
+
+TEST_F(AnalyticsTest, WhileTheDatabaseStaysHeldTheQueueIsBoundedAndTheRestDroppedWithOneLine) {
+    LocalAnalytics analytics(file(), context());
+    OtherWriter other(file());
+    const auto before = log.count();
+    const std::size_t sent = LocalAnalytics::kMaxPendingRecords + 25;
+    for (std::size_t i = 0; i < sent; ++i)
+        analytics.LogEvent("tapped_Refresh", {{"value", std::int64_t{1}}});
+    other.Release();
+    EXPECT_EQ(analytics.EventsNamed("tapped_Refresh").size(), LocalAnalytics::kMaxPendingRecords);
+    const auto lines = log.LinesSince(before);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("dropped"), std::string::npos) << lines[0];
 }
 
 }  // namespace
