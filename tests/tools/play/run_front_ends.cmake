@@ -26,4 +26,7 @@ if("$ENV{ASAN_OPTIONS}" STREQUAL "")
 else()
   set(ENV{ASAN_OPTIONS} "$ENV{ASAN_OPTIONS}:detect_leaks=0")
 endif()
+# Under the thread checker, the races inside the software GL driver's own threads are not ours.
+get_filename_component(suppressions ${CMAKE_CURRENT_LIST_DIR}/../../support/software-gl.tsan.supp ABSOLUTE)
+set(ENV{TSAN_OPTIONS} "$ENV{TSAN_OPTIONS} suppressions=${suppressions}")
 run_front_end(desktop ${DESKTOP} --script ${SCRIPT} --data-dir ${DATA}/desktop --resources ${RESOURCES} --seed 1)
