@@ -381,14 +381,49 @@ std::shared_ptr<const Bitmap> PremiumFloor(int which) {
 
 // A shop picture of an avatar skin: a face of that skin tone and hair colour.
 std::shared_ptr<const Bitmap> SkinPicture(int i) {
-    static constexpr unsigned kTones[] = {0xF4D0B0, 0xE8B48C, 0xC68B5E, 0x8D5A3B, 0x5C3A26};
-    static constexpr unsigned kHair[] = {0x2B1B12, 0xE3B65A, 0xB5452B};
+    const GameArt::SkinLook look = GameArt::Skin(i);
     Painter p(128, 128);
-    p.Ellipse(0.5f, 0.4f, 0.34f, 0.3f, Painter::Solid(Hex(kHair[i % 3])));
-    p.Ellipse(0.5f, 0.52f, 0.28f, 0.3f, Painter::Solid(Hex(kTones[i % 5])));
-    p.Ellipse(0.4f, 0.5f, 0.03f, 0.04f, Painter::Solid(kOutline));
-    p.Ellipse(0.6f, 0.5f, 0.03f, 0.04f, Painter::Solid(kOutline));
+    const Paint hair = Painter::Solid(look.hair), outline = Painter::Solid(kOutline);
+    if (look.premium) {
+        // A gold ring behind the head: the premium skins stand out in the list.
+        p.Ellipse(0.5f, 0.5f, 0.49f, 0.49f, Painter::Solid(Hex(0xE8A91F)));
+        p.Ellipse(0.5f, 0.5f, 0.44f, 0.44f, Painter::Solid(Hex(0xFFF4D0)));
+    }
+    if (look.hairStyle == 2)
+        p.Rect(0.2f, 0.36f, 0.6f, 0.5f, hair);  // long hair falls behind the face
+    p.Ellipse(0.5f, 0.4f, 0.34f, 0.3f, hair);
+    if (look.hairStyle == 1)
+        p.Ellipse(0.5f, 0.12f, 0.13f, 0.1f, hair);  // the bun
+    p.Ellipse(0.5f, 0.52f, 0.28f, 0.3f, Painter::Solid(look.tone));
+    p.Ellipse(0.4f, 0.5f, 0.03f, 0.04f, outline);
+    p.Ellipse(0.6f, 0.5f, 0.03f, 0.04f, outline);
     p.Line({{0.42f, 0.66f}, {0.5f, 0.7f}, {0.58f, 0.66f}}, 0.025f, Painter::Solid(Hex(0xB8455A)));
+    switch (look.accessory) {
+        case 1:  // glasses
+            p.Line({{0.31f, 0.5f}, {0.31f, 0.44f}, {0.47f, 0.44f}, {0.47f, 0.56f}, {0.31f, 0.56f}, {0.31f, 0.5f}},
+                   0.02f, outline);
+            p.Line({{0.53f, 0.5f}, {0.53f, 0.44f}, {0.69f, 0.44f}, {0.69f, 0.56f}, {0.53f, 0.56f}, {0.53f, 0.5f}},
+                   0.02f, outline);
+            p.Line({{0.47f, 0.48f}, {0.53f, 0.48f}}, 0.02f, outline);
+            break;
+        case 2:  // a headband across the hair
+            p.Line({{0.2f, 0.34f}, {0.5f, 0.24f}, {0.8f, 0.34f}}, 0.05f, Painter::Solid(Hex(0xE84A8A)));
+            break;
+        case 3:  // earrings
+            p.Ellipse(0.22f, 0.62f, 0.035f, 0.035f, Painter::Solid(Hex(0xE8A91F)));
+            p.Ellipse(0.78f, 0.62f, 0.035f, 0.035f, Painter::Solid(Hex(0xE8A91F)));
+            break;
+        case 4:  // freckles
+            for (float x : {0.36f, 0.4f, 0.6f, 0.64f})
+                p.Ellipse(x, 0.6f, 0.012f, 0.012f, outline);
+            break;
+        default:
+            break;
+    }
+    if (look.premium)
+        p.Polygon({{0.32f, 0.2f}, {0.36f, 0.04f}, {0.43f, 0.14f}, {0.5f, 0.0f}, {0.57f, 0.14f}, {0.64f, 0.04f},
+                   {0.68f, 0.2f}},
+                  Painter::Solid(Hex(0xE8A91F)));
     return p.Take();
 }
 
@@ -503,6 +538,18 @@ std::shared_ptr<const Bitmap> Icon(unsigned ground,
     return p.Take();
 }
 
+}  // namespace
+
+GameArt::SkinLook GameArt::Skin(int id) {
+    static constexpr unsigned kTones[] = {0xF4D0B0, 0xE8B48C, 0xC68B5E, 0x8D5A3B, 0x5C3A26};
+    static constexpr unsigned kHair[] = {0x2B1B12, 0xE3B65A, 0xB5452B};
+    const int i = id < 0 ? 0 : id;
+    // Style by the remainder of three and accessory by the quotient: fifteen different pairings.
+    return {Hex(kTones[i % 5]), Hex(kHair[i % 3]), i % 3, (i / 3) % 5, i >= 13};
+}
+
+namespace {
+
 void RegisterIcons(Resources& r) {
     r.RegisterImage("Button", ButtonPicture());
     // Opaque; the widgets that show them set their own see-through colour.
@@ -592,8 +639,12 @@ void Body(MeshBuilder& m) {
     }
 }
 
-void Hair(MeshBuilder& m) {
+void Hair(MeshBuilder& m, int style = 0) {
     m.Ball({0, 1.38f, -0.02f}, {0.18f, 0.17f, 0.18f}, 4, 8);
+    if (style == 1)
+        m.Ball({0, 1.56f, -0.05f}, {0.08f, 0.07f, 0.08f}, 3, 8);  // the bun
+    if (style == 2)
+        m.Box({0, 1.24f, -0.1f}, {0.32f, 0.3f, 0.12f});  // long hair down the back
 }
 
 std::shared_ptr<const Mesh> TopMesh(int k) {
@@ -686,6 +737,16 @@ void GameArt::Register(Engine& engine) {
     body.EndPart();
     Hair(body);
     r.RegisterMesh(kAvatarBody, body.Build());
+    for (int style = 1; style <= 2; ++style) {
+        MeshBuilder other(AvatarBodyMesh(style));
+        Body(other);
+        other.EndPart();
+        Hair(other, style);
+        r.RegisterMesh(AvatarBodyMesh(style), other.Build());
+    }
+    // The premium skins' crown on the head, and the glasses of the skins that wear them.
+    r.RegisterMesh(kCrown, MeshBuilder(kCrown).Prism({0, 1.52f, -0.02f}, 0.1f, {0.11f, 0.11f}, {0.14f, 0.14f}, 8).Build());
+    r.RegisterMesh(kGlasses, MeshBuilder(kGlasses).Box({0, 1.36f, 0.17f}, {0.26f, 0.05f, 0.02f}).Build());
     for (int k = 0; k <= 7; ++k) {
         r.RegisterMesh(GarmentMesh("Tops", k), TopMesh(k));
         r.RegisterMesh(GarmentMesh("Bottoms", k), BottomMesh(k));

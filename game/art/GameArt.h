@@ -31,6 +31,22 @@ public:
         return slot + "Mesh" + std::to_string(index);
     }
 
+    // How skin `id` of the shop looks, on its shop picture and on the avatar. Every skin has a hairstyle and
+    // an accessory of its own pairing, so that no two are told apart by colour alone; the premium ones wear a
+    // gold crown.
+    struct SkinLook {
+        Color tone;     // the skin
+        Color hair;
+        int hairStyle;  // 0 short, 1 top bun, 2 long
+        int accessory;  // 0 none, 1 glasses, 2 headband, 3 earrings, 4 freckles
+        bool premium;
+    };
+    static SkinLook Skin(int id);
+    // The avatar's body mesh with hairstyle `style` (0 is kAvatarBody).
+    static std::string AvatarBodyMesh(int style) { return style == 0 ? kAvatarBody : "AvatarBody" + std::to_string(style); }
+    static constexpr const char* kCrown = "Crown";
+    static constexpr const char* kGlasses = "Glasses";
+
     // The figures' poses, one or more for every trigger of their animators, for the back end to draw.
     static std::vector<Animator::Pose> AvatarPoses();
     static std::vector<Animator::Pose> FriendPoses();

@@ -17,6 +17,7 @@
 #include "game/flow/Parameters.h"
 #include "game/flow/Status.h"
 #include "game/levels/LevelGenerator.h"
+#include "game/progress/SaveDataManager.h"
 #include "game/levels/HintButton.h"
 #include "game/levels/SkipButton.h"
 #include "game/screens/CompleteText.h"
@@ -138,17 +139,35 @@ Template<Card> CardTemplate(const Resources& art) {
 }
 
 // The avatar: garment objects per slot, index 0 worn at the start and one per garment id after it.
+// The avatar wears the skin equipped in the shop from its first frame: its skin tone, hair colour and style, and
+// the crown of a premium skin or the glasses of the skins that wear them.
 Template<Player> PlayerTemplate(const Resources& art) {
-    auto skin = std::make_shared<Material>("Skin-Body");
-    skin->SetColor(Material::kBaseColor, {0.96f, 0.80f, 0.67f, 1});
-    auto hair = std::make_shared<Material>("Hair");
-    hair->SetColor(Material::kBaseColor, {0.30f, 0.19f, 0.12f, 1});
     auto cloth = std::make_shared<Material>("Cloth");
-    auto bodyMesh = art.FindMesh(GameArt::kAvatarBody);
+    auto gold = std::make_shared<Material>("Crown");
+    gold->SetColor(Material::kBaseColor, {0.95f, 0.72f, 0.15f, 1});
+    auto frames = std::make_shared<Material>("Glasses");
+    frames->SetColor(Material::kBaseColor, {0.23f, 0.19f, 0.25f, 1});
     return Template<Player>("Player", [=, &art](SceneObject& root) -> Player& {
-        auto& body = root.CreateChild("Body").AddComponent<SkinnedMeshRenderer>();
+        const int equipped = SaveDataManager::saveData ? SaveDataManager::saveData->equipSkinId : 0;
+        const GameArt::SkinLook look = GameArt::Skin(equipped);
+        auto skin = std::make_shared<Material>("Skin-Body");
+        skin->SetColor(Material::kBaseColor, look.tone);
+        auto hair = std::make_shared<Material>("Hair");
+        hair->SetColor(Material::kBaseColor, look.hair);
+        SceneObject& bodyObject = root.CreateChild("Body");
+        auto& body = bodyObject.AddComponent<SkinnedMeshRenderer>();
         body.sharedMaterials = {skin, hair};
-        body.mesh = bodyMesh;
+        body.mesh = art.FindMesh(GameArt::AvatarBodyMesh(look.hairStyle));
+        if (look.premium) {
+            auto& crown = bodyObject.CreateChild("Crown").AddComponent<MeshRenderer>();
+            crown.sharedMaterials = {gold};
+            crown.mesh = art.FindMesh(GameArt::kCrown);
+        }
+        if (look.accessory == 1) {
+            auto& glasses = bodyObject.CreateChild("Glasses").AddComponent<MeshRenderer>();
+            glasses.sharedMaterials = {frames};
+            glasses.mesh = art.FindMesh(GameArt::kGlasses);
+        }
         auto& animator = root.AddComponent<Animator>();
         animator.triggers = {"PutOn", "Cry", "GoOut", "Hug", "RunAway", "Fail0", "Fail1", "Fail2", "Idle"};
         animator.poses = GameArt::AvatarPoses();

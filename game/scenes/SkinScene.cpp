@@ -10,6 +10,7 @@
 #include "game/progress/SkinButtonsManager.h"
 #include "game/progress/SkinSystem.h"
 #include "game/scenes/EconomyObjects.h"
+#include "game/progress/SkinPreview.h"
 #include "game/scenes/ServiceObjects.h"
 #include "game/screens/GoToGameButton.h"
 #include "game/services/TinyAudio.h"
@@ -138,8 +139,12 @@ void SkinScene::Build(Scene& scene) {
     // counter; the switch between the lists; the item grid; the get-coins button above the banner strip.
     SceneObject& canvas = scene.CreateObject("SkinCanvas");
     canvas.AddComponent<Canvas>();
-    UiLayout::Widget(canvas, "backdrop", {0.5f, 0.5f}, {}, {720, 1280}).AddComponent<Image>().color = kPage;
-    UiLayout::Widget(canvas, "header", {0.5f, 1}, {0, -120}, {720, 240}).AddComponent<Image>().color = kHeader;
+    UiLayout::Stretched(canvas, "backdrop").AddComponent<Image>().color = kPage;
+    // Across the whole width, whatever the window's shape.
+    SceneObject& header = UiLayout::Widget(canvas, "header", {0.5f, 1}, {0, -120}, {0, 240});
+    header.GetComponent<RectTransform>()->anchorMin = {0, 1};
+    header.GetComponent<RectTransform>()->anchorMax = {1, 1};
+    header.AddComponent<Image>().color = kHeader;
     // Under the economy canvas's coin counter, whose white figures need a dark ground.
     auto& coinsGround = UiLayout::Widget(canvas, "coinsGround", {1, 1}, {-140, -180}, {230, 76}).AddComponent<Image>();
     coinsGround.sprite = "LabelGround";
@@ -147,6 +152,11 @@ void SkinScene::Build(Scene& scene) {
 
     SceneObject& title = UiLayout::Widget(canvas, "title", {0.5f, 1}, {0, -70}, {520, 90});
     shop.titleText = Ref<Text>(UiLayout::Label(title, "SKIN", 56, Color::White()));
+
+    // The skin the avatar wears, under the title: it changes as soon as another is equipped.
+    SceneObject& preview = UiLayout::Widget(canvas, "skinPreview", {0.5f, 1}, {0, -180}, {100, 100});
+    preview.AddComponent<Image>();
+    preview.AddComponent<SkinPreview>();
 
     SceneObject& back = UiLayout::Widget(canvas, "back", {0, 1}, {70, -70}, {96, 96});
     back.AddComponent<Image>().sprite = "BackIcon";
