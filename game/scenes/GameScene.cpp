@@ -484,19 +484,7 @@ void GameScene::Build(Scene& scene) {
     SceneObject& lives = scene.CreateObject("Hearts");
     // A row centred between the figures' heads, under the level label and the coin counter.
     lives.transform().SetPosition({-0.6f, 1.87f, -1.5f});
-    auto& lifeManager = lives.AddComponent<LifeManager>();
-    for (int i = 0; i < lifeManager.heartCount; ++i) {
-        SceneObject& holder = lives.CreateChild("Heart" + std::to_string(i));
-        holder.transform().SetLocalPosition({0.3f * static_cast<float>(i), 0, 0});
-        SceneObject& graphic = holder.CreateChild("hart");
-        graphic.transform().SetLocalScale(Vector3::Zero());  // grows in when the level starts
-        auto& heartSprite = graphic.AddComponent<SpriteRenderer>();
-        heartSprite.sprite = "Heart";
-        heartSprite.size = {0.27f, 0.27f};
-        auto& heart = holder.AddComponent<Heart>();
-        heart.hart = Ref<SceneObject>(graphic);
-        lifeManager.hearts.emplace_back(heart);
-    }
+    LifeManager& lifeManager = BuildLives(lives);
     SetLayer(lives, kTableLayer);
 
     SceneObject& friendObject = scene.CreateObject("Friend");
@@ -580,6 +568,23 @@ void GameScene::Build(Scene& scene) {
         layout.AddHudControl(*economy.counter, GameLayout::HudSlot::Center);
     if (economy.control)
         layout.AddHudControl(*economy.control, GameLayout::HudSlot::Left);
+}
+
+LifeManager& GameScene::BuildLives(SceneObject& row) {
+    auto& lifeManager = row.AddComponent<LifeManager>();
+    for (int i = 0; i < lifeManager.heartCount; ++i) {
+        SceneObject& holder = row.CreateChild("Heart" + std::to_string(i));
+        holder.transform().SetLocalPosition({0.3f * static_cast<float>(i), 0, 0});
+        SceneObject& graphic = holder.CreateChild("hart");
+        graphic.transform().SetLocalScale(Vector3::Zero());  // grows in when the level starts
+        auto& heartSprite = graphic.AddComponent<SpriteRenderer>();
+        heartSprite.sprite = "Heart";
+        heartSprite.size = {0.27f, 0.27f};
+        auto& heart = holder.AddComponent<Heart>();
+        heart.hart = Ref<SceneObject>(graphic);
+        lifeManager.hearts.emplace_back(heart);
+    }
+    return lifeManager;
 }
 
 Template<Card> GameScene::CardTemplate(const Resources& art) {

@@ -8,9 +8,11 @@ namespace wp {
 
 class Card;
 class Engine;
+class LifeManager;
 class Player;
 class Resources;
 class Scene;
+class SceneObject;
 
 class GameScene {
 public:
@@ -24,6 +26,9 @@ public:
     // a headless run); `art` must outlive the templates. Tests build their cards and avatars from these.
     static Template<Card> CardTemplate(const Resources& art);
     static Template<Player> PlayerTemplate(const Resources& art);
+    // Makes `row` the lives row: its LifeManager and one heart per life ("Heart0".., each with its graphic
+    // "hart", shrunk to nothing until the level starts).
+    static LifeManager& BuildLives(SceneObject& row);
 };
 
 }  // namespace wp

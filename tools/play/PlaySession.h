@@ -45,6 +45,10 @@ public:
     // The parser, knowing the switch verbs the game's parts registered.
     PlayScript Parser() const;
 
+    // One frame through the front end (its events and drawing included), for switches that must let the game
+    // take up what a service delivered.
+    void Frame(double deltaTime) { driver_.Frame(deltaTime); }
+
     // --- commands; each returns "" when done, else what went wrong -----------------------------------
     void Wait(double seconds);
     std::string TapCard(int code);

@@ -96,7 +96,7 @@ void RegisterServicesPlay(PlayExtensions& extensions) {
             if (auto& remote = session.services().remoteConfig)
                 for (int round = 0; round < 4; ++round) {
                     remote->WaitIdle();
-                    session.engine().Frame(0);
+                    session.Frame(0);
                 }
             return "";
         }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/scenes/GameScene.h"
 #include "game/stage/Heart.h"
 #include "game/stage/LifeManager.h"
 #include "platform/Engine.h"
@@ -10,7 +11,7 @@ namespace {
 
 class LifeManagerTest : public test::CardStageTest {
 protected:
-    LifeManagerTest() : lives(test::MakeLifeManager(engine)) {
+    LifeManagerTest() : lives(GameScene::BuildLives(engine.CreateObject("Hearts"))) {
         for (const auto& h : lives.hearts)
             sceneOrder.push_back(h.get());
     }

@@ -17,7 +17,7 @@ using ClothesType = CardManager::ClothesType;
 class PlayerTest : public test::CardStageTest {
 protected:
     PlayerTest()
-        : lives(test::MakeLifeManager(engine)),
+        : lives(GameScene::BuildLives(engine.CreateObject("Hearts"))),
           player(engine.Instantiate(GameScene::PlayerTemplate(engine.resources), {-1, 1.04f, 1.5f},
                                     Quaternion::Euler(0, 180, 0))) {
         player.Init(lives);

@@ -15,20 +15,6 @@
 
 namespace wp::test {
 
-LifeManager& MakeLifeManager(Engine& engine, int count) {
-    SceneObject& row = engine.CreateObject("Hearts");
-    auto& lives = row.AddComponent<LifeManager>();
-    for (int i = 0; i < count; ++i) {
-        SceneObject& holder = row.CreateChild("Heart" + std::to_string(i));
-        SceneObject& graphic = holder.CreateChild("hart");
-        graphic.transform().SetLocalScale(Vector3::Zero());
-        auto& heart = holder.AddComponent<Heart>();
-        heart.hart = Ref<SceneObject>(graphic);
-        lives.hearts.emplace_back(heart);
-    }
-    return lives;
-}
-
 Parameters CardTestParameters() {
     Parameters p;
     p.startRandomLevelRange = 10;

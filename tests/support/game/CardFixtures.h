@@ -1,5 +1,5 @@
 // A stage for the card, matching and avatar tests: the scene's own card template on an empty scene, a tuning
-// record whose times name every moment of a timeline, and a lives row.
+// record whose times name every moment of a timeline.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -26,10 +26,6 @@ class Player;
 class SceneObject;
 
 namespace test {
-
-// The lives row: an object "Hearts" with a LifeManager and `count` hearts named "Heart0".., each with a
-// graphic "hart" at scale 0, in the scene's order.
-LifeManager& MakeLifeManager(Engine& engine, int count = 5);
 
 // A tuning record for tests whose times are all different powers-of-two fractions, so that every sum of
 // times in a timeline names one moment; pictures, textures and colours are named after their slot.
