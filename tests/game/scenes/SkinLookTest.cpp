@@ -43,7 +43,10 @@ TEST_P(SkinLookTest, TheAvatarWearsTheEquippedSkinFromItsFirstFrame) {
     auto* top = figure.FindChild("Tops")->FindChild("Tops0")->GetComponent<SkinnedMeshRenderer>();
     EXPECT_FLOAT_EQ(top->sharedMaterials[0]->color().g, look.tone.g);
 }
-INSTANTIATE_TEST_SUITE_P(Skins, SkinLookTest, ::testing::Values(0, 4, 12, 13, 14));
+INSTANTIATE_TEST_SUITE_P(Skins, SkinLookTest, ::testing::Values(0, 4, 12, 13, 14),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "skin" + std::to_string(info.param);
+                         });
 
 // Where a picture's edges lie: a pixel whose brightness or opacity differs from its right or lower neighbour.
 std::vector<bool> Edges(const Bitmap& b) {

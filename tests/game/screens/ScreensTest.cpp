@@ -292,7 +292,10 @@ TEST_P(ShopBadge, ShowsFromExactlyTheSkinPrice) {
     EXPECT_EQ(badge.GetComponent<Image>()->enabled, shown);
     EXPECT_FLOAT_EQ(badge.transform().localScale().x, shown ? 1.0f : 0.0f);
 }
-INSTANTIATE_TEST_SUITE_P(Coins, ShopBadge, ::testing::Values(-1, 0));
+INSTANTIATE_TEST_SUITE_P(Coins, ShopBadge, ::testing::Values(-1, 0),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "price" + test::CaseName(std::to_string(info.param));
+                         });
 
 struct SkipCase {
     int achievedLevel;
