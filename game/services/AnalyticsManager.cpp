@@ -7,6 +7,7 @@
 #include "game/flow/Status.h"
 #include "game/progress/SaveDataManager.h"
 #include "platform/Engine.h"
+#include "platform/Utf8.h"
 
 namespace wp {
 
@@ -157,7 +158,8 @@ void AnalyticsManager::Apply() {
     if (!ApplyRemoteValues())
         return;  // stopped at a value that does not convert: no log line, no user properties
     Engine& game = engine();
-    game.log.Info("[FB]RC_AbName=" + Status::RC_AbName.get());
+    // The server's text on one line: a line break in it must not read as a line of our own.
+    game.log.Info("[FB]RC_AbName=" + Utf8::OneLine(Status::RC_AbName.get()));
     // The save record and the save file belong to the main thread, so the once-per-install step waits for
     // it even when this completion runs elsewhere; the "ab_name" property follows it to keep their order.
     game.mainThread.Post([&game] {

@@ -24,8 +24,12 @@ struct PlayExtensions {
     // A switch gets the words after its verb; it returns "" when it applied them, else what was wrong.
     using Switch = std::function<std::string(PlaySession&, const std::vector<std::string>& words)>;
     using Section = std::function<nlohmann::json(PlaySession&)>;
+    // A switch's words checked without acting: "" when they are well formed, else what is wrong. Every
+    // switch line of a script is checked before its first line runs; the switch runs the same check.
+    using Check = std::function<std::string(const std::vector<std::string>& words)>;
 
     std::map<std::string, Switch> switches;                 // by verb
+    std::map<std::string, Check> checks;                    // by verb, for the switches that have words
     std::vector<std::pair<std::string, Section>> sections;  // dump key and its content, in order
     // Switch verbs that act before the first scene is loaded when they open a script (a service's start-up
     // answer is given as the first scene is created).

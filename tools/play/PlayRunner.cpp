@@ -68,6 +68,21 @@ int PlayRunner::Load(const std::string& name, std::string_view text, std::ostrea
         return result_;
     }
     commands_ = std::move(std::get<std::vector<PlayCommand>>(parsed));
+    // Every switch's words too, so that a mistake late in a script is found before its first line has run.
+    for (const PlayCommand& c : commands_) {
+        if (c.kind != PlayCommand::Kind::Switch)
+            continue;
+        const auto check = session_.extensions().checks.find(c.name);
+        if (check == session_.extensions().checks.end())
+            continue;
+        if (std::string problem = check->second(c.words); !problem.empty()) {
+            err << name << ":" << c.line << ": " << c.name << ": " << problem << "\n";
+            commands_.clear();
+            done_ = true;
+            result_ = kBadScript;
+            return result_;
+        }
+    }
     // Switches that answer for a service's start-up act when they open the script, before the first scene;
     // anywhere later they are the script's error, reported by the switch itself.
     const auto& startUpVerbs = session_.extensions().beforeFirstScene;

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <sstream>
 
 #include "platform/FromChars.h"
+#include "platform/JsonInput.h"
+#include "platform/Utf8.h"
 
 namespace wp::play {
 
@@ -33,13 +36,21 @@ bool ToInt(const std::string& s, int& out) {
 }
 
 // An expected value: any JSON value (number, true, false, null, "text", [list], {object}), else the bare
-// word as text.
-nlohmann::json ParseValue(const std::string& text) {
-    auto parsed = nlohmann::json::parse(text, nullptr, false);
-    if (!parsed.is_discarded())
-        return parsed;
+// word as text. A list or an object that does not parse (or nests deeper than any dump) is an error.
+std::optional<nlohmann::json> ParseValue(const std::string& text, std::string& error) {
+    std::string problem;
+    if (auto parsed = JsonInput::Parse(text, problem))
+        return std::move(*parsed);
+    if (text.front() == '[' || text.front() == '{') {
+        error = "the value " + problem;
+        return std::nullopt;
+    }
     return text;
 }
+
+// Longer than any timeline of the game (the longest waits are for the ad interval); a wait of days of game
+// time would step millions of frames.
+constexpr double kMaxWaitSeconds = 3600;
 
 const char* const kOps[] = {"==", "!=", "<", "<=", ">", ">="};
 
@@ -55,6 +66,8 @@ std::variant<std::vector<PlayCommand>, PlayScriptError> PlayScript::Parse(std::s
             text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
         start = nl == std::string_view::npos ? text.size() + 1 : nl + 1;
         ++lineNo;
+        if (!Utf8::IsValid(raw))
+            return PlayScriptError{lineNo, "the line is not UTF-8 text"};
         if (std::size_t hash = raw.find('#'); hash != std::string_view::npos)
             raw = raw.substr(0, hash);
         std::vector<std::string> w = Words(raw);
@@ -69,8 +82,8 @@ std::variant<std::vector<PlayCommand>, PlayScriptError> PlayScript::Parse(std::s
         const std::string& verb = w[0];
         if (verb == "wait") {
             c.kind = PlayCommand::Kind::Wait;
-            if (!want(1) || !ToDouble(w[1], c.seconds) || c.seconds < 0)
-                return fail("expects one number of seconds, 0 or more");
+            if (!want(1) || !ToDouble(w[1], c.seconds) || c.seconds < 0 || c.seconds > kMaxWaitSeconds)
+                return fail("expects one number of seconds, from 0 to 3600");
         } else if (verb == "tap-card" || verb == "tap-card-index") {
             c.kind = verb == "tap-card" ? PlayCommand::Kind::TapCard : PlayCommand::Kind::TapCardIndex;
             if (!want(1) || !ToInt(w[1], c.number) || c.number < 0)
@@ -99,7 +112,11 @@ std::variant<std::vector<PlayCommand>, PlayScriptError> PlayScript::Parse(std::s
             std::string value = w[3];
             for (std::size_t i = 4; i < w.size(); ++i)
                 value += " " + w[i];
-            c.value = ParseValue(value);
+            std::string problem;
+            std::optional<nlohmann::json> expected = ParseValue(value, problem);
+            if (!expected)
+                return fail(problem);
+            c.value = std::move(*expected);
         } else if (verb == "dump") {
             c.kind = PlayCommand::Kind::Dump;
             if (!want(0))

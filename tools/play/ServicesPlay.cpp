@@ -60,37 +60,58 @@ ordered_json NotificationJson(const LocalNotifications::Entry& e) {
             {"largeIcon", n.largeIcon}};
 }
 
+static std::string CheckAds(const std::vector<std::string>& w) {
+    if (w.size() == 2 && w[0] == "rewarded" && (w[1] == "available" || w[1] == "unavailable"))
+        return "";
+    if (w.size() == 2 && w[0] == "next-rewarded" && (w[1] == "reward" || w[1] == "close" || w[1] == "fail"))
+        return "";
+    if (w.size() == 2 && w[0] == "interstitial" && (w[1] == "ready" || w[1] == "not-ready"))
+        return "";
+    return Usage(
+        "ads rewarded available|unavailable, ads next-rewarded reward|close|fail or ads "
+        "interstitial ready|not-ready");
+}
+
+static std::string CheckRemote(const std::vector<std::string>& w) {
+    if (w.size() == 1 && w[0] == "settle")
+        return "";
+    if (w.size() != 3 || w[0] != "set")
+        return Usage("remote set KEY VALUE or remote settle");
+    return CheckRemoteValue(w[1], w[2]);
+}
+
+static std::string CheckAnalytics(const std::vector<std::string>& w) {
+    return w.size() == 1 && w[0] == "unavailable" ? "" : Usage("analytics unavailable");
+}
+
+static std::string CheckReview(const std::vector<std::string>& w) {
+    return w.size() == 1 && w[0] == "fail" ? "" : Usage("review fail");
+}
+
 void RegisterServicesPlay(PlayExtensions& extensions) {
+    extensions.checks["ads"] = &CheckAds;
     extensions.switches["ads"] = [](PlaySession& session, const std::vector<std::string>& w) -> std::string {
+        if (std::string problem = CheckAds(w); !problem.empty())
+            return problem;
         AdSimulator* ads = session.services().ads.get();
         if (!ads)
             return "no ad service";
-        if (w.size() == 2 && w[0] == "rewarded" && (w[1] == "available" || w[1] == "unavailable")) {
+        if (w[0] == "rewarded")
             ads->SetRewardedAvailable(w[1] == "available");
-            return "";
-        }
-        if (w.size() == 2 && w[0] == "next-rewarded") {
-            if (w[1] == "reward")
-                ads->SetNextRewardedOutcome(AdSimulator::RewardedOutcome::Reward);
-            else if (w[1] == "close")
-                ads->SetNextRewardedOutcome(AdSimulator::RewardedOutcome::CloseEarly);
-            else if (w[1] == "fail")
-                ads->SetNextRewardedOutcome(AdSimulator::RewardedOutcome::ShowFails);
-            else
-                return Usage("ads next-rewarded reward|close|fail");
-            return "";
-        }
-        if (w.size() == 2 && w[0] == "interstitial" && (w[1] == "ready" || w[1] == "not-ready")) {
+        else if (w[0] == "interstitial")
             ads->SetInterstitialReady(w[1] == "ready");
-            return "";
-        }
-        return Usage(
-            "ads rewarded available|unavailable, ads next-rewarded reward|close|fail or ads "
-            "interstitial ready|not-ready");
+        else
+            ads->SetNextRewardedOutcome(w[1] == "reward"  ? AdSimulator::RewardedOutcome::Reward
+                                        : w[1] == "close" ? AdSimulator::RewardedOutcome::CloseEarly
+                                                          : AdSimulator::RewardedOutcome::ShowFails);
+        return "";
     };
+    extensions.checks["remote"] = &CheckRemote;
     extensions.switches["remote"] = [](PlaySession& session,
                                        const std::vector<std::string>& w) -> std::string {
-        if (w.size() == 1 && w[0] == "settle") {
+        if (std::string problem = CheckRemote(w); !problem.empty())
+            return problem;
+        if (w[0] == "settle") {
             // The server answers on its own thread in real time, which game time does not measure: a script
             // waits here for the fetches asked for so far, and for their activation and apply.
             if (auto& remote = session.services().remoteConfig)
@@ -100,18 +121,15 @@ void RegisterServicesPlay(PlayExtensions& extensions) {
                 }
             return "";
         }
-        if (w.size() != 3 || w[0] != "set")
-            return Usage("remote set KEY VALUE or remote settle");
-        if (std::string problem = CheckRemoteValue(w[1], w[2]); !problem.empty())
-            return problem;
         if (!session.services().remoteConfig || !session.services().remoteConfig->SetServerValue(w[1], w[2]))
             return "cannot write the remote value of " + w[1];
         return "";
     };
+    extensions.checks["analytics"] = &CheckAnalytics;
     extensions.switches["analytics"] = [](PlaySession& session,
                                           const std::vector<std::string>& w) -> std::string {
-        if (w.size() != 1 || w[0] != "unavailable")
-            return Usage("analytics unavailable");
+        if (std::string problem = CheckAnalytics(w); !problem.empty())
+            return problem;
         // Once the manager exists its readiness check has been asked for.
         if (AnalyticsManager::instance)
             return "'analytics unavailable' acts at start-up: put it at the top of the script";
@@ -121,10 +139,11 @@ void RegisterServicesPlay(PlayExtensions& extensions) {
         return "";
     };
     extensions.beforeFirstScene.insert("analytics");
+    extensions.checks["review"] = &CheckReview;
     extensions.switches["review"] = [](PlaySession& session,
                                        const std::vector<std::string>& w) -> std::string {
-        if (w.size() != 1 || w[0] != "fail")
-            return Usage("review fail");
+        if (std::string problem = CheckReview(w); !problem.empty())
+            return problem;
         if (!session.services().storeReview)
             return "no store review service";
         session.services().storeReview->SetRequestError(StoreReviewService::ErrorCode::ApiNotAvailable);

@@ -129,25 +129,32 @@ bool ParseDay(const std::string& text, CalendarTime& out) {
 }
 
 // "day next" moves the clock one day on; "day set YYYY-MM-DD" to noon of that day.
+std::string CheckDay(const std::vector<std::string>& words) {
+    CalendarTime day;
+    if ((words.size() == 1 && words[0] == "next") ||
+        (words.size() == 2 && words[0] == "set" && ParseDay(words[1], day)))
+        return "";
+    return "usage: day next | day set YYYY-MM-DD";
+}
+
 std::string DaySwitch(PlaySession& session, const std::vector<std::string>& words) {
+    if (std::string problem = CheckDay(words); !problem.empty())
+        return problem;
     auto clock = std::dynamic_pointer_cast<ManualWallClock>(session.services().wallClock);
     if (!clock)
         return "the wall clock of this session cannot be moved";
-    if (words.size() == 1 && words[0] == "next") {
-        clock->Advance(86400);
-        return "";
-    }
     CalendarTime day;
-    if (words.size() == 2 && words[0] == "set" && ParseDay(words[1], day)) {
+    if (words[0] == "next")
+        clock->Advance(86400);
+    else if (ParseDay(words[1], day))
         clock->Set(day);
-        return "";
-    }
-    return "usage: day next | day set YYYY-MM-DD";
+    return "";
 }
 
 }  // namespace
 
 void RegisterShopPlay(PlayExtensions& extensions) {
+    extensions.checks["day"] = &CheckDay;
     extensions.switches["day"] = &DaySwitch;
     // Setting the day at the top of a script reaches the first scene's start.
     extensions.beforeFirstScene.insert("day");

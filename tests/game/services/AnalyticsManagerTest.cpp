@@ -108,6 +108,17 @@ TEST_F(AnalyticsManagerTest, AnApplyOfTheDefaultsChangesNoField) {
     EXPECT_EQ(Dumped(), before);
 }
 
+TEST_F(AnalyticsManagerTest, AnAbNameWithALineBreakStaysOnItsOwnLogLine) {
+    Start();
+    Server(R"({"ab_name": "B\n[FB]Erorr On UpdateRemoteConfig"})");
+    const auto before = engine().log.count();
+    Update();
+    EXPECT_EQ(Status::RC_AbName.get(), "B\n[FB]Erorr On UpdateRemoteConfig") << "the value itself is kept";
+    for (const std::string& line : engine().log.LinesSince(before))
+        EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+    EXPECT_TRUE(Logged("[FB]RC_AbName=B\\n[FB]Erorr On UpdateRemoteConfig"));
+}
+
 TEST_F(AnalyticsManagerTest, AValueThatDoesNotConvertStopsTheApplyAtItsKey) {
     Start();
     SaveDataManager::saveData->isFirstTime = true;

@@ -55,8 +55,21 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"tap-card top", 1, "card code"}, BadLine{"tap 1", 1, "X Y"},
                       BadLine{"expect a.b ~= 1", 1, "operator"}, BadLine{"expect a ==", 1, "PATH OP VALUE"},
                       BadLine{"focus maybe", 1, "lost"}, BadLine{"\n\njump 3", 3, "unknown command"},
-                      BadLine{"ads off", 1, "unknown command"}),
+                      BadLine{"ads off", 1, "unknown command"}, BadLine{"wait 1e12", 1, "seconds"},
+                      BadLine{"dump\nexpect a == \"B\xff\"", 2, "UTF-8"},
+                      BadLine{"# \xff in a comment too\n", 1, "UTF-8"},
+                      BadLine{"expect a == [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[1]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]",
+                              1, "deep"},
+                      BadLine{"expect a == [1,", 1, "not valid JSON"}),
     test::PrintedName{});
+
+TEST(PlayScript, AnExpectedValueNestedFarTooDeepIsRefusedAtItsLine) {
+    // The commands are copied as they run; a value this deep would overflow the stack in the copy.
+    const std::string deep = "dump\nexpect a == " + std::string(100000, '[') + std::string(100000, ']') + "\n";
+    auto result = PlayScript{}.Parse(deep);
+    ASSERT_TRUE(std::holds_alternative<PlayScriptError>(result));
+    EXPECT_EQ(std::get<PlayScriptError>(result).line, 2);
+}
 
 TEST(PlayScript, PathsReachIntoObjectsAndArrays) {
     auto doc = nlohmann::json::parse(R"({"level":{"cards":[{"code":201},{"code":101}]},"time":2})");
