@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <system_error>
@@ -27,6 +28,7 @@
 #include "game/screens/RestartTextButton.h"
 #include "game/screens/TapToNextTextButton.h"
 #include "game/stage/LifeManager.h"
+#include "platform/DurableFile.h"
 #include "platform/TempFolder.h"
 #include "platform/sdk/ManualWallClock.h"
 #include "platform/ui/Widgets.h"
@@ -410,12 +412,15 @@ bool Simulation::ParseLevels(const std::string& text, int& first, int& last) {
 
 namespace {
 
-void WriteAttempts(const std::filesystem::path& file, const std::vector<Simulation::Attempt>& attempts) {
-    std::ofstream out(file);
+// Whole or not at all, so that the parent never reads a short list of attempts as the level's result.
+std::optional<std::string> WriteAttempts(const std::filesystem::path& file,
+                                         const std::vector<Simulation::Attempt>& attempts) {
+    std::ostringstream out;
     out.precision(17);
     for (const auto& a : attempts)
         out << a.level << ' ' << a.finished << ' ' << a.won << ' ' << a.mismatches << ' ' << a.heartsLeft
             << ' ' << a.seconds << '\n';
+    return DurableFile::Write(file, out.str());
 }
 
 bool ReadAttempts(const std::filesystem::path& file, std::vector<Simulation::Attempt>& attempts) {
@@ -436,7 +441,10 @@ int PlayLevelInWorker(const Simulation::Options& options, int level, const std::
         std::fprintf(stderr, "simulate: level %d: %s\n", level, sim.error().c_str());
         return 1;
     }
-    WriteAttempts(file, sim.PlayLevel(level, options.runs));
+    if (auto problem = WriteAttempts(file, sim.PlayLevel(level, options.runs))) {
+        std::fprintf(stderr, "simulate: level %d: %s\n", level, problem->c_str());
+        return 1;
+    }
     return 0;
 }
 
@@ -520,15 +528,14 @@ int Simulation::Run(const Options& options, std::ostream& out, std::ostream& err
     }
     if (failed)
         return 1;
-    std::ofstream csv(options.out / "levels.csv", std::ios::binary);
-    csv << Csv(rows);
-    std::ofstream svg(options.out / "report.svg", std::ios::binary);
-    svg << Svg(rows, "Difficulty by level: " + options.bot + " bot, " + std::to_string(options.runs) +
-                         " attempts per level, seed " + std::to_string(options.seed));
-    if (!csv || !svg) {
-        err << "simulate: cannot write the report into " << options.out << "\n";
-        return 1;
-    }
+    const std::string title = "Difficulty by level: " + options.bot + " bot, " +
+                              std::to_string(options.runs) + " attempts per level, seed " +
+                              std::to_string(options.seed);
+    for (auto [name, text] : {std::pair{"levels.csv", Csv(rows)}, std::pair{"report.svg", Svg(rows, title)}})
+        if (auto problem = DurableFile::Write(options.out / name, text)) {
+            err << "simulate: " << *problem << "\n";
+            return 1;
+        }
     out << "simulate: " << rows.size() << " levels written to " << (options.out / "levels.csv").string()
         << " and " << (options.out / "report.svg").string() << "\n";
     return 0;

@@ -137,6 +137,21 @@ TEST(SimulationTest, TheSameSeedGivesTheSameReportWithAnyNumberOfWorkers) {
     EXPECT_EQ(report(3), one);
 }
 
+// A report that cannot be written is a failure, named, and never a success with a missing file.
+TEST(SimulationTest, AReportThatCannotBeWrittenFails) {
+    TempFolder dir;
+    Simulation::Options o;
+    o.firstLevel = o.lastLevel = 1;
+    o.runs = 1;
+    o.jobs = 1;
+    o.out = dir.path();
+    std::filesystem::create_directories(dir.path() / "report.svg" / "in-the-way");
+    std::ostringstream out, err;
+    EXPECT_EQ(Simulation::Run(o, out, err), 1);
+    EXPECT_NE(err.str().find("report.svg"), std::string::npos) << err.str();
+    EXPECT_EQ(out.str().find("written"), std::string::npos) << out.str();
+}
+
 TEST(SimulationTest, LevelRangesAreReadStrictly) {
     struct Case {
         const char* text;
