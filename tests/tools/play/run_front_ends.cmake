@@ -1,18 +1,15 @@
 # Runs SCRIPT through the headless tool and through the desktop game offscreen, each in a fresh data folder;
 # both must exit with EXPECTED and, when SAYING is given, say it.
+include(${CMAKE_CURRENT_LIST_DIR}/../../support/play_run.cmake)
+play_window_flag(${SCRIPT} window_flag)
+
 function(run_front_end label)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  execute_process(COMMAND ${ARGN} ${window_flag} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(label STREQUAL "desktop" AND "${err}" MATCHES "cannot open the game's window")
     message(STATUS "no OpenGL context here: ${err}")
     return()
   endif()
-  if(NOT code EQUAL EXPECTED)
-    message(FATAL_ERROR "${label}: exit code ${code}, expected ${EXPECTED}\n${out}\n${err}")
-  endif()
-  if(NOT SAYING STREQUAL "" AND NOT "${err}" MATCHES "${SAYING}")
-    message(FATAL_ERROR "${label}: no '${SAYING}' in what it said\n${out}\n${err}")
-  endif()
-  message(STATUS "${label}: exit code ${code} as expected")
+  expect_play_result(${label} "${code}" "${out}" "${err}")
 endfunction()
 
 file(REMOVE_RECURSE ${DATA})
