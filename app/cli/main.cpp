@@ -3,6 +3,8 @@
 // data directory holds.
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <cmath>
 #include <iostream>
 #include <thread>
 
@@ -18,6 +20,31 @@ namespace {
 
 using namespace wp;
 
+// A --seed that is a whole number in range (the conversion alone takes -1 as 2^64 - 1).
+CLI::Validator SeedCheck() {
+    return CLI::Validator(
+        [](const std::string& text) {
+            std::uint64_t seed;
+            return play::PlayRunner::ParseSeed(text, seed).value_or("");
+        },
+        "SEED");
+}
+
+// A number within [low, high]; unlike CLI::Range, NaN and the infinities are refused too.
+CLI::Validator FiniteIn(double low, double high) {
+    return CLI::Validator(
+        [low, high](const std::string& text) -> std::string {
+            double value = 0;
+            const char* end = text.data() + text.size();
+            const auto [stop, ec] = std::from_chars(text.data(), end, value);
+            if (text.empty() || ec != std::errc() || stop != end || !std::isfinite(value) || value < low ||
+                value > high)
+                return "wants a number from " + std::to_string(low) + " to " + std::to_string(high);
+            return "";
+        },
+        "NUMBER");
+}
+
 struct CommonFlags {
     std::string dataDir;
     std::string resources;
@@ -28,7 +55,7 @@ struct CommonFlags {
 void AddCommon(CLI::App& cmd, CommonFlags& flags) {
     cmd.add_option("--data-dir", flags.dataDir, "folder of the save file and the local services' state");
     cmd.add_option("--resources", flags.resources, "folder of Parameters.json");
-    cmd.add_option("--seed", flags.seed, "seed of the shared random generator");
+    cmd.add_option("--seed", flags.seed, "seed of the shared random generator")->check(SeedCheck());
 }
 
 // Exit codes as PlayRunner gives them.
@@ -71,7 +98,8 @@ int main(int argc, char** argv) {
     std::string script;
     CLI::App* play = app.add_subcommand("play", "run a play script against the game");
     play->add_option("SCRIPT", script, "the play script")->required();
-    play->add_option("--window", playFlags.window, "the window the game is laid out for, WxH pixels (default 720x1280)");
+    play->add_option("--window", playFlags.window,
+                     "the window the game is laid out for, WxH pixels (default 720x1280)");
     AddCommon(*play, playFlags);
 
     CommonFlags demoFlags;
@@ -101,16 +129,16 @@ int main(int argc, char** argv) {
     simulate->add_option("--bot", sim.bot, "perfect, forgetful or random")
         ->check(CLI::IsMember({"perfect", "forgetful", "random"}));
     simulate->add_option("--runs", sim.runs, "attempts per level")->check(CLI::PositiveNumber);
-    simulate->add_option("--seed", sim.seed, "seed of the levels' dealing and the bot");
+    simulate->add_option("--seed", sim.seed, "seed of the levels' dealing and the bot")->check(SeedCheck());
     simulate->add_option("--jobs", sim.jobs, "worker processes")->check(CLI::PositiveNumber);
     simulate->add_option("--out", simOut, "folder for levels.csv and report.svg")->required();
     simulate->add_option("--resources", sim.resources, "folder of Parameters.json");
     simulate->add_option("--recall", sim.memory.recall, "forgetful: chance of recalling a card just seen")
-        ->check(CLI::Range(0.0, 1.0));
+        ->check(FiniteIn(0.0, 1.0));
     simulate->add_option("--half-life", sim.memory.halfLife, "forgetful: seconds until that chance halves")
-        ->check(CLI::PositiveNumber);
+        ->check(FiniteIn(1e-3, 1e6));
     simulate->add_option("--per-card", sim.memory.perCard, "forgetful: share kept per card seen since")
-        ->check(CLI::Range(0.0, 1.0));
+        ->check(FiniteIn(0.0, 1.0));
 
     std::string eventsDir, eventName;
     CLI::App* events = app.add_subcommand("events", "list the analytics events recorded in a data directory");

@@ -59,7 +59,11 @@ class WindowPlayHost : public play::PlayHost {
 public:
     WindowPlayHost(Engine& engine, desktop::DesktopHost& host, std::string shotDir,
                    WallTime::time_point started, bool realTime)
-        : PlayHost(engine), host_(host), shotDir_(std::move(shotDir)), started_(started), realTime_(realTime) {}
+        : PlayHost(engine),
+          host_(host),
+          shotDir_(std::move(shotDir)),
+          started_(started),
+          realTime_(realTime) {}
     void StartFirstScene() override { ShowFirstScene(engine_, host_, started_); }
     void Frame(double deltaTime) override {
         host_.PumpEvents();
@@ -68,7 +72,8 @@ public:
         // With sound the script keeps to the wall clock, so that what is heard comes when it is played.
         if (realTime_) {
             played_ += std::chrono::duration<double>(deltaTime);
-            std::this_thread::sleep_until(paceFrom_ + std::chrono::duration_cast<WallTime::duration>(played_));
+            std::this_thread::sleep_until(paceFrom_ +
+                                          std::chrono::duration_cast<WallTime::duration>(played_));
         }
     }
     void Draw() override { host_.Draw(); }
@@ -105,7 +110,13 @@ int main(int argc, char** argv) {
     std::string window = "720x1280";
     app.add_option("--data-dir", dataDir, "folder of the save file and the local services' state");
     app.add_option("--resources", resources, "folder of Parameters.json");
-    app.add_option("--seed", seed, "seed of the shared random generator (default: from the clock)");
+    app.add_option("--seed", seed, "seed of the shared random generator (default: from the clock)")
+        ->check(CLI::Validator(
+            [](const std::string& text) {
+                std::uint64_t parsed;
+                return play::PlayRunner::ParseSeed(text, parsed).value_or("");
+            },
+            "SEED"));
     app.add_option("--script", script,
                    "play this play script on the renderer instead of waiting for a player");
     app.add_option("--screenshot-dir", shotDir, "where the script's `shot NAME` pictures go");

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include <charconv>
 #include <fstream>
 #include <memory>
 #include <ostream>
@@ -9,6 +10,8 @@
 
 #include "game/scenes/GameScene.h"
 #include "platform/Engine.h"
+#include "platform/FileInput.h"
+#include "platform/Utf8.h"
 #include "platform/sdk/ManualWallClock.h"
 #include "platform/sdk/SystemWallClock.h"
 
@@ -24,12 +27,22 @@ void HeadlessPlayHost::Frame(double deltaTime) {
 }
 
 std::optional<std::string> PlayRunner::ReadScript(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return "cannot read script " + path;
-    std::stringstream content;
-    content << in.rdbuf();
-    text = content.str();
+    // A folder or a pipe given for a script is the caller's mistake, not an empty script.
+    FileInput::Result file = FileInput::Read(path, kMaxScriptBytes);
+    if (!file.ok())
+        return "cannot read script: " + file.error;
+    text = std::move(file.text);
+    return std::nullopt;
+}
+
+std::optional<std::string> PlayRunner::ParseSeed(const std::string& text, std::uint64_t& seed) {
+    std::uint64_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || text.front() < '0' || text.front() > '9' || ec != std::errc() || stop != end)
+        return "--seed wants a whole number from 0 to 18446744073709551615, not '" + Utf8::OneLine(text) +
+               "'";
+    seed = value;
     return std::nullopt;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -42,9 +43,14 @@ public:
     static constexpr int kPassed = 0;     // every command ran and every expectation held
     static constexpr int kFailed = 1;     // an expectation or a command failed, or the game could not run
     static constexpr int kBadScript = 2;  // the script cannot be read or parsed
+    static constexpr std::size_t kMaxScriptBytes = 1 << 20;
 
-    // Reads a script file into `text`; the message when it cannot be read.
+    // Reads a script file (a regular file of at most 1 MiB) into `text`; the message when it cannot be read.
     static std::optional<std::string> ReadScript(const std::string& path, std::string& text);
+
+    // Reads a seed: a whole decimal number from 0 to 2^64 - 1, nothing else (no sign, no exponent); the
+    // message when it is not one. What a --seed switch's check calls in every front end.
+    static std::optional<std::string> ParseSeed(const std::string& text, std::uint64_t& seed);
 
     // Reads a window size "WxH" (each side 100 to 8192 pixels); the message when it is not one.
     static std::optional<std::string> ParseWindow(const std::string& text, int& width, int& height);

@@ -16,3 +16,7 @@ add_test(NAME cli.soak-no-tuning-record
 add_test(NAME cli.start-up-problems
          COMMAND ${CMAKE_COMMAND} -DCLI=$<TARGET_FILE:wardrobe-pairs-cli> -DRESOURCES=${WP_RESOURCES_DIR}
                  -DTMP=${CMAKE_CURRENT_BINARY_DIR}/start-up-tmp -P ${CMAKE_CURRENT_LIST_DIR}/run_start_up.cmake)
+
+add_test(NAME cli.bad-arguments
+         COMMAND ${CMAKE_COMMAND} -DCLI=$<TARGET_FILE:wardrobe-pairs-cli> -DRESOURCES=${WP_RESOURCES_DIR}
+                 -DTMP=${CMAKE_CURRENT_BINARY_DIR}/bad-arguments-tmp -P ${CMAKE_CURRENT_LIST_DIR}/run_bad_arguments.cmake)
