@@ -315,9 +315,17 @@ std::shared_ptr<const Bitmap> Texture(const Garment& g) {
     return p.Take();
 }
 
+// A deep red heart in a white rim and a dark edge: one of them stands out on any floor.
 std::shared_ptr<const Bitmap> HeartPicture() {
     Painter p(128, 128);
-    Paint red = Painter::Solid(Hex(0xE84A5F));
+    auto heart = [&p](float grow, const Paint& paint) {
+        p.Ellipse(0.32f, 0.36f, 0.22f + grow, 0.22f + grow, paint);
+        p.Ellipse(0.68f, 0.36f, 0.22f + grow, 0.22f + grow, paint);
+        p.Polygon({{0.11f - grow, 0.42f}, {0.89f + grow, 0.42f}, {0.5f, 0.9f + grow * 1.1f}}, paint);
+    };
+    heart(0.09f, Painter::Solid(kOutline));
+    heart(0.05f, Painter::Solid(kWhite));
+    Paint red = Painter::Solid(Hex(0xC8243E));
     p.Ellipse(0.32f, 0.36f, 0.22f, 0.22f, red);
     p.Ellipse(0.68f, 0.36f, 0.22f, 0.22f, red);
     p.Polygon({{0.11f, 0.42f}, {0.89f, 0.42f}, {0.5f, 0.9f}}, red);
@@ -427,7 +435,7 @@ std::shared_ptr<const Bitmap> SkinPicture(int i) {
     return p.Take();
 }
 
-// A rounded button ground in the game's pink, with a darker lip; captions are white on it.
+// A rounded button ground in the game's deep pink, with a darker lip; white captions read on it.
 std::shared_ptr<const Bitmap> ButtonPicture() {
     Painter p(256, 96);
     auto pill = [&p](float top, float bottom, const Paint& paint) {
@@ -436,18 +444,24 @@ std::shared_ptr<const Bitmap> ButtonPicture() {
         p.Ellipse(1 - r, top + h / 2, r, h / 2, paint);
         p.Rect(r, top, 1 - 2 * r, h, paint);
     };
-    pill(0.06f, 0.98f, Painter::Solid(Hex(0xB8457A)));
-    pill(0.02f, 0.88f, Painter::Solid(Hex(0xEE7FB0)));
+    pill(0.06f, 0.98f, Painter::Solid(Hex(0x8E1F52)));
+    pill(0.02f, 0.88f, Painter::Solid(Hex(0xC2306F)));
     return p.Take();
 }
 
-// A plain pill of one colour, for labels that must read on any floor.
-std::shared_ptr<const Bitmap> PillPicture(Color c) {
+// A plain pill of one colour, for labels that must read on any floor; `ringed` adds a white rim, so that a
+// dark pill still stands out on a dark floor.
+std::shared_ptr<const Bitmap> PillPicture(Color c, bool ringed = false) {
     Painter p(256, 96);
-    const float r = 0.5f * 96.0f / 256.0f;
-    p.Ellipse(r, 0.5f, r, 0.5f, Painter::Solid(c));
-    p.Ellipse(1 - r, 0.5f, r, 0.5f, Painter::Solid(c));
-    p.Rect(r, 0, 1 - 2 * r, 1, Painter::Solid(c));
+    auto pill = [&p](float inset, const Paint& paint) {
+        const float r = 0.5f * 96.0f / 256.0f, dx = inset * 96.0f / 256.0f;
+        p.Ellipse(r, 0.5f, r - dx, 0.5f - inset, paint);
+        p.Ellipse(1 - r, 0.5f, r - dx, 0.5f - inset, paint);
+        p.Rect(r, inset, 1 - 2 * r, 1 - 2 * inset, paint);
+    };
+    if (ringed)
+        pill(0, Painter::Solid(kWhite));
+    pill(ringed ? 0.07f : 0, Painter::Solid(c));
     return p.Take();
 }
 
@@ -528,12 +542,14 @@ std::shared_ptr<const Bitmap> PricePicture(unsigned ground, unsigned edge) {
     return p.Take();
 }
 
-// Round icons of the HUD: a disc with a white symbol.
+// Round icons of the HUD: a deep disc with a white symbol, ringed in white so that it stands out on dark floors
+// as the disc does on light ones.
 std::shared_ptr<const Bitmap> Icon(unsigned ground,
                                    const std::function<void(Painter&, const Paint&)>& symbol) {
     Painter p(128, 128);
-    p.Ellipse(0.5f, 0.52f, 0.46f, 0.46f, Painter::Solid(Hex(0x000000, 0.15f)));
-    p.Ellipse(0.5f, 0.5f, 0.46f, 0.46f, Painter::Solid(Hex(ground)));
+    p.Ellipse(0.5f, 0.52f, 0.47f, 0.47f, Painter::Solid(Hex(0x000000, 0.15f)));
+    p.Ellipse(0.5f, 0.5f, 0.47f, 0.47f, Painter::Solid(kWhite));
+    p.Ellipse(0.5f, 0.5f, 0.42f, 0.42f, Painter::Solid(Hex(ground)));
     symbol(p, Painter::Solid(kWhite));
     return p.Take();
 }
@@ -553,7 +569,7 @@ namespace {
 void RegisterIcons(Resources& r) {
     r.RegisterImage("Button", ButtonPicture());
     // Opaque; the widgets that show them set their own see-through colour.
-    r.RegisterImage("LabelGround", PillPicture(Hex(0x3B2A4A)));
+    r.RegisterImage("LabelGround", PillPicture(Hex(0x3B2A4A), true));
     r.RegisterImage("Toggle", PillPicture(Hex(0x7D4FB5)));
     r.RegisterImage("ToggleKnob", PillPicture(kWhite));
     r.RegisterImage("Panel", PanelPicture(Hex(0xFFFBF7)));
@@ -561,29 +577,29 @@ void RegisterIcons(Resources& r) {
     // White so that the shop's locked and unlocked colours tint it.
     r.RegisterImage("ItemBase", PanelPicture(kWhite));
     r.RegisterImage("Selected", SelectedPicture());
-    r.RegisterImage("PriceNormal", PricePicture(0x3FB56B, 0x2A8A4C));
-    r.RegisterImage("PricePremium", PricePicture(0xE8A91F, 0xB07A10));
+    r.RegisterImage("PriceNormal", PricePicture(0x1E7A44, 0x145C32));
+    r.RegisterImage("PricePremium", PricePicture(0x8F5B00, 0x6B4400));
     r.RegisterImage("Coin", CoinPicture());
     r.RegisterImage("Shine", ShinePicture());
     // Back: an arrow to the left.
-    r.RegisterImage("BackIcon", Icon(0x5AA0E6, [](Painter& p, const Paint& w) {
+    r.RegisterImage("BackIcon", Icon(0x2A6FBF, [](Painter& p, const Paint& w) {
                         p.Polygon({{0.26f, 0.5f}, {0.5f, 0.28f}, {0.5f, 0.72f}}, w);
                         p.Rect(0.46f, 0.42f, 0.28f, 0.16f, w);
                     }));
     // Daily bonus: a present with a bow.
-    r.RegisterImage("DailyBonusIcon", Icon(0xE84A8A, [](Painter& p, const Paint& w) {
+    r.RegisterImage("DailyBonusIcon", Icon(0xC22A66, [](Painter& p, const Paint& w) {
                         p.Rect(0.28f, 0.42f, 0.44f, 0.32f, w);
                         p.Rect(0.25f, 0.33f, 0.5f, 0.1f, w);
-                        p.Rect(0.47f, 0.33f, 0.06f, 0.41f, Painter::Solid(Hex(0xE84A8A)));
+                        p.Rect(0.47f, 0.33f, 0.06f, 0.41f, Painter::Solid(Hex(0xC22A66)));
                         p.Ellipse(0.42f, 0.28f, 0.08f, 0.05f, w);
                         p.Ellipse(0.58f, 0.28f, 0.08f, 0.05f, w);
                     }));
-    r.RegisterImage("Badge", Icon(0xE84A5F, [](Painter& p, const Paint& w) {
+    r.RegisterImage("Badge", Icon(0xC8243E, [](Painter& p, const Paint& w) {
                         p.Rect(0.44f, 0.22f, 0.12f, 0.38f, w);
                         p.Ellipse(0.5f, 0.74f, 0.07f, 0.07f, w);
                     }));
     // Refresh: an open ring with an arrow head.
-    r.RegisterImage("RefreshIcon", Icon(0x5AA0E6, [](Painter& p, const Paint& w) {
+    r.RegisterImage("RefreshIcon", Icon(0x2A6FBF, [](Painter& p, const Paint& w) {
                         std::vector<P> arc;
                         for (int i = 0; i <= 12; ++i) {
                             float a = 0.6f + static_cast<float>(i) * 0.42f;
@@ -593,7 +609,7 @@ void RegisterIcons(Resources& r) {
                         p.Polygon({{0.6f, 0.16f}, {0.8f, 0.3f}, {0.58f, 0.4f}}, w);
                     }));
     // Shop: a shirt.
-    r.RegisterImage("ShopIcon", Icon(0xF08A3C, [](Painter& p, const Paint& w) {
+    r.RegisterImage("ShopIcon", Icon(0xA8440A, [](Painter& p, const Paint& w) {
                         p.Polygon(Symmetric({{0.5f, 0.28f},
                                              {0.58f, 0.25f},
                                              {0.66f, 0.28f},
@@ -619,7 +635,7 @@ void RegisterIcons(Resources& r) {
         r.RegisterImage("VideoMark", p.Take());
     }
     // Skip: two chevrons forward.
-    r.RegisterImage("SkipIcon", Icon(0x3E9E5A, [](Painter& p, const Paint& w) {
+    r.RegisterImage("SkipIcon", Icon(0x2A7A40, [](Painter& p, const Paint& w) {
                         p.Polygon({{0.26f, 0.28f}, {0.5f, 0.5f}, {0.26f, 0.72f}}, w);
                         p.Polygon({{0.5f, 0.28f}, {0.74f, 0.5f}, {0.5f, 0.72f}}, w);
                     }));

@@ -54,7 +54,8 @@ DailyBonusCanvas& BuildDialog(Scene& scene) {
     UiLayout::Widget(dialog, "coin", {0.5f, 0.5f}, {-90, 10}, {110, 110}).AddComponent<Image>().sprite = "Coin";
     std::string amount = std::to_string(GetDailyBonusButton::kBonusCoins);
     amount.insert(amount.begin(), '+');
-    UiLayout::Label(UiLayout::Widget(dialog, "amount", {0.5f, 0.5f}, {60, 10}, {200, 110}), amount, 64, {0.95f, 0.6f, 0.1f, 1});
+    UiLayout::Label(UiLayout::Widget(dialog, "amount", {0.5f, 0.5f}, {60, 10}, {200, 110}), amount, 64,
+                    {0.66f, 0.31f, 0.0f, 1});  // a deep orange that reads on the white dialog
 
     SceneObject& collect = UiLayout::Widget(dialog, "collect", {0.5f, 0}, {0, 90}, {360, 100});
     collect.AddComponent<Image>().sprite = "Button";
@@ -87,7 +88,7 @@ EconomyObjects::Built EconomyObjects::Build(Scene& scene, const Layout& layout) 
     if (layout.counterGround) {
         auto& ground = counterGroup.AddComponent<Image>();
         ground.sprite = "LabelGround";
-        ground.color = {1, 1, 1, 0.85f};
+        ground.color = Color::White();
     }
     UiLayout::Widget(counterGroup, "coin", {0, 0.5f}, {35, 0}, {60, 60}).AddComponent<Image>().sprite = "Coin";
     SceneObject& label = UiLayout::Widget(counterGroup, "CoinCounterText", {0.5f, 0.5f}, {30, 0}, {170, 70});

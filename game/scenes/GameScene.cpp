@@ -284,17 +284,21 @@ protected:
             return;
         shown_ = show;
         // See-through rather than switched off, which would leave the bare button's plain ground; the button
-        // itself stays, and refuses its presses as the result asks.
-        if (auto* image = GetComponent<Image>()) {
+        // itself stays, and refuses its presses as the result asks. Its marks go with it.
+        std::vector<Image*> images;
+        sceneObject().GetComponentsInChildren(images);
+        if (!show)
+            alphas_.clear();
+        for (std::size_t i = 0; i < images.size(); ++i) {
             if (!show)
-                alpha_ = image->color.a;
-            image->color.a = show ? alpha_ : 0;
+                alphas_.push_back(images[i]->color.a);
+            images[i]->color.a = show ? (i < alphas_.size() ? alphas_[i] : 1.0f) : 0;
         }
     }
 
 private:
     bool shown_ = true;
-    float alpha_ = 1;  // the picture's own opacity, given back when the result goes
+    std::vector<float> alphas_;  // the pictures' own opacities, given back when the result goes
 };
 
 // What the HUD hands the layout: its controls by stack, and the aids that stand on the stage.
@@ -318,7 +322,7 @@ HudParts BuildHud(Scene& scene) {
     SceneObject& label = UiLayout::Widget(hud, "LevelText", {0.5f, 1}, {0, -90}, {300, 76});
     auto& labelGround = label.AddComponent<Image>();
     labelGround.sprite = "LabelGround";
-    labelGround.color = {1, 1, 1, 0.85f};
+    labelGround.color = Color::White();  // opaque: the text's contrast is the pill's, whatever the floor
     UiLayout::Label(label, "LEVEL", 44, Color::White());
     gameCanvas.levelText = Ref<LevelText>(label.AddComponent<LevelText>());
 
@@ -415,8 +419,11 @@ Template<FailCanvas> FailCanvasTemplate() {
         SceneObject& content = UiLayout::AboveBanner(root);
         SceneObject& titleSlot = UiLayout::Stretched(content, "titleSlot");
         SceneObject& title = UiLayout::Widget(titleSlot, "FailText", {0.5f, 1}, kTitleStart, {660, 150});
-        // Dark, so that it reads on the light floors as the completion title does.
-        UiLayout::Label(title, "FAILED...", 88, {0.32f, 0.2f, 0.36f, 1});
+        // Dark on a white shadow: the dark face reads on the light floors, the shadow keeps it apart from the
+        // dark ones.
+        UiLayout::Label(title, "FAILED...", 88, Color::White());
+        SceneObject& face = UiLayout::Widget(title, "face", {0.5f, 0.5f}, {-4, 4}, {660, 150});
+        UiLayout::Label(face, "FAILED...", 88, {0.32f, 0.2f, 0.36f, 1});
         screen.failText = Ref<FailText>(title.AddComponent<FailText>());
 
         SceneObject& heart = UiLayout::Widget(content, "heart", {0.5f, 0.4f}, {}, {540, 120});

@@ -148,7 +148,7 @@ void SkinScene::Build(Scene& scene) {
     // Under the economy canvas's coin counter, whose white figures need a dark ground.
     auto& coinsGround = UiLayout::Widget(canvas, "coinsGround", {1, 1}, {-140, -180}, {230, 76}).AddComponent<Image>();
     coinsGround.sprite = "LabelGround";
-    coinsGround.color = {1, 1, 1, 0.7f};
+    coinsGround.color = Color::White();
 
     SceneObject& title = UiLayout::Widget(canvas, "title", {0.5f, 1}, {0, -70}, {520, 90});
     shop.titleText = Ref<Text>(UiLayout::Label(title, "SKIN", 56, Color::White()));

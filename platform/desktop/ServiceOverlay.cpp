@@ -69,9 +69,9 @@ std::vector<ServiceOverlay::Box> ServiceOverlay::Boxes(double now, int width, in
                            {0, 0, 0, 0},
                            "\xE2\x98\x85 \xE2\x98\x85 \xE2\x98\x85 \xE2\x98\x85 \xE2\x98\x85",
                            px(56),
-                           {0.96f, 0.72f, 0.15f, 1}});
+                           {0.69f, 0.45f, 0.0f, 1}});
             out.push_back({{r.x + 140 * u, r.y + 240 * u, r.width - 280 * u, 70 * u},
-                           {0.36f, 0.63f, 0.9f, 1},
+                           {0.12f, 0.37f, 0.66f, 1},
                            "NOT NOW",
                            px(30)});
         } else {

@@ -322,7 +322,7 @@ TEST_F(ScreenshotTest, TheCompletionTextAndNextButtonAppear) {
     EXPECT_GT(ShareNear(frame,
                         {next.x + next.width * 0.1f, next.y + next.height * 0.3f, next.width * 0.12f,
                          next.height * 0.3f},
-                        {238, 127, 176}, 30),
+                        {194, 48, 111}, 30),
               0.6);
 }
 
@@ -358,7 +358,7 @@ TEST_F(ScreenshotTest, TheFailureScreenAppearsAfterFiveMismatches) {
     EXPECT_GT(ShareNear(frame,
                         {restart.x + restart.width * 0.1f, restart.y + restart.height * 0.3f,
                          restart.width * 0.12f, restart.height * 0.3f},
-                        {238, 127, 176}, 30),
+                        {194, 48, 111}, 30),
               0.6);
 }
 
