@@ -5,6 +5,14 @@
 #   - NAME.save.json is the save file the game starts from;
 #   - NAME.checks.cmake runs afterwards with CLI and DATA set (the QA commands on what the script left).
 set(WP_PLAY_RUNNER ${CMAKE_CURRENT_LIST_DIR}/run_play.cmake)
+# The tool that plays them and the folder searched: the native tool under tests/, unless the includer says
+# otherwise (the web build plays the same scripts with its WebAssembly tool under node).
+if(NOT DEFINED WP_PLAY_CLI)
+  set(WP_PLAY_CLI $<TARGET_FILE:wardrobe-pairs-cli>)
+endif()
+if(NOT DEFINED WP_PLAY_SCRIPT_ROOT)
+  set(WP_PLAY_SCRIPT_ROOT ${CMAKE_CURRENT_SOURCE_DIR})
+endif()
 
 # The exit code and the message a script expects of itself, from its first line.
 function(wp_play_expectation script code_var saying_var)
@@ -27,13 +35,13 @@ function(wp_play_script script)
   wp_play_expectation(${script} code saying)
   set(test play.${area}.${name})
   add_test(NAME ${test}
-           COMMAND ${CMAKE_COMMAND} -DCLI=$<TARGET_FILE:wardrobe-pairs-cli> -DSCRIPT=${script}
+           COMMAND ${CMAKE_COMMAND} -DCLI=${WP_PLAY_CLI} -DSCRIPT=${script}
                    -DEXPECTED=${code} "-DSAYING=${saying}" -DDATA=${CMAKE_CURRENT_BINARY_DIR}/play-data/${test}
                    -DRESOURCES=${WP_RESOURCES_DIR} -P ${WP_PLAY_RUNNER})
 endfunction()
 
 if(TARGET wardrobe-pairs-cli)
-  file(GLOB_RECURSE WP_PLAY_SCRIPTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.play)
+  file(GLOB_RECURSE WP_PLAY_SCRIPTS CONFIGURE_DEPENDS ${WP_PLAY_SCRIPT_ROOT}/*.play)
   foreach(script ${WP_PLAY_SCRIPTS})
     if(script MATCHES "/scripts/[^/]+$")
       wp_play_script(${script})
