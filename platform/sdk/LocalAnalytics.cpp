@@ -81,7 +81,9 @@ LocalAnalytics::LocalAnalytics(const std::filesystem::path& databaseFile, Servic
         if (!Open(":memory:"))
             context_.log.Error("analytics: no database at all; events are dropped");
     }
+#if !defined(WP_SINGLE_THREADED)
     writer_ = std::thread([this] { WriterLoop(); });
+#endif
 }
 
 bool LocalAnalytics::Open(const std::string& file) {
@@ -148,8 +150,20 @@ LocalAnalytics::~LocalAnalytics() {
         stopping_ = true;
     }
     wake_.notify_all();
+#if defined(WP_SINGLE_THREADED)
+    // What is still waiting is written now, as the thread would before it ends.
+    if (!pending_.empty()) {
+        std::vector<Record> rest(std::make_move_iterator(pending_.begin()),
+                                 std::make_move_iterator(pending_.end()));
+        pending_.clear();
+        if (!WriteBatch(rest))
+            context_.log.Error("analytics: the database is still held by another program; " +
+                               std::to_string(rest.size()) + " records of this run are not written");
+    }
+#else
     if (writer_.joinable())
         writer_.join();
+#endif
     FinalizeAll();
     sqlite3_close(db_);
 }
@@ -169,7 +183,27 @@ void LocalAnalytics::Send(Record record) {
         context_.log.Warning("analytics: the database is held by another program; " +
                              std::to_string(kMaxPendingRecords) +
                              " records wait to be written and newer ones are dropped until it is free");
+#if defined(WP_SINGLE_THREADED)
+    worker_.Post([this] { WritePending(); });
+#else
     wake_.notify_one();
+#endif
+}
+
+void LocalAnalytics::WritePending() {
+    if (pending_.empty())
+        return;
+    std::vector<Record> batch(std::make_move_iterator(pending_.begin()),
+                              std::make_move_iterator(pending_.end()));
+    pending_.clear();
+    if (!WriteBatch(batch)) {
+        // Held by another program: keep the records, in order, and try again at the next frame.
+        for (auto it = batch.rbegin(); it != batch.rend(); ++it)
+            pending_.push_front(std::move(*it));
+#if defined(WP_SINGLE_THREADED)
+        worker_.Post([this] { WritePending(); });
+#endif
+    }
 }
 
 void LocalAnalytics::WriterLoop() {
@@ -272,6 +306,9 @@ bool LocalAnalytics::WriteOne(const Record& record) {
 }
 
 void LocalAnalytics::Flush() const {
+#if defined(WP_SINGLE_THREADED)
+    worker_.WaitIdle();
+#endif
     std::unique_lock lock(queueMutex_);
     written_.wait_for(lock, kFlushWait, [this] { return pending_.empty() && inFlight_ == 0; });
 }

@@ -17,6 +17,7 @@
 #include "platform/sdk/AnalyticsService.h"
 #include "platform/sdk/CrashReportService.h"
 #include "platform/sdk/ServiceContext.h"
+#include "platform/sdk/ServiceWorker.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -86,6 +87,8 @@ private:
 
     void Send(Record record);
     void WriterLoop();
+    // Without threads: writes what waits, as a job between frames.
+    void WritePending();
     // Writes a batch in one transaction; false when the database was busy (nothing written, try again).
     bool WriteBatch(const std::vector<Record>& batch);
     bool WriteOne(const Record& record);
@@ -125,7 +128,11 @@ private:
     std::size_t inFlight_ = 0;  // records taken by the writer and not yet written
     bool stopping_ = false;
     bool dropLogged_ = false;
+#if defined(WP_SINGLE_THREADED)
+    mutable ServiceWorker worker_;  // runs the writes between frames, where there are no threads
+#else
     std::thread writer_;  // last: started once everything above exists
+#endif
 };
 
 }  // namespace wp
