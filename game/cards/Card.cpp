@@ -104,7 +104,7 @@ void Card::Flip(bool isS) {
         return;
     const Parameters& p = Parameters::Entity();
     Tweens& tweens = engine().tweens;
-    tweens.ScaleX(*shadowTF, 0, p.cardFlipTimeHalf).SetEase(Ease::InQuad).SetLoops(2, LoopType::Yoyo);
+    // The shadow narrows and widens with the turn itself (CardShadow), not on a curve of its own.
     tweens.LocalMove(*cardTF, kLift, p.cardFlipTimeHalf).SetRelative().SetLoops(2, LoopType::Yoyo);
     tweens.LocalRotate(*cardTF, p.faceupRotation, p.cardFlipTime);
 }
@@ -117,7 +117,6 @@ void Card::Undo() {
         return;
     }
     Tweens& tweens = engine().tweens;
-    tweens.ScaleX(*shadowTF, 0, p.cardUndoTimeHalf).SetEase(Ease::InQuad).SetLoops(2, LoopType::Yoyo);
     tweens.LocalMove(*cardTF, kLift, p.cardUndoTimeHalf).SetRelative().SetLoops(2, LoopType::Yoyo);
     tweens.LocalRotate(*cardTF, Vector3::Zero(), p.cardUndoTime).OnComplete([this] {
         isOpen = false;

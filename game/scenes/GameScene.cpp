@@ -12,6 +12,7 @@
 
 #include "game/art/GameArt.h"
 #include "game/cards/Card.h"
+#include "game/cards/CardShadow.h"
 #include "game/cards/CardManager.h"
 #include "game/flow/GameSystem.h"
 #include "game/flow/Parameters.h"
@@ -128,6 +129,7 @@ Template<Card> CardTemplate(const Resources& art) {
         auto& shadowRenderer = shadow.AddComponent<MeshRenderer>();
         shadowRenderer.sharedMaterials = {shadowMaterial};
         shadowRenderer.mesh = shadowMesh;
+        shadow.AddComponent<CardShadow>().body = Ref<SceneObject>(body);
         SetLayer(root, kTableLayer);
         auto& card = root.AddComponent<Card>();
         card.card = Ref<SceneObject>(body);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/cards/Card.h"
+#include "game/cards/CardShadow.h"
 #include "game/flow/Status.h"
 #include "platform/Engine.h"
 #include "platform/Material.h"
@@ -55,6 +56,31 @@ TEST_F(CardTest, InitChoosesFrontPictureAndHeightByKind) {
     }
 }
 
+// The shadow is as wide as the card looks from above the table, frame by frame, face up and face down: gone
+// while the card is edge-on, whole when it lies flat.
+TEST_F(CardTest, TheShadowFollowsTheTurnBothWays) {
+    Card& card = MakeCard(101);
+    auto* follow = card.shadow->GetComponent<CardShadow>();
+    ASSERT_NE(follow, nullptr);
+    for (bool faceUp : {true, false}) {
+        float narrowest = 1;
+        const double start = engine.clock.time;
+        if (faceUp)
+            card.Flip(false);
+        else
+            card.MemoryTime();  // face up now, face down after the memorizing time
+        const double span = faceUp ? p.cardFlipTime : p.cardFlipTime + p.cardMemoryTime + p.cardUndoTime;
+        while (engine.clock.time < start + span + 0.05) {
+            const float looks = follow->Width();
+            host.Step(1.0 / 60);
+            EXPECT_NEAR(card.shadowTF->localScale().x, looks, 0.02f);
+            narrowest = std::min(narrowest, card.shadowTF->localScale().x);
+        }
+        EXPECT_LT(narrowest, 0.2f) << (faceUp ? "turning face up" : "turning face down");
+        EXPECT_NEAR(card.shadowTF->localScale().x, 1, 1e-3f);
+    }
+}
+
 TEST_F(CardTest, FlipTurnsFaceUpWithALiftThatSettlesBack) {
     Card& card = MakeCard(101);
     Mark();
@@ -63,9 +89,9 @@ TEST_F(CardTest, FlipTurnsFaceUpWithALiftThatSettlesBack) {
     EXPECT_EQ(vibration->lengths(), (std::vector<long>{3}));
     AdvanceTo(p.cardFlipTimeHalf);
     ExpectNear(card.cardTF->localPosition(), {0, 0.25f, -0.5f});
-    EXPECT_NEAR(card.shadowTF->localScale().x, 0, 1e-4f);
     AdvanceTo(p.cardFlipTime);
     ExpectNear(card.cardTF->localPosition(), {0, 0, 0});
+    host.Step(0);  // the shadow follows the turn of the frame before
     EXPECT_NEAR(card.shadowTF->localScale().x, 1, 1e-4f);
     EXPECT_LT(Quaternion::Angle(card.cardTF->localRotation(), Quaternion::Euler(p.faceupRotation)), 0.01f);
 
