@@ -10,6 +10,7 @@
 
 #include "game/scenes/GameBoot.h"
 #include "platform/Engine.h"
+#include "platform/StopSignals.h"
 #include "tools/bots/Demo.h"
 #include "tools/bots/Simulate.h"
 #include "tools/bots/Soak.h"
@@ -60,6 +61,8 @@ void AddCommon(CLI::App& cmd, CommonFlags& flags) {
 
 // Exit codes as PlayRunner gives them.
 int Play(const std::string& scriptPath, const CommonFlags& flags) {
+    // Ctrl-C or a SIGTERM ends the script between two frames, and the game's files are closed as usual.
+    StopSignals::Install();
     std::string text;
     if (auto error = play::PlayRunner::ReadScript(scriptPath, text)) {
         std::cerr << "play: " << *error << "\n";

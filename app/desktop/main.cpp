@@ -14,6 +14,7 @@
 #include "game/scenes/GameBoot.h"
 #include "game/scenes/GameScene.h"
 #include "platform/Engine.h"
+#include "platform/StopSignals.h"
 #include "platform/desktop/DesktopHost.h"
 #include "platform/desktop/PngWriter.h"
 #include "tools/play/PlayRunner.h"
@@ -77,6 +78,7 @@ public:
         }
     }
     void Draw() override { host_.Draw(); }
+    bool Stopped() override { return host_.quitting() || PlayHost::Stopped(); }
     std::string Shot(const std::string& name) override {
         if (shotDir_.empty())
             return "no --screenshot-dir for '" + name + "'";
@@ -172,6 +174,10 @@ int main(int argc, char** argv) {
     options.audio = script.empty() || audio;
     if (options.audio)
         GameSounds::Register(engine);
+    // A scripted run ends between two frames on SIGINT or SIGTERM. Taken before the window opens, so that
+    // the window system leaves the signals to us (it would turn them into a close nobody reads mid-script).
+    if (!script.empty())
+        StopSignals::Install();
     if (!host.Open(options, error)) {
         std::cerr << "wardrobe-pairs: cannot open the game's window: " << error << "\n";
         return 1;

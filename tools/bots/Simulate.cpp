@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -29,6 +31,7 @@
 #include "game/screens/TapToNextTextButton.h"
 #include "game/stage/LifeManager.h"
 #include "platform/DurableFile.h"
+#include "platform/StopSignals.h"
 #include "platform/TempFolder.h"
 #include "platform/sdk/ManualWallClock.h"
 #include "platform/ui/Widgets.h"
@@ -473,6 +476,8 @@ int Simulation::Run(const Options& options, std::ostream& out, std::ostream& err
     const int total = options.lastLevel - options.firstLevel + 1;
     const int jobs = std::max(1, options.jobs);
     std::map<pid_t, int> running;  // worker -> level
+    // SIGINT and SIGTERM stop the report between two waits, with the workers ended and their folder gone.
+    StopSignals::Install();
     bool failed = false;
     int next = options.firstLevel, done = 0;
     out.flush();
@@ -489,6 +494,8 @@ int Simulation::Run(const Options& options, std::ostream& out, std::ostream& err
             }
             if (pid == 0) {
                 // The worker's own game, statics and all; it leaves without running the parent's clean-up.
+                // A stop is the parent's to handle: it ends its workers with SIGTERM.
+                StopSignals::Reset();
                 const int code = PlayLevelInWorker(options, level, base / ("level-" + std::to_string(level)),
                                                    base / ("level-" + std::to_string(level) + ".txt"));
                 std::fflush(nullptr);
@@ -499,9 +506,25 @@ int Simulation::Run(const Options& options, std::ostream& out, std::ostream& err
         if (running.empty())
             break;
         int status = 0;
-        const pid_t pid = waitpid(-1, &status, 0);
-        if (pid < 0)
-            break;
+        const pid_t pid = StopSignals::Requested() ? -1 : waitpid(-1, &status, 0);
+        if (pid < 0 && errno == EINTR && !StopSignals::Requested())
+            continue;
+        if (pid < 0 || StopSignals::Requested()) {
+            // Stopped (or the workers cannot be waited for): end every worker, and let the scratch folder go.
+            for (const auto& [worker, level] : running)
+                ::kill(worker, SIGTERM);
+            for (const auto& [worker, level] : running)
+                while (::waitpid(worker, nullptr, 0) < 0 && errno == EINTR) {
+                }
+            if (terminal)
+                out << "\n";
+            if (StopSignals::Requested()) {
+                err << "simulate: stopped by signal " << StopSignals::Signal() << "; no report written\n";
+                return StopSignals::ExitCode();
+            }
+            err << "simulate: cannot wait for the workers\n";
+            return 1;
+        }
         auto it = running.find(pid);
         if (it == running.end())
             continue;

@@ -11,6 +11,7 @@
 #include "game/scenes/GameScene.h"
 #include "platform/Engine.h"
 #include "platform/FileInput.h"
+#include "platform/StopSignals.h"
 #include "platform/Utf8.h"
 #include "platform/sdk/ManualWallClock.h"
 #include "platform/sdk/SystemWallClock.h"
@@ -110,6 +111,15 @@ int PlayRunner::Load(const std::string& name, std::string_view text, std::ostrea
 bool PlayRunner::Step(std::ostream& out, std::ostream& err) {
     if (done_)
         return false;
+    if (host_.Stopped()) {
+        err << "stopped"
+            << (StopSignals::Requested() ? " by signal " + std::to_string(StopSignals::Signal()) : "")
+            << (next_ < commands_.size() ? " before line " + std::to_string(commands_[next_].line) : "")
+            << "\n";
+        result_ = StopSignals::Requested() ? StopSignals::ExitCode() : kFailed;
+        done_ = true;
+        return false;
+    }
     if (next_ == startUp_ && !sceneStarted_) {
         host_.StartFirstScene();
         sceneStarted_ = true;
@@ -124,7 +134,7 @@ bool PlayRunner::Step(std::ostream& out, std::ostream& err) {
         done_ = true;
         return false;
     }
-    return true;
+    return true;  // a stop during this command is seen at the next step
 }
 
 int PlayRunner::Run(const std::string& name, std::string_view text, std::ostream& out, std::ostream& err) {

@@ -43,6 +43,7 @@ public:
     static constexpr int kPassed = 0;     // every command ran and every expectation held
     static constexpr int kFailed = 1;     // an expectation or a command failed, or the game could not run
     static constexpr int kBadScript = 2;  // the script cannot be read or parsed
+    // Stopped by SIGINT or SIGTERM: 128 + the signal's number, as a shell reports it (130, 143).
     static constexpr std::size_t kMaxScriptBytes = 1 << 20;
 
     // Reads a script file (a regular file of at most 1 MiB) into `text`; the message when it cannot be read.

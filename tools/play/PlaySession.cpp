@@ -39,6 +39,8 @@ void PlaySession::Wait(double seconds) {
     // Whole frames first, the remainder last, so that the waits of a script add up exactly.
     double target = engine_.clock.time + seconds;
     while (engine_.clock.time + kFrame <= target + Clock::kEpsilon) {
+        if (driver_.Stopped())
+            return;
         double before = engine_.clock.time;
         driver_.Frame(kFrame);
         if (engine_.clock.time == before)

@@ -5,7 +5,9 @@
 
 #include <iosfwd>
 #include <string>
+
 #include <vector>
+#include "platform/StopSignals.h"
 
 #include <nlohmann/json.hpp>
 
@@ -30,6 +32,9 @@ public:
     // Draws the current frame where the front end draws, before the state is dumped, so that what the dump
     // says of the drawing (a text's lines) is of this frame. Nothing without a renderer.
     virtual void Draw() {}
+    // True once the run should end at once (SIGINT or SIGTERM, a window that was closed): a wait stops
+    // between two frames and the script stops before its next command.
+    virtual bool Stopped() { return StopSignals::Requested(); }
 };
 
 class PlaySession {
