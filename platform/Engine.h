@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/AppData.h"
+#include "platform/Catalogue.h"
 #include "platform/Clock.h"
 #include "platform/Component.h"
 #include "platform/Log.h"
@@ -46,6 +47,7 @@ public:
     MainThreadQueue mainThread;
     Services services;
     Settings settings;  // the player's choices, loaded by the host at start-up
+    Catalogue catalogue;  // the texts a player reads, in the chosen language
 
     // --- objects ---------------------------------------------------------------------------------------
     // A new root object in the current scene; it joins the hook cycle at once unless a scene is being built.

@@ -152,8 +152,10 @@ int main(int argc, char** argv) {
     LocalServices services;
     std::string error;
     // A script may move the day; a player's game runs on the machine's clock.
-    if (!GameBoot::Boot(engine, script.empty() ? GameBoot::Options{} : play::PlayRunner::BootOptions(),
-                        services, error)) {
+    if (!GameBoot::Boot(
+            engine,
+            script.empty() ? GameBoot::Options{.systemLanguage = true} : play::PlayRunner::BootOptions(),
+            services, error)) {
         std::cerr << "wardrobe-pairs: " << error << "\n";
         return 1;
     }

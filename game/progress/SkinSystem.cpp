@@ -37,7 +37,7 @@ void SkinSystem::OnBeforeFirstFrame() {
 void SkinSystem::OnToggleChanged() {
     const bool skins = skinToggle && skinToggle->isOn();
     if (titleText)
-        titleText->text = skins ? "SKIN" : "BACKGROUND";
+        titleText->text = engine().catalogue.Get(skins ? "SKIN" : "BACKGROUND");
     if (isFirstToggleChanged)
         return;
     isFirstToggleChanged = true;

@@ -34,9 +34,17 @@ bool GameBoot::Boot(Engine& engine, const Options& options, LocalServices& servi
     services = InstallLocalServices(engine, local);
     services.folderLock = std::move(lock);
     engine.settings = SettingsStore::Load(engine.appData, engine.log);
+    ApplyLanguage(engine, options.systemLanguage);
     GameScene::Register(engine);
     SkinScene::Register(engine);
     return true;
+}
+
+void GameBoot::ApplyLanguage(Engine& engine, bool systemLanguage) {
+    std::string code = engine.settings.language;
+    if (code.empty())
+        code = systemLanguage ? Catalogue::SystemLanguage() : "en";
+    engine.catalogue.Use(code, engine.resources.root() / "locale", engine.log);
 }
 
 }  // namespace wp

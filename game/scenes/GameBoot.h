@@ -19,12 +19,18 @@ public:
         std::filesystem::path remoteConfigFile;
         std::shared_ptr<WallClock> wallClock;  // null: the system clock
         AdSimulator::Timing adTiming;
+        // With no language chosen in the settings: true follows the user's locale (the game for a player),
+        // false keeps English (tests and tools, whose outputs must not depend on the machine).
+        bool systemLanguage = false;
     };
 
     // False, with `error` saying why (and the log told), when the game cannot start: the data directory
     // cannot be made, another process has it (one process per data folder; the lock is held in `services`),
     // or the tuning record is missing or invalid.
     static bool Boot(Engine& engine, const Options& options, LocalServices& services, std::string& error);
+    // Switches the catalogue to the settings' language, or to the locale's when none is chosen and
+    // `systemLanguage` holds.
+    static void ApplyLanguage(Engine& engine, bool systemLanguage);
 };
 
 }  // namespace wp

@@ -325,7 +325,7 @@ HudParts BuildHud(Scene& scene) {
     auto& labelGround = label.AddComponent<Image>();
     labelGround.sprite = "LabelGround";
     labelGround.color = Color::White();  // opaque: the text's contrast is the pill's, whatever the floor
-    UiLayout::Label(label, "LEVEL", 44, Color::White());
+    UiLayout::Label(label, "", 44, Color::White());  // LevelText writes it
     gameCanvas.levelText = Ref<LevelText>(label.AddComponent<LevelText>());
 
     auto& refresh = ButtonWidget(UiLayout::Widget(hud, "refresh", {0, 1}, {80, -90}, {100, 100}), "RefreshIcon",

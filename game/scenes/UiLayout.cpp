@@ -1,6 +1,9 @@
 #include "game/scenes/UiLayout.h"
 
+#include <algorithm>
+
 #include "game/scenes/AboveBanner.h"
+#include "game/screens/Caption.h"
 #include "game/services/TinyAudio.h"
 #include "platform/SceneObject.h"
 #include "platform/ui/RectTransform.h"
@@ -36,6 +39,13 @@ SceneObject& UiLayout::AboveBanner(SceneObject& parent) {
 Text& UiLayout::Label(SceneObject& o, const std::string& words, float fontSize, Color color, bool bold) {
     auto& text = o.AddComponent<Text>();
     text.text = words;
+    // Words (not figures, not an empty label a component fills) come from the catalogue.
+    if (std::any_of(words.begin(), words.end(),
+                    [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); })) {
+        auto& caption = o.AddComponent<Caption>();
+        caption.key = words;
+        caption.Write();
+    }
     text.fontSize = fontSize;
     text.color = color;
     text.bold = bold;

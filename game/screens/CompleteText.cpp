@@ -7,8 +7,8 @@
 namespace wp {
 
 void CompleteText::Show(float delayTime) {
-    const char* word =
-        kWords[static_cast<std::size_t>(engine().random.Range(0, static_cast<int>(kWords.size())))];
+    const std::string& word = engine().catalogue.Get(
+        kWords[static_cast<std::size_t>(engine().random.Range(0, static_cast<int>(kWords.size())))]);
     if (auto* own = GetComponent<Text>())
         own->text = word;
     if (text)

@@ -4,6 +4,7 @@
 
 #include "game/flow/ColorConverter.h"
 #include "game/progress/SaveDataManager.h"
+#include "platform/Engine.h"
 #include "platform/Math.h"
 #include "platform/ui/Widgets.h"
 
@@ -15,12 +16,19 @@ void LevelText::Init() {
         return;
     const SaveData& save = *SaveDataManager::saveData;
     if (save.isHardLevel) {
-        label->text = "HARD LEVEL";
+        label->text = engine().catalogue.Get("HARD LEVEL");
         label->color = ColorConverter::GetColor("#FF143C");
         return;
     }
     // The running count goes on past the catalogue, where the levels dealt are random ones.
-    label->text = "LEVEL " + std::to_string(math::AddSaturated(save.achievedLevel, 1));
+    label->text = engine().catalogue.Format("LEVEL %d", math::AddSaturated(save.achievedLevel, 1));
+}
+
+void LevelText::OnFrame() {
+    if (revision_ != engine().catalogue.revision()) {
+        revision_ = engine().catalogue.revision();
+        Init();
+    }
 }
 
 }  // namespace wp

@@ -36,7 +36,8 @@ void NotificationSetter::SettingPushNotification() {
             std::snprintf(text, sizeof text, "%04d/%02d/%02d %02d:%02d:00", t.year, t.month, t.day, kFireHour,
                           kFireMinute);
         }
-        LocalPushNotification::AddSchedule(game, titles[i], messages[i], n, text, kChannelId);
+        LocalPushNotification::AddSchedule(game, game.catalogue.Get(titles[i]),
+                                           game.catalogue.Get(messages[i]), n, text, kChannelId);
     }
 }
 

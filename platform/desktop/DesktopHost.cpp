@@ -26,10 +26,13 @@ SDL_Window* Win(void* w) {
 
 }  // namespace
 
-DesktopHost::DesktopHost(Engine& engine) : engine_(&engine) {}
+DesktopHost::DesktopHost(Engine& engine) : engine_(&engine) {
+    overlay.catalogue = &engine.catalogue;
+}
 
 void DesktopHost::Attach(Engine& engine) {
     engine_ = &engine;
+    overlay.catalogue = &engine.catalogue;
     if (audio_)
         audio_ = std::make_unique<DesktopAudio>(engine);
     if (window_)

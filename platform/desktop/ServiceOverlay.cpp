@@ -1,5 +1,7 @@
 #include "platform/desktop/ServiceOverlay.h"
 
+#include "platform/Catalogue.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -33,6 +35,7 @@ Rect CloseRect(int width, int height) {
 
 std::vector<ServiceOverlay::Box> ServiceOverlay::Boxes(double now, int width, int height) {
     std::vector<Box> out;
+    const auto T = [this](const char* text) { return catalogue ? catalogue->Get(text) : std::string(text); };
     const float u = Unit(width, height), w = static_cast<float>(width), h = static_cast<float>(height);
     const auto px = [u](float v) { return static_cast<int>(std::lround(v * u)); };
 
@@ -40,14 +43,19 @@ std::vector<ServiceOverlay::Box> ServiceOverlay::Boxes(double now, int width, in
         const float bannerHeight = Screen::BannerHeight(width, height);
         Rect strip{0, h - bannerHeight, w, bannerHeight};
         out.push_back({strip, {0.16f, 0.16f, 0.2f, 1}, "", 0});
-        out.push_back({{strip.x + 8 * u, strip.y + 8 * u, 64 * u, strip.height - 16 * u},
+        // The mark widens with its word, which some languages spell longer.
+        const std::string mark = T("AD");
+        const auto letters = static_cast<float>(std::count_if(
+            mark.begin(), mark.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+        const float markWidth = std::max(64.0f, 22 * letters + 16);
+        out.push_back({{strip.x + 8 * u, strip.y + 8 * u, markWidth * u, strip.height - 16 * u},
                        {0.98f, 0.78f, 0.2f, 1},
-                       "AD",
+                       mark,
                        px(28),
                        {0.16f, 0.16f, 0.2f, 1}});
-        out.push_back({{strip.x + 80 * u, strip.y, w - 90 * u, strip.height},
+        out.push_back({{strip.x + (markWidth + 16) * u, strip.y, w - (markWidth + 26) * u, strip.height},
                        {0, 0, 0, 0},
-                       "Banner advertisement",
+                       T("Banner advertisement"),
                        px(30)});
     }
 
@@ -62,7 +70,7 @@ std::vector<ServiceOverlay::Box> ServiceOverlay::Boxes(double now, int width, in
             out.push_back({r, {1, 0.98f, 0.96f, 1}, "", 0});
             out.push_back({{r.x, r.y + 30 * u, r.width, 70 * u},
                            {0, 0, 0, 0},
-                           "Enjoying the game?",
+                           T("Enjoying the game?"),
                            px(40),
                            {0.23f, 0.16f, 0.29f, 1}});
             out.push_back({{r.x, r.y + 120 * u, r.width, 80 * u},
@@ -72,7 +80,7 @@ std::vector<ServiceOverlay::Box> ServiceOverlay::Boxes(double now, int width, in
                            {0.69f, 0.45f, 0.0f, 1}});
             out.push_back({{r.x + 140 * u, r.y + 240 * u, r.width - 280 * u, 70 * u},
                            {0.12f, 0.37f, 0.66f, 1},
-                           "NOT NOW",
+                           T("NOT NOW"),
                            px(30)});
         } else {
             reviewShownAt_ = -1;
@@ -88,17 +96,17 @@ std::vector<ServiceOverlay::Box> ServiceOverlay::Boxes(double now, int width, in
         float k = length > 0 ? std::clamp(t / length, 0.0f, 1.0f) : 1;
         out.push_back({{w / 2 - 260 * u, h / 2 - 200 * u, 520 * u, 300 * u},
                        video ? Color{0.35f, 0.25f, 0.55f, 1} : Color{0.2f, 0.45f, 0.4f, 1},
-                       video ? "Rewarded video" : "Advertisement",
+                       video ? T("Rewarded video") : T("Advertisement"),
                        px(44)});
         out.push_back({{w / 2 - 260 * u, h / 2 + 130 * u, 520 * u, 16 * u}, {0.3f, 0.3f, 0.35f, 1}, "", 0});
         out.push_back(
             {{w / 2 - 260 * u, h / 2 + 130 * u, 520 * u * k, 16 * u}, {0.98f, 0.78f, 0.2f, 1}, "", 0});
         int left = static_cast<int>(std::ceil(std::max(0.0, s.endsAt - now)));
-        out.push_back(
-            {{w / 2 - 260 * u, h / 2 + 170 * u, 520 * u, 60 * u},
-             {0, 0, 0, 0},
-             video ? "Reward in " + std::to_string(left) + " s" : "Closes in " + std::to_string(left) + " s",
-             px(34)});
+        out.push_back({{w / 2 - 260 * u, h / 2 + 170 * u, 520 * u, 60 * u},
+                       {0, 0, 0, 0},
+                       catalogue ? catalogue->Format(video ? "Reward in %d s" : "Closes in %d s", left)
+                                 : std::to_string(left) + " s",
+                       px(34)});
         // No promise about the reward beside it: a skip is granted before its video plays, a hint only after.
         out.push_back({CloseRect(width, height), {1, 1, 1, 0.25f}, "X", px(44)});
     }

@@ -15,6 +15,7 @@
 
 namespace wp {
 class AdSimulator;
+class Catalogue;
 class LocalStoreReview;
 class LocalVibration;
 }  // namespace wp
@@ -35,6 +36,7 @@ public:
     std::shared_ptr<AdSimulator> ads;
     std::shared_ptr<LocalStoreReview> review;
     std::shared_ptr<LocalVibration> vibration;
+    const Catalogue* catalogue = nullptr;  // the texts in the player's language; none: English
 
     // Seconds the store-review prompt stays up once the game launches it.
     static constexpr double kReviewSeconds = 3.0;
