@@ -93,8 +93,9 @@ void PlaceAt(RectTransform& rect, Vector2 centre, float scale) {
 
 }  // namespace
 
-void GameLayout::AddHudControl(RectTransform& control, HudSlot slot) {
-    controls_.push_back({Ref<RectTransform>(control), slot});
+void GameLayout::AddHudControl(RectTransform& control, HudSlot slot, Vector2 footprint) {
+    controls_.push_back({Ref<RectTransform>(control), slot,
+                         footprint.x > 0 && footprint.y > 0 ? footprint : control.sizeDelta});
 }
 
 void GameLayout::OnFrame() {
@@ -110,47 +111,66 @@ Player* GameLayout::Avatar() const {
 
 void GameLayout::PlaceHud(Regions& r) {
     const float k = r.scale, margin = 20 * k, gap = 12 * k, rowCentre = 90 * k;
-    float bottom = 0;
-    // Each stack in its own pass, so that a centred stack in landscape knows its whole width first.
-    for (HudSlot slot : {HudSlot::Left, HudSlot::Center, HudSlot::Right}) {
-        std::vector<RectTransform*> items;
+    const float w = static_cast<float>(r.width);
+    auto items = [this](HudSlot slot) {
+        std::vector<const Control*> out;
         for (const Control& c : controls_)
             if (c.slot == slot && c.rect && c.rect->sceneObject().activeSelf())
-                items.push_back(c.rect.get());
-        if (items.empty())
+                out.push_back(&c);
+        return out;
+    };
+    float bottom = 0;
+    float rightBottom = 0;          // portrait: the foot of the Right stack
+    float rightInner = w - margin;  // landscape: where the Right stack ends, inwards
+    for (HudSlot slot : {HudSlot::Left, HudSlot::Center, HudSlot::Right}) {
+        std::vector<const Control*> list = items(slot);
+        if (list.empty())
             continue;
         if (!r.landscape) {
             // Downwards: the first control centred on the top row, each next one under the one before.
             float y = 0;
-            for (std::size_t i = 0; i < items.size(); ++i) {
-                Vector2 size = items[i]->sizeDelta * k;
+            for (std::size_t i = 0; i < list.size(); ++i) {
+                Vector2 size = list[i]->footprint * k;
                 float cy = i == 0 ? rowCentre : y + gap + size.y / 2;
                 float cx = slot == HudSlot::Left    ? margin + size.x / 2
-                           : slot == HudSlot::Right ? static_cast<float>(r.width) - margin - size.x / 2
-                                                    : static_cast<float>(r.width) / 2;
-                PlaceAt(*items[i], {cx, cy}, k);
+                           : slot == HudSlot::Right ? w - margin - size.x / 2
+                                                    : w / 2;
+                PlaceAt(*list[i]->rect, {cx, cy}, k);
                 y = cy + size.y / 2;
                 bottom = std::max(bottom, y);
             }
+            if (slot == HudSlot::Right)
+                rightBottom = y;
             continue;
         }
         // Inwards along the top row; the centre stack is centred as a group.
         float total = 0;
-        for (RectTransform* item : items)
-            total += item->sizeDelta.x * k;
-        total += gap * static_cast<float>(items.size() - 1);
-        float x = slot == HudSlot::Left    ? margin
-                  : slot == HudSlot::Right ? static_cast<float>(r.width) - margin
-                                           : (static_cast<float>(r.width) - total) / 2;
-        for (RectTransform* item : items) {
-            Vector2 size = item->sizeDelta * k;
+        for (const Control* c : list)
+            total += c->footprint.x * k;
+        total += gap * static_cast<float>(list.size() - 1);
+        float x = slot == HudSlot::Left ? margin : slot == HudSlot::Right ? w - margin : (w - total) / 2;
+        for (const Control* c : list) {
+            Vector2 size = c->footprint * k;
             float cx = slot == HudSlot::Right ? x - size.x / 2 : x + size.x / 2;
-            PlaceAt(*item, {cx, rowCentre}, k);
+            PlaceAt(*c->rect, {cx, rowCentre}, k);
             x = slot == HudSlot::Right ? x - size.x - gap : x + size.x + gap;
             bottom = std::max(bottom, rowCentre + size.y / 2);
         }
+        if (slot == HudSlot::Right)
+            rightInner = x;
     }
-    r.hud = {0, 0, static_cast<float>(r.width), bottom + gap};
+    // The aids: a right-aligned row under the Right stack in portrait, the Right stack's continuation in
+    // landscape.
+    std::vector<const Control*> aids = items(HudSlot::Aids);
+    float x = r.landscape ? rightInner : w - margin;
+    for (auto it = aids.rbegin(); it != aids.rend(); ++it) {
+        Vector2 size = (*it)->footprint * k;
+        float cy = r.landscape ? rowCentre : (rightBottom > 0 ? rightBottom : margin) + gap + size.y / 2;
+        PlaceAt(*(*it)->rect, {x - size.x / 2, cy}, k);
+        x -= size.x + gap;
+        bottom = std::max(bottom, cy + size.y / 2);
+    }
+    r.hud = {0, 0, w, bottom + gap};
 }
 
 Rect GameLayout::TableBounds() const {
@@ -250,40 +270,23 @@ Rect GameLayout::FrameStage(const Regions& r) {
     return extent();
 }
 
-void GameLayout::PlaceOnStage(const Regions& r, const Rect& figures) {
-    if (!stageCamera || !tableCamera)
+void GameLayout::PlaceHearts(const Regions& r, const Rect& figures) {
+    if (!stageCamera || !tableCamera || !lifeManager)
         return;
     Player* avatar = Avatar();
     const Vector3 avatarAt = avatar ? avatar->transform().position() : kAvatarSpawn;
     const Vector3 friendAt = friend_ ? friend_->transform().position() : Vector3{0.7f, 1.04f, 1.9f};
     Rect a = ProjectWorldBox(*stageCamera, avatarAt, kFigureMin, kFigureMax);
     Rect f = ProjectWorldBox(*stageCamera, friendAt, kFigureMin, kFigureMax);
-    const float k = r.scale;
-    const float gapLeft = a.x + a.width, gapRight = f.x, gapX = (gapLeft + gapRight) / 2;
-    const float gap = std::max(0.0f, gapRight - gapLeft);
-
-    // The hearts between the heads, drawn by the table camera over the stage.
-    if (lifeManager) {
-        Transform& row = lifeManager->transform();
-        const float unit = static_cast<float>(r.height) / (2 * tableCamera->orthographicSize);
-        float scale = std::clamp(gap * 1.3f / (kHeartRowWidth * unit), 0.4f, 2.0f);
-        Vector2 at{gapX, figures.y + figures.height * 0.14f};
-        Vector3 p = TableWorldAt(at, row.position().z);
-        row.SetLocalScale({scale, scale, scale});
-        row.SetPosition({p.x - 2 * kHeartSpacing * scale, p.y, p.z});
-    }
-
-    // The aids at the figures' feet: side by side where the gap is wide enough, one above the other if not.
-    Vector2 hintSize = hint ? hint->sizeDelta * k : Vector2{};
-    const float space = 12 * k, bottom = figures.y + figures.height;
-    const bool sideBySide = gap >= 2 * hintSize.x + 3 * space;
-    Vector2 skipAt{sideBySide ? gapX + hintSize.x / 2 + space / 2 : gapX, bottom - hintSize.y / 2};
-    Vector2 hintAt{sideBySide ? gapX - hintSize.x / 2 - space / 2 : gapX,
-                   sideBySide ? skipAt.y : skipAt.y - hintSize.y - space};
-    if (hint)
-        PlaceAt(*hint, hintAt, k);
-    if (skipSlot)
-        PlaceAt(*skipSlot, skipAt, k);
+    const float gapLeft = a.x + a.width, gapRight = f.x, gap = std::max(0.0f, gapRight - gapLeft);
+    // A row between the heads, drawn by the table camera over the stage.
+    Transform& row = lifeManager->transform();
+    const float unit = static_cast<float>(r.height) / (2 * tableCamera->orthographicSize);
+    float scale = std::clamp(gap * 1.3f / (kHeartRowWidth * unit), 0.4f, 2.0f);
+    Vector2 at{(gapLeft + gapRight) / 2, figures.y + figures.height * 0.14f};
+    Vector3 p = TableWorldAt(at, row.position().z);
+    row.SetLocalScale({scale, scale, scale});
+    row.SetPosition({p.x - 2 * kHeartSpacing * scale, p.y, p.z});
 }
 
 void GameLayout::HandOffPoints() {
@@ -361,7 +364,7 @@ void GameLayout::Apply() {
     // plays.
     if (!Status::isDisplayedResult) {
         Rect figures = FrameStage(r);
-        PlaceOnStage(r, figures);
+        PlaceHearts(r, figures);
     }
     HandOffPoints();
 }

@@ -27,9 +27,11 @@ class Door;
 
 class GameLayout : public Component {
 public:
-    // The three stacks of HUD controls along the top edge. A stack runs downwards in portrait and inwards
-    // (from its edge towards the middle) in landscape, in the order the controls were added.
-    enum class HudSlot { Left, Center, Right };
+    // The stacks of HUD controls along the top edge. Left, Center and Right run downwards in portrait and
+    // inwards (from their edge towards the middle) in landscape, in the order the controls were added. Aids
+    // (the buttons that play a video) stand in a row under the Right stack in portrait, right-aligned, and
+    // continue the Right stack inwards in landscape.
+    enum class HudSlot { Left, Center, Right, Aids };
 
     // The regions of one window, in window pixels (origin top-left, y down).
     struct Regions {
@@ -69,11 +71,11 @@ public:
     Ref<LifeManager> lifeManager;  // its object holds the row of hearts
     Ref<Friend> friend_;
     Ref<Door> door;
-    Ref<RectTransform> hint;      // the aids stand on the stage, between the figures
-    Ref<RectTransform> skipSlot;  // the skip button slides into this slot from its right edge
 
-    // Adds a control to a HUD stack; the layout places it from then on.
-    void AddHudControl(RectTransform& control, HudSlot slot);
+    // Adds a control to a HUD stack; the layout places it from then on. `footprint` (layout units) is the
+    // room it takes in its stack, its own size when not given: a slot that a button slides into takes the
+    // button's.
+    void AddHudControl(RectTransform& control, HudSlot slot, Vector2 footprint = {});
 
     // Frames and places everything for the current window now.
     void Apply();
@@ -100,12 +102,13 @@ private:
     struct Control {
         Ref<RectTransform> rect;
         HudSlot slot;
+        Vector2 footprint;  // layout units
     };
     void PlaceHud(Regions& r);
     Rect TableBounds() const;  // the dealt cards' extent in world units (x, y of the lower-left corner)
     void FrameTable(const Regions& r, const Rect& bounds);
     Rect FrameStage(const Regions& r);  // returns the figures' extent on screen
-    void PlaceOnStage(const Regions& r, const Rect& figures);
+    void PlaceHearts(const Regions& r, const Rect& figures);
     void HandOffPoints();
     Player* Avatar() const;
     // Window pixels to the table camera's world plane at z, and back.

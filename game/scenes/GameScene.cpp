@@ -303,12 +303,13 @@ private:
     std::vector<float> alphas_;  // the pictures' own opacities, given back when the result goes
 };
 
-// What the HUD hands the layout: its controls by stack, and the aids that stand on the stage.
+// What the HUD hands the layout: its controls by stack, and the aids.
 struct HudParts {
     GameCanvas* canvas = nullptr;
     std::vector<std::pair<RectTransform*, GameLayout::HudSlot>> controls;
     RectTransform* hint = nullptr;
     RectTransform* skipSlot = nullptr;
+    Vector2 skipSize;  // layout units of the skip button in its slot
 };
 
 // The HUD: level label, refresh and shop buttons (with the badge), hint and skip buttons. The layout places
@@ -359,6 +360,7 @@ HudParts BuildHud(Scene& scene) {
                       {shop.GetComponent<RectTransform>(), GameLayout::HudSlot::Right}};
     parts.hint = hint.GetComponent<RectTransform>();
     parts.skipSlot = skipSlot.GetComponent<RectTransform>();
+    parts.skipSize = skip.GetComponent<RectTransform>()->sizeDelta;
     EmptyDialogs(hud);
     return parts;
 }
@@ -568,8 +570,6 @@ void GameScene::Build(Scene& scene) {
     layout.lifeManager = Ref<LifeManager>(lifeManager);
     layout.friend_ = Ref<Friend>(friendCharacter);
     layout.door = Ref<Door>(door);
-    layout.hint = Ref<RectTransform>(*hud.hint);
-    layout.skipSlot = Ref<RectTransform>(*hud.skipSlot);
     for (auto [control, slot] : hud.controls)
         layout.AddHudControl(*control, slot);
     // The coins under the level label, the daily bonus under the refresh button (beside them in landscape).
@@ -577,6 +577,9 @@ void GameScene::Build(Scene& scene) {
         layout.AddHudControl(*economy.counter, GameLayout::HudSlot::Center);
     if (economy.control)
         layout.AddHudControl(*economy.control, GameLayout::HudSlot::Left);
+    // The aids under the shop button; the skip's slot takes only the room of the button that slides into it.
+    layout.AddHudControl(*hud.hint, GameLayout::HudSlot::Aids);
+    layout.AddHudControl(*hud.skipSlot, GameLayout::HudSlot::Aids, hud.skipSize);
 }
 
 LifeManager& GameScene::BuildLives(SceneObject& row) {

@@ -134,6 +134,13 @@ void DesktopHost::PointerDown(float x, float y) {
     engine_->PointerDown({x, y});
 }
 
+void DesktopHost::Resize(int width, int height) {
+    if (!window_)
+        return;
+    SDL_SetWindowSize(Win(window_), width, height);
+    UpdateScreenSize();
+}
+
 void DesktopHost::ToggleFullscreen() {
     if (!window_)
         return;

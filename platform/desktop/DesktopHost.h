@@ -63,6 +63,8 @@ public:
     Bitmap ReadPixels() const;
     int drawCalls() const;
 
+    // Gives the window a new size in screen points, as a player dragging its edge would.
+    void Resize(int width, int height);
     // Switches between the window and the whole screen (F11, Alt+Enter).
     void ToggleFullscreen();
     bool fullscreen() const;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "game/art/GameArt.h"
@@ -11,6 +12,8 @@
 #include "game/flow/GameSystem.h"
 #include "game/flow/Parameters.h"
 #include "game/progress/SaveDataManager.h"
+#include "game/scenes/GameLayout.h"
+#include "game/progress/DailyBonus.h"
 #include "game/screens/CompleteText.h"
 #include "game/progress/SkinSystem.h"
 #include "game/stage/DramaCamera.h"
@@ -24,6 +27,7 @@
 #include <SDL2/SDL.h>
 
 #include "platform/desktop/DesktopHost.h"
+#include "platform/desktop/PngWriter.h"
 #endif
 
 // The software GL driver is not built for the thread checker; what it does inside itself is not ours to
@@ -342,6 +346,103 @@ TEST_F(ScreenshotTest, EveryCompletionTitleIsDrawnOnOneLine) {
         EXPECT_EQ(word.renderedLines, 1) << w;
         EXPECT_EQ(outline.renderedLines, 1) << w;
     }
+}
+
+// The layout's pictures at a portrait phone, a landscape window and a tablet: the level-100 table while it is
+// memorized, the widest praise word, the failure screen and the daily-bonus dialog. Written to
+// screenshots/ beside the tests for a person to look at; checked for what must hold in every one of them.
+TEST_F(ScreenshotTest, TheLayoutAtThreeShapes) {
+    struct Shape {
+        const char* name;
+        int width, height;
+    };
+    // Within the 720 x 1280 surface the test window was opened with: the offscreen driver keeps a window's
+    // surface no larger than it was made.
+    const Shape shapes[] = {{"phone", 400, 700}, {"landscape", 720, 405}, {"tablet", 720, 960}};
+    const std::filesystem::path folder = std::filesystem::current_path() / "screenshots";
+    std::filesystem::create_directories(folder);
+    const Screen before = game.engine().screen;
+    // The banner strip as the player sees it, drawn by the window's service overlay.
+    host->overlay.ads = game.local.ads;
+    auto restart = [this](int level, bool bonusTaken) {
+        SaveDataManager::Load(game.engine());
+        SaveData& s = *SaveDataManager::saveData;
+        s.achievedLevel = level;
+        if (bonusTaken)
+            DailyBonus::MarkEarned(game.engine());
+        else
+            s.dailyBonusEarnedDate.clear();
+        SaveDataManager::Save(game.engine());
+        game.Start();
+    };
+    auto shot = [&](const Shape& shape, const char* what) {
+        Bitmap frame = Frame();
+        std::string error;
+        EXPECT_TRUE(desktop::PngWriter::Write(
+            folder / (std::string(what) + "-" + shape.name + ".png"), frame, error))
+            << error;
+        // The banner strip along the bottom is the banner's and nothing else's.
+        const Screen& s = game.engine().screen;
+        const float banner = Screen::BannerHeight(s.width, s.height);
+        EXPECT_GT(ShareNear(frame,
+                            {static_cast<float>(s.width) * 0.3f, static_cast<float>(s.height) - banner + 2,
+                             static_cast<float>(s.width) * 0.4f, 3},
+                            {41, 41, 51}, 12),
+                  0.9)
+            << what << " at " << shape.name;
+        return frame;
+    };
+    for (const Shape& shape : shapes) {
+        host->Resize(shape.width, shape.height);
+        ASSERT_EQ(game.engine().screen.width, shape.width);
+        ASSERT_EQ(game.engine().screen.height, shape.height);
+
+        restart(99, true);
+        game.Wait(1.0);
+        shot(shape, "level100");
+        EXPECT_EQ(GameLayout::Describe(game.engine(), true).cards.size(), 20u);
+
+        restart(0, true);
+        game.Wait(MemorizingEnd() + 0.1);
+        PlayLevelOne();
+        game.Wait(10.0);
+        SceneObject* title = game.engine().Find("CompleteText");
+        ASSERT_NE(title, nullptr);
+        title->GetComponent<Text>()->text = "PHENOMENAL!";
+        title->FindChild("outline")->GetComponent<Text>()->text = "PHENOMENAL!";
+        shot(shape, "title");
+        EXPECT_EQ(title->GetComponent<Text>()->renderedLines, 1) << shape.name;
+
+        restart(0, true);
+        game.Wait(MemorizingEnd() + 0.1);
+        for (int i = 0; i < 5; ++i) {
+            ASSERT_TRUE(game.TapCard(101));
+            ASSERT_TRUE(game.TapCard(201));
+            game.Wait(2.0);
+        }
+        game.Wait(8.0);
+        Bitmap failure = shot(shape, "failure");
+        Rect restartButton = ScreenRectOf("restart");
+        EXPECT_GT(ShareNear(failure,
+                            {restartButton.x + restartButton.width * 0.1f, restartButton.y + restartButton.height * 0.3f,
+                             restartButton.width * 0.1f, restartButton.height * 0.3f},
+                            {194, 48, 111}, 30),
+                  0.6)
+            << shape.name;
+
+        restart(1, false);
+        game.Wait(6.0);
+        Bitmap dialog = shot(shape, "daily-bonus");
+        Rect collect = ScreenRectOf("collect");
+        EXPECT_GT(ShareNear(dialog,
+                            {collect.x + collect.width * 0.08f, collect.y + collect.height * 0.3f,
+                             collect.width * 0.08f, collect.height * 0.3f},
+                            {194, 48, 111}, 40),
+                  0.5)
+            << shape.name;
+    }
+    host->Resize(before.width, before.height);
+    host->overlay.ads = nullptr;
 }
 
 TEST_F(ScreenshotTest, TheFailureScreenAppearsAfterFiveMismatches) {
