@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "game/progress/SaveDataManager.h"
+#include "platform/sdk/WallClock.h"
 #include "tests/support/game/HeadlessGame.h"
 #include "tools/play/PlayRunner.h"
 
@@ -30,6 +31,55 @@ TEST(PlayRunner, SwitchWithWrongWordsAnywhereRefusesTheScriptBeforeAnythingRuns)
         EXPECT_NE(err.str().find("late.play:4: "), std::string::npos) << err.str();
         EXPECT_NE(err.str().find(c.saying), std::string::npos) << err.str();
         EXPECT_EQ(out.str(), "") << "the dump on line 1 never ran";
+    }
+}
+
+// What a front end saw of a run: when it was asked for the first scene, and what the day was by then.
+class RecordingHost : public HeadlessPlayHost {
+public:
+    RecordingHost(Engine& engine, const WallClock& clock) : HeadlessPlayHost(engine), clock_(clock) {}
+    void StartFirstScene() override {
+        ++starts;
+        dayAtStart = clock_.LocalNow().day;
+        HeadlessPlayHost::StartFirstScene();
+    }
+    int starts = 0;
+    int dayAtStart = 0;
+
+private:
+    const WallClock& clock_;
+};
+
+// The start-up switches that open a script act before the front end starts the first scene, the rest after
+// it, one step at a time; a script without them (or with nothing at all) still gets its first scene, once.
+TEST(PlayRunner, StepsApplyTheOpeningStartUpSwitchesThenStartTheFirstSceneThenRunTheRest) {
+    struct Case {
+        const char* script;
+        int stepsBeforeScene;  // Step calls that run before the first scene starts
+        int day;               // of the wall clock when it starts
+        int stepsAfter;        // commands run after it
+    };
+    for (const Case& c :
+         {Case{"day set 2030-06-01\nexpect scene == \"Game\"\nwait 1\n", 1, 1, 2},
+          Case{"wait 1\nday set 2030-06-01\n", 0, 5, 2}, Case{"# nothing to do\n", 0, 5, 0}}) {
+        SCOPED_TRACE(c.script);
+        test::HeadlessGame game({.wallTime = CalendarTime{2024, 3, 5, 9, 0, 0}});
+        RecordingHost host(game.engine(), *game.clock);
+        PlayRunner runner(game.engine(), game.local, host);
+        std::ostringstream out, err;
+        ASSERT_EQ(runner.Load("steps.play", c.script, err), PlayRunner::kPassed) << err.str();
+        for (int i = 0; i < c.stepsBeforeScene; ++i) {
+            ASSERT_TRUE(runner.Step(out, err)) << err.str();
+            EXPECT_EQ(host.starts, 0);
+        }
+        ASSERT_TRUE(runner.Step(out, err)) << err.str();
+        EXPECT_EQ(host.starts, 1);
+        EXPECT_EQ(host.dayAtStart, c.day);
+        for (int i = 0; i < c.stepsAfter; ++i)
+            EXPECT_TRUE(runner.Step(out, err)) << err.str();
+        EXPECT_FALSE(runner.Step(out, err));
+        EXPECT_EQ(host.starts, 1);
+        EXPECT_EQ(runner.result(), PlayRunner::kPassed) << err.str();
     }
 }
 
