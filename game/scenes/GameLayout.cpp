@@ -37,7 +37,7 @@ constexpr float kDesignStageHeight = 400;
 constexpr float kStageAspect = 1.6f;
 // In landscape the figures may grow this much past their design height, and no more: closer than that, the
 // stage camera's perspective makes the near figure loom over the far one.
-constexpr float kLandscapeStageGrowth = 1.5f;
+constexpr float kLandscapeStageGrowth = 1.1f;
 // Cards lie a little apart from their shadows and lift as they turn: room kept around the dealt cards, world
 // units.
 constexpr float kTableMargin = 0.08f;

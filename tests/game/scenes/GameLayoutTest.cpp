@@ -2,6 +2,8 @@
 // screens and the daily-bonus dialog, checked from the rectangles the layout reports.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -54,6 +56,9 @@ const GameLayout::Report::Item* Banner(const GameLayout::Report& report) {
     return nullptr;
 }
 
+// The smallest side of anything pressable seen so far, pixels, for the record.
+float smallestButton = 1e9f;
+
 // Buttons a finger can press: big enough, inside the window, clear of the banner. Covers that take the
 // presses around a dialog span the window by design and are left out.
 void CheckPressables(const GameLayout::Report& report, const std::string& where) {
@@ -61,6 +66,7 @@ void CheckPressables(const GameLayout::Report& report, const std::string& where)
     for (const auto& w : report.widgets) {
         if (!w.pressable || w.name == "cover")
             continue;
+        smallestButton = std::min({smallestButton, w.rect.width, w.rect.height});
         EXPECT_GE(std::min(w.rect.width, w.rect.height), kFinger - kSlack)
             << where << ": '" << w.name << "' is " << Describe(w.rect);
         EXPECT_TRUE(Inside(w.rect, static_cast<float>(report.width), static_cast<float>(report.height)))
@@ -234,6 +240,7 @@ TEST_F(GameLayoutTest, ResultScreensAndTheDailyBonusFitEveryWindow) {
             collect = collect || (w.name == "collect" && w.pressable);
         EXPECT_TRUE(collect) << where << ": COLLECT cannot be pressed";
     }
+    std::cout << "smallest pressable side: " << smallestButton << " px\n";
 }
 
 // Turning the window mid-level lays the same table out again, and the figures keep their hand-off points.
