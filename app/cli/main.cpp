@@ -10,6 +10,7 @@
 
 #include "game/scenes/GameBoot.h"
 #include "platform/Engine.h"
+#include "platform/FromChars.h"
 #include "platform/StopSignals.h"
 #include "tools/bots/Demo.h"
 #include "tools/bots/Simulate.h"
@@ -37,7 +38,7 @@ CLI::Validator FiniteIn(double low, double high) {
         [low, high](const std::string& text) -> std::string {
             double value = 0;
             const char* end = text.data() + text.size();
-            const auto [stop, ec] = std::from_chars(text.data(), end, value);
+            const auto [stop, ec] = FromChars(text.data(), end, value);
             if (text.empty() || ec != std::errc() || stop != end || !std::isfinite(value) || value < low ||
                 value > high)
                 return "wants a number from " + std::to_string(low) + " to " + std::to_string(high);

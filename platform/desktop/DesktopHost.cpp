@@ -7,9 +7,9 @@
 #include <cmath>
 
 #include "platform/Engine.h"
-#include "platform/ParticleEffect.h"
 #include "platform/desktop/DesktopAudio.h"
 #include "platform/desktop/GlRenderer.h"
+#include "platform/desktop/SceneMotion.h"
 #include "platform/desktop/TtfTextRasterizer.h"
 #include "platform/desktop/WidgetPress.h"
 #include "platform/ui/Canvas.h"
@@ -279,32 +279,8 @@ void DesktopHost::WaitForNextFrame(double frameStart) {
         SDL_Delay(static_cast<Uint32>(rest * 1000));
 }
 
-namespace {
-
-bool ParticlesPlaying(const SceneObject& o) {
-    if (!o.activeSelf())
-        return false;
-    if (const auto* p = o.GetComponent<ParticleEffect>(); p && p->isPlaying())
-        return true;
-    for (const auto& ch : o.children())
-        if (ParticlesPlaying(*ch))
-            return true;
-    return false;
-}
-
-}  // namespace
-
 bool DesktopHost::Moving() const {
-    if (engine_->tweens.activeCount() > 0 || overlay.Animating(engine_->clock.time))
-        return true;
-    if (const Scene* scene = engine_->activeScene())
-        for (const auto& r : scene->roots())
-            if (ParticlesPlaying(*r))
-                return true;
-    for (const auto& r : engine_->surviving().roots())
-        if (ParticlesPlaying(*r))
-            return true;
-    return false;
+    return overlay.Animating(engine_->clock.time) || SceneMoving(*engine_);
 }
 
 void DesktopHost::Run() {

@@ -10,6 +10,7 @@
 
 #include "platform/Engine.h"
 #include "platform/desktop/GlRenderer.h"
+#include "platform/desktop/SceneMotion.h"
 #include "platform/desktop/WidgetPress.h"
 #include "platform/web/StbTextRasterizer.h"
 #include "platform/web/WebAudio.h"
@@ -162,6 +163,7 @@ void WebHost::UpdateScreenSize() {
         emscripten_set_canvas_element_size(canvas_.c_str(), width, height);
         engine_.screen.width = width;
         engine_.screen.height = height;
+        resized_ = true;
     }
     // A CSS pixel is a 96th of an inch.
     engine_.screen.dpi = static_cast<float>(96.0 * ratio_);
@@ -198,14 +200,25 @@ void WebHost::Focused(bool focused) {
 }
 
 void WebHost::Frame(double deltaTime) {
+    UpdateScreenSize();
+    const std::uint64_t activity = engine_.activity();
+    const std::uint64_t started = engine_.tweens.startedCount();
     engine_.Frame(deltaTime);
     if (audio_)
         audio_->SetPaused(engine_.paused());
     if (engine_.paused())
         return;
-    Draw();
     if (audio_)
         audio_->Update();
+    // At rest, as on the desktop, when nothing happened in this frame and nothing moves for a little while:
+    // the last frame drawn stays on the page and the browser's frames cost next to nothing.
+    if (resized_ || engine_.activity() != activity || engine_.tweens.startedCount() != started ||
+        !engine_.mainThread.empty() || overlay.Animating(engine_.clock.time) || desktop::SceneMoving(engine_))
+        busyUntil_ = engine_.clock.time + kSettleSeconds;
+    resized_ = false;
+    if (engine_.clock.time >= busyUntil_)
+        return;
+    Draw();
 }
 
 void WebHost::Draw() {

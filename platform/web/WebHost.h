@@ -10,6 +10,7 @@
 // is focus. Esc goes to `onBack`.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -82,6 +83,10 @@ private:
     double ratio_ = 1;      // device pixels per CSS pixel
     double lastTime_ = -1;  // milliseconds, the previous animation frame
     bool pointerOnOverlay_ = false;
+    bool resized_ = false;  // the canvas changed size since the last frame
+    // Seconds of stillness after which the host stops drawing (as the desktop's).
+    static constexpr double kSettleSeconds = 0.3;
+    double busyUntil_ = 0;  // game time until which frames are drawn even when nothing seems to move
 };
 
 }  // namespace wp::web

@@ -51,8 +51,8 @@ class Driver:
             detail = e.read().decode(errors="replace")
             raise WebDriverError(f"{method} {path}: {e.code} {detail[:600]}") from None
 
-    def browser(self, profile, width=390, height=844, offline_switches=()):
-        return Browser(self, profile, width, height)
+    def browser(self, profile, width=390, height=844, pixel_ratio=None):
+        return Browser(self, profile, width, height, pixel_ratio)
 
     def quit(self):
         self.process.terminate()
@@ -63,9 +63,10 @@ class Driver:
 
 
 class Browser:
-    """One headless Chromium on one profile folder, its viewport `width` × `height` CSS pixels."""
+    """One headless Chromium on one profile folder, its viewport `width` × `height` CSS pixels; with
+    `pixel_ratio`, a phone's screen of that many device pixels per CSS pixel, with touch."""
 
-    def __init__(self, driver, profile, width, height):
+    def __init__(self, driver, profile, width, height, pixel_ratio=None):
         self.driver = driver
         args = ["--headless=new", f"--user-data-dir={profile}", f"--window-size={width},{height}",
                 "--enable-unsafe-swiftshader", "--use-angle=swiftshader", "--mute-audio",
@@ -74,15 +75,20 @@ class Browser:
         # The sandbox needs an unprivileged user; as root Chromium starts only without it.
         if os.geteuid() == 0:
             args.append("--no-sandbox")
+        options = {"args": args, "binary": "/usr/bin/chromium"}
+        if pixel_ratio:
+            options["mobileEmulation"] = {"deviceMetrics": {"width": width, "height": height,
+                                                            "pixelRatio": pixel_ratio, "touch": True}}
         caps = {"capabilities": {"alwaysMatch": {
             "browserName": "chrome",
-            "goog:chromeOptions": {"args": args, "binary": "/usr/bin/chromium"},
+            "goog:chromeOptions": options,
             "goog:loggingPrefs": {"browser": "ALL"},
         }}}
         value = driver.call("POST", "/session", caps)
         self.session = value["sessionId"]
         self.path = f"/session/{self.session}"
-        self.set_viewport(width, height)
+        if not pixel_ratio:
+            self.set_viewport(width, height)
 
     def call(self, method, path="", body=None):
         return self.driver.call(method, self.path + path, body)
@@ -126,11 +132,6 @@ class Browser:
         ]}
         self.call("POST", "/actions", {"actions": [source]})
         self.call("DELETE", "/actions")
-
-    def set_offline(self, offline):
-        self.call("POST", "/chromium/network_conditions" if offline else "/chromium/network_conditions",
-                  {"network_conditions": {"offline": offline, "latency": 0, "download_throughput": -1,
-                                          "upload_throughput": -1}})
 
     def close(self):
         try:
