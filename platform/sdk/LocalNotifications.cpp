@@ -7,6 +7,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "platform/FileInput.h"
 #include "platform/JsonInput.h"
 
 #include "platform/DurableFile.h"
@@ -120,8 +121,8 @@ NotificationService::Channel ChannelFrom(const Json& j) {
         if (!it->is_array())
             throw std::runtime_error("vibrationPattern is not a list");
         for (const Json& ms : *it)
-            c.vibrationPattern.push_back(static_cast<long>(
-                WholeNumber(ms, nullptr, 0, 0, std::numeric_limits<std::int32_t>::max())));
+            c.vibrationPattern.push_back(
+                static_cast<long>(WholeNumber(ms, nullptr, 0, 0, std::numeric_limits<std::int32_t>::max())));
     }
     c.lockScreenVisibility = VisibilityFrom(j.value("lockScreenVisibility", "public"));
     return c;
@@ -155,40 +156,62 @@ LocalNotifications::LocalNotifications(std::filesystem::path file, ServiceContex
     Load();
 }
 
-void LocalNotifications::Load() {
-    std::string error;
-    bool missing = false;
-    const std::optional<Json> parsed = JsonInput::ReadFile(file_, error, &missing);
-    if (missing)
-        return;
-    if (!parsed) {
-        damaged_ = true;
-        context_.log.Error("notifications: " + error + "; starting with no notifications");
-        return;
-    }
+std::optional<LocalNotifications::Stored> LocalNotifications::Parse(std::string_view text,
+                                                                    std::string& problem) {
+    std::optional<Json> parsed = JsonInput::Parse(text, problem);
+    if (!parsed)
+        return std::nullopt;
     try {
         const Json& j = *parsed;
         if (!j.is_object())
             throw std::runtime_error("not a JSON object");
-        std::vector<Channel> channels;
-        std::vector<Entry> pending, displayed;
+        Stored stored;
         for (const Json& c : j.value("channels", Json::array()))
-            channels.push_back(ChannelFrom(c));
+            stored.channels.push_back(ChannelFrom(c));
         for (const Json& e : j.value("pending", Json::array()))
-            pending.push_back(EntryFrom(e));
+            stored.pending.push_back(EntryFrom(e));
         for (const Json& e : j.value("displayed", Json::array()))
-            displayed.push_back(EntryFrom(e));
-        channels_ = std::move(channels);
-        pending_ = std::move(pending);
-        displayed_ = std::move(displayed);
-        for (const auto* list : {&pending_, &displayed_})
-            for (const Entry& e : *list)
-                nextId_ = std::max(nextId_, e.id + 1);
+            stored.displayed.push_back(EntryFrom(e));
+        return stored;
     } catch (const std::exception& e) {
-        damaged_ = true;
-        context_.log.Error("notifications: \"" + file_.string() + "\" is malformed (" + e.what() +
-                           "); starting with no notifications");
+        problem = std::string("is malformed (") + e.what() + ")";
+        return std::nullopt;
     }
+}
+
+std::string LocalNotifications::Serialize(const Stored& stored) {
+    Json j = {{"channels", Json::array()}, {"pending", Json::array()}, {"displayed", Json::array()}};
+    for (const Channel& c : stored.channels)
+        j["channels"].push_back(ToJson(c));
+    for (const Entry& e : stored.pending)
+        j["pending"].push_back(ToJson(e));
+    for (const Entry& e : stored.displayed)
+        j["displayed"].push_back(ToJson(e));
+    // Texts that are not valid UTF-8 are written with replacement characters rather than lost.
+    return j.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+void LocalNotifications::Load() {
+    const FileInput::Result read = FileInput::Read(file_, JsonInput::kMaxFileBytes);
+    if (read.outcome == FileInput::Result::Outcome::Missing)
+        return;
+    std::string problem;
+    std::optional<Stored> stored;
+    if (read.ok())
+        stored = Parse(read.text, problem);
+    if (!stored) {
+        damaged_ = true;
+        context_.log.Error("notifications: " +
+                           (read.ok() ? std::string("\"") + file_.string() + "\" " + problem : read.error) +
+                           "; starting with no notifications");
+        return;
+    }
+    channels_ = std::move(stored->channels);
+    pending_ = std::move(stored->pending);
+    displayed_ = std::move(stored->displayed);
+    for (const auto* list : {&pending_, &displayed_})
+        for (const Entry& e : *list)
+            nextId_ = std::max(nextId_, e.id + 1);
 }
 
 bool LocalNotifications::KeepDamagedAside() {
@@ -220,16 +243,7 @@ void LocalNotifications::Save() {
     // What could not be read is never written over: a person may want to look at it.
     if (damaged_ && !KeepDamagedAside())
         return;
-    Json j = {{"channels", Json::array()}, {"pending", Json::array()}, {"displayed", Json::array()}};
-    for (const Channel& c : channels_)
-        j["channels"].push_back(ToJson(c));
-    for (const Entry& e : pending_)
-        j["pending"].push_back(ToJson(e));
-    for (const Entry& e : displayed_)
-        j["displayed"].push_back(ToJson(e));
-    // Texts that are not valid UTF-8 are written with replacement characters rather than lost.
-    if (const auto error =
-            DurableFile::Write(file_, j.dump(2, ' ', false, Json::error_handler_t::replace) + "\n"))
+    if (const auto error = DurableFile::Write(file_, Serialize({channels_, pending_, displayed_})))
         context_.log.Error("notifications: schedule not saved: " + *error);
 }
 

@@ -4,6 +4,9 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/sdk/NotificationService.h"
@@ -19,6 +22,16 @@ public:
         int id = 0;
         Notification notification;
     };
+    // What the file holds.
+    struct Stored {
+        std::vector<Channel> channels;
+        std::vector<Entry> pending;
+        std::vector<Entry> displayed;
+    };
+    // The file's text read, or nothing with `problem` saying why in a few words ("is malformed (...)").
+    static std::optional<Stored> Parse(std::string_view text, std::string& problem);
+    // The text written to the file: what Parse reads back as the same.
+    static std::string Serialize(const Stored& stored);
 
     // Reads the file if there is one; a malformed one is logged once and moved aside (kept beside it as
     // "notifications.damaged-<time>.json") at the next change, which writes a new file.

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "platform/FileInput.h"
 #include "platform/JsonInput.h"
 #include "platform/Utf8.h"
 
@@ -50,9 +51,10 @@ bool WriteJson(const std::filesystem::path& file, const Json& json, Log& log) {
 // A value given as text on a command line: true/false and numbers keep their JSON type, anything else is
 // text.
 Json ValueFromText(const std::string& text) {
-    Json parsed = Json::parse(text, nullptr, false);
-    if (!parsed.is_discarded() && (parsed.is_boolean() || parsed.is_number()))
-        return parsed;
+    std::string notJson;
+    std::optional<Json> parsed = JsonInput::Parse(text, notJson);
+    if (parsed && (parsed->is_boolean() || parsed->is_number()))
+        return *parsed;
     return text;
 }
 
@@ -137,32 +139,40 @@ int LocalRemoteConfig::fetchCount() const {
     return fetchCount_;
 }
 
-std::optional<LocalRemoteConfig::Values> LocalRemoteConfig::ReadServerFile(const std::filesystem::path& file,
-                                                                           Log& log) {
-    Json json;
-    std::string problem;
-    switch (ReadJsonObject(file, json, problem)) {
-        case ReadResult::Missing:
-            log.Warning("remote config: fetch failed: \"" + file.string() + "\" does not exist");
-            return std::nullopt;
-        case ReadResult::Malformed:
-            log.Warning("remote config: fetch failed: " + problem);
-            return std::nullopt;
-        case ReadResult::Ok:
-            break;
+std::optional<LocalRemoteConfig::Values> LocalRemoteConfig::ParseServerText(std::string_view text,
+                                                                            std::string& problem) {
+    std::optional<Json> json = JsonInput::Parse(text, problem);
+    if (!json)
+        return std::nullopt;
+    if (!json->is_object()) {
+        problem = "is not a JSON object of keys to values";
+        return std::nullopt;
     }
     Values values;
-    for (auto& [key, value] : json.items())
+    for (auto& [key, value] : json->items())
         if (!value.is_null())
             values[key] = TextOf(value);
+    return values;
+}
+
+std::optional<LocalRemoteConfig::Values> LocalRemoteConfig::ReadServerFile(const std::filesystem::path& file,
+                                                                           Log& log) {
+    const FileInput::Result read = FileInput::Read(file, JsonInput::kMaxFileBytes);
+    if (!read.ok()) {
+        log.Warning("remote config: fetch failed: " + read.error);
+        return std::nullopt;
+    }
+    std::string problem;
+    std::optional<Values> values = ParseServerText(read.text, problem);
+    if (!values)
+        log.Warning("remote config: fetch failed: \"" + file.string() + "\" " + problem);
     return values;
 }
 
 bool LocalRemoteConfig::SetServerValue(const std::filesystem::path& file, const std::string& key,
                                        const std::string& value, Log& log) {
     if (!Utf8::IsValid(key) || !Utf8::IsValid(value)) {
-        log.Error("remote config: the value for \"" + Utf8::Shown(key) +
-                  "\" is not UTF-8 text; not changed");
+        log.Error("remote config: the value for \"" + Utf8::Shown(key) + "\" is not UTF-8 text; not changed");
         return false;
     }
     Json json = Json::object();

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/sdk/RemoteConfigService.h"
 #include "platform/sdk/ServiceContext.h"
@@ -43,8 +44,12 @@ public:
     const std::filesystem::path& serverFile() const { return file_; }
     int fetchCount() const;
 
-private:
     using Values = std::map<std::string, std::string>;
+    // The server's values as text (a JSON object; null values are absent), or nothing with `problem` saying
+    // why in a few words ("is not valid JSON ...").
+    static std::optional<Values> ParseServerText(std::string_view text, std::string& problem);
+
+private:
     // The file's values as text; empty with one log line when it is missing or malformed.
     static std::optional<Values> ReadServerFile(const std::filesystem::path& file, Log& log);
 
