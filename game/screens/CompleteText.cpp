@@ -7,7 +7,8 @@
 namespace wp {
 
 void CompleteText::Show(float delayTime) {
-    const std::string& word = engine().catalogue.Get(
+    // A copy: with no translation the catalogue hands back the text it was given, a temporary here.
+    const std::string word = engine().catalogue.Get(
         kWords[static_cast<std::size_t>(engine().random.Range(0, static_cast<int>(kWords.size())))]);
     if (auto* own = GetComponent<Text>())
         own->text = word;
