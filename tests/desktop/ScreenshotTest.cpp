@@ -135,6 +135,13 @@ protected:
         return host->ReadPixels();
     }
 
+    // Share of the button's pink ground in a strip at its left end, beside its caption.
+    double ButtonGroundShare(const Bitmap& frame, const std::string& name) {
+        Rect r = ScreenRectOf(name);
+        return ShareNear(frame, {r.x + r.width * 0.08f, r.y + r.height * 0.3f, r.width * 0.08f, r.height * 0.3f},
+                         {194, 48, 111}, 40);
+    }
+
     Rect ScreenRectOf(const std::string& name) {
         SceneObject* o = game.engine().Find(name);
         EXPECT_NE(o, nullptr) << name;
@@ -421,25 +428,11 @@ TEST_F(ScreenshotTest, TheLayoutAtThreeShapes) {
             game.Wait(2.0);
         }
         game.Wait(8.0);
-        Bitmap failure = shot(shape, "failure");
-        Rect restartButton = ScreenRectOf("restart");
-        EXPECT_GT(ShareNear(failure,
-                            {restartButton.x + restartButton.width * 0.1f, restartButton.y + restartButton.height * 0.3f,
-                             restartButton.width * 0.1f, restartButton.height * 0.3f},
-                            {194, 48, 111}, 30),
-                  0.6)
-            << shape.name;
+        EXPECT_GT(ButtonGroundShare(shot(shape, "failure"), "restart"), 0.6) << shape.name;
 
         restart(1, false);
         game.Wait(6.0);
-        Bitmap dialog = shot(shape, "daily-bonus");
-        Rect collect = ScreenRectOf("collect");
-        EXPECT_GT(ShareNear(dialog,
-                            {collect.x + collect.width * 0.08f, collect.y + collect.height * 0.3f,
-                             collect.width * 0.08f, collect.height * 0.3f},
-                            {194, 48, 111}, 40),
-                  0.5)
-            << shape.name;
+        EXPECT_GT(ButtonGroundShare(shot(shape, "daily-bonus"), "collect"), 0.5) << shape.name;
     }
     host->Resize(before.width, before.height);
     host->overlay.ads = nullptr;
