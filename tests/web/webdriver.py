@@ -71,7 +71,7 @@ class Browser:
         args = ["--headless=new", f"--user-data-dir={profile}", f"--window-size={width},{height}",
                 "--enable-unsafe-swiftshader", "--use-angle=swiftshader", "--mute-audio",
                 "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
-                "--no-first-run", "--no-default-browser-check"]
+                "--no-first-run", "--no-default-browser-check", "--disable-dev-shm-usage"]
         # The sandbox needs an unprivileged user; as root Chromium starts only without it.
         if os.geteuid() == 0:
             args.append("--no-sandbox")
