@@ -157,6 +157,8 @@ int main(int argc, char** argv) {
             script.empty() ? GameBoot::Options{.systemLanguage = true} : play::PlayRunner::BootOptions(),
             services, error)) {
         std::cerr << "wardrobe-pairs: " << error << "\n";
+        if (script.empty() && HasDisplay())
+            desktop::DesktopHost::ShowStartUpProblem(error);
         return 1;
     }
     if (noVideo && services.ads)

@@ -26,6 +26,10 @@ SDL_Window* Win(void* w) {
 
 }  // namespace
 
+bool DesktopHost::ShowStartUpProblem(const std::string& text) {
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Wardrobe Pairs", text.c_str(), nullptr) == 0;
+}
+
 DesktopHost::DesktopHost(Engine& engine) : engine_(&engine) {
     overlay.catalogue = &engine.catalogue;
 }

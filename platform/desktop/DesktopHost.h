@@ -37,6 +37,10 @@ public:
     };
 
     explicit DesktopHost(Engine& engine);
+    // A problem that stops the game before its window opens (the data folder in use by another copy), shown
+    // in a box of its own where there is a display, so that a player who started the game from a menu sees
+    // why nothing opened. False when no box could be shown.
+    static bool ShowStartUpProblem(const std::string& text);
     // Points the window at another engine (a fresh game in the same window, as tests do).
     void Attach(Engine& engine);
     ~DesktopHost();
