@@ -1,4 +1,7 @@
 #include "game/scenes/UiLayout.h"
+
+#include <algorithm>
+#include <vector>
 #include "game/scenes/SkinScene.h"
 
 #include <string>
@@ -8,13 +11,14 @@
 #include "game/progress/PurchaseButton.h"
 #include "game/progress/SkinButton.h"
 #include "game/progress/SkinButtonsManager.h"
+#include "game/progress/SkinPreview.h"
 #include "game/progress/SkinSystem.h"
 #include "game/scenes/EconomyObjects.h"
-#include "game/progress/SkinPreview.h"
 #include "game/scenes/ServiceObjects.h"
 #include "game/screens/GoToGameButton.h"
 #include "game/services/TinyAudio.h"
 #include "platform/Engine.h"
+#include "platform/Screen.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
@@ -34,21 +38,30 @@ constexpr Vector2 kItem{160, 172};
 constexpr Color kHeader{0.55f, 0.1f, 0.3f, 1};
 constexpr Color kPage{0.98f, 0.93f, 0.9f, 1};
 
-// Arranges a container's items in rows of kColumns, in the order they were made (which is id order).
+// Arranges a container's items in rows, in the order they were made (which is id order): four columns at
+// phone size, as many as the container's width holds when it is wider (a landscape window).
 class ShopGrid : public Component {
 protected:
-    // Runs every frame: items are added while the scene runs (the backgrounds on the first switch).
+    // Runs every frame: items are added while the scene runs (the backgrounds on the first switch), and the
+    // window may change shape.
     void OnFrame() override {
         const auto& items = sceneObject().children();
-        if (items.size() == arranged_)
+        auto* own = GetComponent<RectTransform>();
+        const Screen& screen = engine().screen;
+        const float units =
+            own ? own->ScreenRect().width / Screen::ScaleFor(screen.width, screen.height) : 720;
+        const int columns = std::max(kColumns, static_cast<int>(units / kCell.x));
+        if (items.size() == arranged_ && columns == columns_)
             return;
         arranged_ = items.size();
+        columns_ = columns;
         for (std::size_t i = 0; i < items.size(); ++i) {
             auto* rect = items[i]->GetComponent<RectTransform>();
             if (!rect)
                 continue;
-            const float column = static_cast<float>(static_cast<int>(i) % kColumns) - (kColumns - 1) / 2.0f;
-            const float row = static_cast<float>(static_cast<int>(i) / kColumns);
+            const float column =
+                static_cast<float>(static_cast<int>(i) % columns) - (static_cast<float>(columns) - 1) / 2.0f;
+            const float row = static_cast<float>(static_cast<int>(i) / columns);
             rect->anchorMin = rect->anchorMax = {0.5f, 1};
             rect->anchoredPosition = {column * kCell.x, -(row + 0.5f) * kCell.y};
         }
@@ -56,6 +69,99 @@ protected:
 
 private:
     std::size_t arranged_ = 0;
+    int columns_ = 0;
+};
+
+// The shop for the window's shape: as drawn (a header band over the grid) in portrait; in landscape a plum
+// column on the left with the back button, title, coins, daily bonus and the worn skin, and on the right the
+// switch over a grid of five or more columns, so that the items stand above the banner.
+class ShopLayout : public Component {
+public:
+    struct Part {
+        Ref<RectTransform> rect;
+        Vector2 centre;  // landscape: layout units from the top-left corner
+        Vector2 size;    // landscape size; zero: its own
+    };
+    std::vector<Part> parts;
+    Ref<RectTransform> header;
+    Ref<RectTransform> tab;  // landscape: centred over the grid
+    std::vector<Ref<RectTransform>> grids;
+    static constexpr float kColumn = 390;   // landscape: the left column's width, layout units
+    static constexpr float kGridTop = 108;  // landscape: the grid's top edge under the switch
+
+protected:
+    void OnFrame() override {
+        const Screen& screen = engine().screen;
+        const bool landscape = screen.width > screen.height;
+        if (drawn_.empty() && tab)
+            parts.push_back({tab, {}, {}});
+        if (drawn_.empty())
+            for (const Part& p : parts)
+                drawn_.push_back(p.rect ? Drawn{p.rect->anchorMin, p.rect->anchorMax,
+                                                p.rect->anchoredPosition, p.rect->sizeDelta}
+                                        : Drawn{});
+        if (landscape == landscape_ && screen.width == width_ && screen.height == height_)
+            return;
+        landscape_ = landscape;
+        width_ = screen.width;
+        height_ = screen.height;
+        const float k = Screen::ScaleFor(screen.width, screen.height);
+        const float banner = Screen::BannerHeight(screen.width, screen.height) / k;
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            RectTransform* r = parts[i].rect.get();
+            if (!r)
+                continue;
+            if (!landscape) {
+                r->anchorMin = drawn_[i].anchorMin;
+                r->anchorMax = drawn_[i].anchorMax;
+                r->anchoredPosition = drawn_[i].position;
+                r->sizeDelta = drawn_[i].size;
+                continue;
+            }
+            r->anchorMin = r->anchorMax = {0, 1};
+            r->anchoredPosition = {parts[i].centre.x, -parts[i].centre.y};
+            if (parts[i].rect == tab)
+                r->anchoredPosition = {kColumn + (static_cast<float>(screen.width) / k - kColumn) / 2, -60};
+            if (parts[i].size.x > 0)
+                r->sizeDelta = parts[i].size;
+        }
+        if (header) {
+            if (landscape) {
+                header->anchorMin = {0, 0};
+                header->anchorMax = {0, 1};
+                header->anchoredPosition = {kColumn / 2, 0};
+                header->sizeDelta = {kColumn, 0};
+            } else {
+                header->anchorMin = {0, 1};
+                header->anchorMax = {1, 1};
+                header->anchoredPosition = {0, -120};
+                header->sizeDelta = {0, 240};
+            }
+        }
+        for (const Ref<RectTransform>& g : grids) {
+            if (!g)
+                continue;
+            if (landscape) {
+                // The right of the column, from the top to the banner.
+                g->anchorMin = {0, 0};
+                g->anchorMax = {1, 1};
+                g->sizeDelta = {-kColumn - 20, -banner - kGridTop};
+                g->anchoredPosition = {kColumn / 2 + 10, banner / 2 - kGridTop / 2};
+            } else {
+                g->anchorMin = g->anchorMax = {0.5f, 0.5f};
+                g->sizeDelta = {720, 820};
+                g->anchoredPosition = {0, -115};
+            }
+        }
+    }
+
+private:
+    struct Drawn {
+        Vector2 anchorMin, anchorMax, position, size;
+    };
+    std::vector<Drawn> drawn_;
+    bool landscape_ = false;
+    int width_ = 0, height_ = 0;
 };
 
 // The price caption on a locked item's tag, beside the coin the tag picture paints. Runs every frame while
@@ -94,8 +200,8 @@ Template<SkinButton> ItemTemplate() {
                 target->Equip();
         });
 
-        item.image =
-            Ref<Image>(UiLayout::Widget(root, "picture", {0.5f, 0.5f}, {0, 22}, {108, 108}).AddComponent<Image>());
+        item.image = Ref<Image>(
+            UiLayout::Widget(root, "picture", {0.5f, 0.5f}, {0, 22}, {108, 108}).AddComponent<Image>());
 
         SceneObject& mark = UiLayout::Widget(root, "selected", {0.5f, 0.5f}, {}, kItem);
         mark.AddComponent<Image>().sprite = "Selected";
@@ -146,7 +252,8 @@ void SkinScene::Build(Scene& scene) {
     header.GetComponent<RectTransform>()->anchorMax = {1, 1};
     header.AddComponent<Image>().color = kHeader;
     // Under the economy canvas's coin counter, whose white figures need a dark ground.
-    auto& coinsGround = UiLayout::Widget(canvas, "coinsGround", {1, 1}, {-140, -180}, {230, 76}).AddComponent<Image>();
+    auto& coinsGround =
+        UiLayout::Widget(canvas, "coinsGround", {1, 1}, {-140, -180}, {230, 76}).AddComponent<Image>();
     coinsGround.sprite = "LabelGround";
     coinsGround.color = Color::White();
 
@@ -171,7 +278,8 @@ void SkinScene::Build(Scene& scene) {
     SceneObject& skins = UiLayout::Widget(canvas, "skinContent", {0.5f, 0.5f}, {0, -115}, {720, 820});
     skins.AddComponent<ShopGrid>();
     shop.skinContent = Ref<SceneObject>(skins);
-    SceneObject& backgrounds = UiLayout::Widget(canvas, "backgroundContent", {0.5f, 0.5f}, {0, -115}, {720, 820});
+    SceneObject& backgrounds =
+        UiLayout::Widget(canvas, "backgroundContent", {0.5f, 0.5f}, {0, -115}, {720, 820});
     backgrounds.AddComponent<ShopGrid>();
     backgrounds.SetActive(false);
     shop.backgroundContent = Ref<SceneObject>(backgrounds);
@@ -183,15 +291,17 @@ void SkinScene::Build(Scene& scene) {
     tab.AddComponent<Image>().sprite = "Toggle";
     auto& toggle = tab.AddComponent<Toggle>();
     toggle.SetIsOn(true);
-    SceneObject& knob = UiLayout::Widget(tab, "knob", {0.5f, 0.5f}, {-kTabWidth / 4, 0}, {kTabWidth / 2 - 12, 64});
+    SceneObject& knob =
+        UiLayout::Widget(tab, "knob", {0.5f, 0.5f}, {-kTabWidth / 4, 0}, {kTabWidth / 2 - 12, 64});
     auto& knobImage = knob.AddComponent<Image>();
     knobImage.sprite = "ToggleKnob";
     SceneObject& label = UiLayout::Widget(tab, "label", {0.5f, 0.5f}, {}, {kTabWidth, 80});
-    auto& skinCaption = UiLayout::Label(UiLayout::Widget(label, "skins", {0.5f, 0.5f}, {-kTabWidth / 4, 0}, {kTabWidth / 2, 80}),
-                              "SKIN", 30, kHeader);
-    auto& backgroundCaption =
-        UiLayout::Label(UiLayout::Widget(label, "backgrounds", {0.5f, 0.5f}, {kTabWidth / 4, 0}, {kTabWidth / 2, 80}),
-              "BACKGROUND", 30, Color::White());
+    auto& skinCaption = UiLayout::Label(
+        UiLayout::Widget(label, "skins", {0.5f, 0.5f}, {-kTabWidth / 4, 0}, {kTabWidth / 2, 80}), "SKIN", 30,
+        kHeader);
+    auto& backgroundCaption = UiLayout::Label(
+        UiLayout::Widget(label, "backgrounds", {0.5f, 0.5f}, {kTabWidth / 4, 0}, {kTabWidth / 2, 80}),
+        "BACKGROUND", 30, Color::White());
     shop.skinToggle = Ref<Toggle>(toggle);
     toggle.onValueChanged.push_back(
         [skins = Ref<SceneObject>(skins), backgrounds = Ref<SceneObject>(backgrounds)](bool on) {
@@ -228,7 +338,21 @@ void SkinScene::Build(Scene& scene) {
     layout.buttonAnchor = {0, 1};
     layout.buttonPosition = {70, -180};
     layout.openMoment = ShowDailyBonusButton::OpenMoment::AtStart;
-    EconomyObjects::Build(scene, layout);
+    EconomyObjects::Built economy = EconomyObjects::Build(scene, layout);
+
+    auto& arrangement = canvas.AddComponent<ShopLayout>();
+    auto rect = [](SceneObject& o) { return Ref<RectTransform>(*o.GetComponent<RectTransform>()); };
+    arrangement.header = rect(header);
+    arrangement.grids = {rect(skins), rect(backgrounds)};
+    arrangement.tab = rect(tab);
+    arrangement.parts = {{rect(back), {70, 70}, {}},
+                         {rect(title), {250, 70}, {240, 90}},
+                         {rect(coinsGround.sceneObject()), {270, 190}, {}},
+                         {rect(preview), {210, 310}, {}}};
+    if (economy.control)
+        arrangement.parts.push_back({Ref<RectTransform>(*economy.control), {70, 190}, {}});
+    if (economy.counter)
+        arrangement.parts.push_back({Ref<RectTransform>(*economy.counter), {270, 190}, {}});
 }
 
 }  // namespace wp
