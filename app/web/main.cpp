@@ -67,7 +67,8 @@ void CollectWidgets(SceneObject& o, float ratio, nlohmann::json& out) {
 extern "C" {
 
 // The state dump as JSON text: the play runner's dump, "widgets" (enabled buttons and toggles with their
-// centres and sizes) and "ratio" (device pixels per CSS pixel; the dump's card positions are device pixels).
+// centres and sizes), "ratio" (device pixels per CSS pixel; the dump's card positions are device pixels) and
+// "page" (frames drawn, paused, focused).
 EMSCRIPTEN_KEEPALIVE const char* wp_probe() {
     static std::string text;
     if (!game || !game->probe)
@@ -79,6 +80,9 @@ EMSCRIPTEN_KEEPALIVE const char* wp_probe() {
         CollectWidgets(c->sceneObject(), ratio, widgets);
     dump["widgets"] = std::move(widgets);
     dump["ratio"] = ratio;
+    dump["page"] = {{"framesDrawn", game->host->framesDrawn()},
+                    {"paused", game->engine->paused()},
+                    {"focused", game->engine->focused()}};
     text = dump.dump();
     return text.c_str();
 }

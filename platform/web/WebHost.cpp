@@ -219,6 +219,7 @@ void WebHost::Frame(double deltaTime) {
     if (engine_.clock.time >= busyUntil_)
         return;
     Draw();
+    ++framesDrawn_;
 }
 
 void WebHost::Draw() {

@@ -71,6 +71,8 @@ public:
         if (onBack)
             onBack();
     }
+    // Frames drawn so far (the rest of the browser's frames found nothing new to draw).
+    std::uint64_t framesDrawn() const { return framesDrawn_; }
     // The touch that is the primary pointer, or -1.
     long primaryTouch = -1;
 
@@ -83,7 +85,8 @@ private:
     double ratio_ = 1;      // device pixels per CSS pixel
     double lastTime_ = -1;  // milliseconds, the previous animation frame
     bool pointerOnOverlay_ = false;
-    bool resized_ = false;  // the canvas changed size since the last frame
+    bool resized_ = false;
+    std::uint64_t framesDrawn_ = 0;  // the canvas changed size since the last frame
     // Seconds of stillness after which the host stops drawing (as the desktop's).
     static constexpr double kSettleSeconds = 0.3;
     double busyUntil_ = 0;  // game time until which frames are drawn even when nothing seems to move
