@@ -17,7 +17,9 @@
 #include "game/progress/DailyBonus.h"
 #include "game/progress/SaveDataManager.h"
 #include "game/scenes/GameLayout.h"
+#include "game/scenes/SkinScene.h"
 #include "platform/Engine.h"
+#include "platform/ui/Widgets.h"
 #include "tests/support/game/HeadlessGame.h"
 
 namespace wp {
@@ -241,6 +243,41 @@ TEST_F(GameLayoutTest, ResultScreensAndTheDailyBonusFitEveryWindow) {
         EXPECT_TRUE(collect) << where << ": COLLECT cannot be pressed";
     }
     std::cout << "smallest pressable side: " << smallestButton << " px\n";
+}
+
+// The shop at every shape: its header, switch and every item inside the window and clear of the banner, the
+// fifteen skins and the ten backgrounds alike.
+TEST_F(GameLayoutTest, TheShopFitsEveryWindow) {
+    StartLevel(0);
+    game.engine().LoadSceneNow(SkinScene::kName);
+    game.host.Step(0);
+    for (bool backgrounds : {false, true}) {
+        if (backgrounds) {
+            ASSERT_TRUE(game.engine().Find("toggle")->GetComponent<Toggle>()->Press());
+            game.host.Step(0);
+        }
+        for (Shape s : kShapes) {
+            Resize(s);
+            game.host.Step(0);  // the grid takes its columns from the width laid out a frame before
+            GameLayout::Report r = Report();
+            const std::string where = std::string(backgrounds ? "the backgrounds" : "the skins") + " at " +
+                                      std::to_string(s.width) + "x" + std::to_string(s.height);
+            const Rect banner = Banner(r)->rect;
+            int items = 0;
+            for (const auto& w : r.widgets) {
+                if (w.group != "SkinCanvas" || !w.visible || w.name == "backdrop" || w.name == "header")
+                    continue;
+                items += w.name.rfind("item:", 0) == 0 && w.name.size() > 5 &&
+                         w.name.compare(w.name.size() - 5, 5, "/base") == 0;
+                EXPECT_TRUE(Inside(w.rect, static_cast<float>(r.width), static_cast<float>(r.height)))
+                    << where << ": '" << w.name << "' at " << Describe(w.rect) << " leaves the window";
+                EXPECT_FALSE(Overlap(w.rect, banner))
+                    << where << ": '" << w.name << "' at " << Describe(w.rect) << " lies under the banner";
+            }
+            EXPECT_EQ(items, backgrounds ? 10 : 15) << where;
+            ASSERT_FALSE(HasFailure()) << where;
+        }
+    }
 }
 
 // Turning the window mid-level lays the same table out again, and the figures keep their hand-off points.
