@@ -48,6 +48,21 @@ bool Gone(pid_t pid) {
     return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z';
 }
 
+// Whether any of `processes` has a file open inside `folder`.
+bool OpenedBy(const std::vector<pid_t>& processes, const fs::path& folder) {
+    const std::string inside = folder.string() + "/";
+    for (pid_t pid : processes) {
+        std::error_code ec;
+        for (fs::directory_iterator it("/proc/" + std::to_string(pid) + "/fd", ec), end; !ec && it != end;
+             it.increment(ec)) {
+            std::error_code link;
+            if (fs::read_symlink(it->path(), link).string().rfind(inside, 0) == 0)
+                return true;
+        }
+    }
+    return false;
+}
+
 template <class F>
 bool Within(std::chrono::seconds limit, F done) {
     const auto end = std::chrono::steady_clock::now() + limit;
@@ -81,10 +96,16 @@ TEST(SimulationSignalTest, SigtermStopsTheWorkersAndRemovesTheScratchFolder) {
             workers = ChildrenOf(report);
             return workers.size() == 2;
         })) << "the workers started";
+        // Other reports may run beside this test (the suite runs in parallel) and make folders of the same
+        // name: the report's own is the one its workers have files open in.
         std::set<fs::path> made;
-        for (const fs::path& p : ScratchFolders())
-            if (!before.count(p))
-                made.insert(p);
+        EXPECT_TRUE(Within(std::chrono::seconds(20), [&] {
+            made.clear();
+            for (const fs::path& p : ScratchFolders())
+                if (!before.count(p) && OpenedBy(workers, p))
+                    made.insert(p);
+            return !made.empty();
+        })) << "the workers play in a scratch folder";
         EXPECT_EQ(made.size(), 1u);
 
         ::kill(report, signal);
