@@ -4,17 +4,10 @@
 
 #include <vector>
 
-#include "platform/AudioSource.h"
 #include "platform/Engine.h"
 #include "platform/audio/Sound.h"
 
 namespace wp::desktop {
-
-namespace {
-
-constexpr float kMusicGain = 0.45f;  // the music sits under the effects
-
-}  // namespace
 
 DesktopAudio::DesktopAudio(Engine& engine) : engine_(engine) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -63,21 +56,7 @@ double DesktopAudio::seconds() const {
 }
 
 void DesktopAudio::Update() {
-    std::string music;
-    for (AudioSource* a : AudioSource::Active(engine_)) {
-        for (const AudioSource::Played& p : a->TakePlayed())
-            if (device_ != 0)
-                mixer_.Play(engine_.resources.FindSound(p.clip), a->volume);
-        if (music.empty())
-            music = a->loopClip;
-    }
-    if (device_ == 0)
-        return;
-    mixer_.SetMasterVolume(engine_.settings.volume);
-    if (music != music_) {
-        music_ = music;
-        mixer_.SetMusic(music.empty() ? nullptr : engine_.resources.FindSound(music), kMusicGain);
-    }
+    feed_.Update(engine_, device_ != 0 ? &mixer_ : nullptr);
 }
 
 }  // namespace wp::desktop

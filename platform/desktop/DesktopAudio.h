@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/audio/Mixer.h"
+#include "platform/audio/MixerFeed.h"
 
 namespace wp {
 class Engine;
@@ -39,7 +40,7 @@ private:
     Engine& engine_;
     Mixer mixer_;
     std::uint32_t device_ = 0;
-    std::string music_;  // the clip looping now; empty: none
+    MixerFeed feed_;
     bool paused_ = false;
 };
 

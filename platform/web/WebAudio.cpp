@@ -2,14 +2,12 @@
 
 #include <emscripten.h>
 
-#include "platform/AudioSource.h"
 #include "platform/Engine.h"
 #include "platform/audio/Sound.h"
 
 namespace {
 
-constexpr float kMusicGain = 0.45f;  // the music sits under the effects, as on the desktop
-constexpr int kBlock = 2048;         // samples a callback mixes: about 46 ms
+constexpr int kBlock = 2048;  // samples a callback mixes: about 46 ms
 
 // clang-format off
 // 1 when the page can make sound. The context is made at the player's first touch, click or key (a page may
@@ -95,21 +93,7 @@ void WebAudio::SetPaused(bool paused) {
 }
 
 void WebAudio::Update() {
-    std::string music;
-    for (AudioSource* a : AudioSource::Active(engine_)) {
-        for (const AudioSource::Played& p : a->TakePlayed())
-            if (open_)
-                mixer_.Play(engine_.resources.FindSound(p.clip), a->volume);
-        if (music.empty())
-            music = a->loopClip;
-    }
-    if (!open_)
-        return;
-    mixer_.SetMasterVolume(engine_.settings.volume);
-    if (music != music_) {
-        music_ = music;
-        mixer_.SetMusic(music.empty() ? nullptr : engine_.resources.FindSound(music), kMusicGain);
-    }
+    feed_.Update(engine_, open_ ? &mixer_ : nullptr);
 }
 
 }  // namespace wp::web

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/audio/Mixer.h"
+#include "platform/audio/MixerFeed.h"
 
 namespace wp {
 class Engine;
@@ -38,7 +39,7 @@ private:
     Mixer mixer_;
     bool open_ = false;
     bool paused_ = false;
-    std::string music_;  // the clip looping now; empty: none
+    MixerFeed feed_;
 };
 
 }  // namespace wp::web
