@@ -98,7 +98,9 @@ long long WholeNumber(const Json& j, const char* key, long long fallback, long l
             return fallback;
         v = &*it;
     }
-    if (v->is_number_unsigned() && v->get<std::uint64_t>() <= static_cast<std::uint64_t>(max))
+    // The reader gives non-negative numbers as unsigned: both bounds apply to them too.
+    if (v->is_number_unsigned() && v->get<std::uint64_t>() <= static_cast<std::uint64_t>(max) &&
+        static_cast<long long>(v->get<std::uint64_t>()) >= min)
         return static_cast<long long>(v->get<std::uint64_t>());
     if (v->is_number_integer() && !v->is_number_unsigned() && v->get<std::int64_t>() >= min &&
         v->get<std::int64_t>() <= max)

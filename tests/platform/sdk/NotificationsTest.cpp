@@ -110,6 +110,7 @@ TEST_F(NotificationsTest, DamagedFileIsKeptAsideBeforeTheFirstRewrite) {
     for (const std::string& damaged :
          {std::string(R"({"pending": [)") + entry + R"("id": 1e300}]})",
           std::string(R"({"pending": [)") + entry + R"("id": 2147483647}]})",
+          std::string(R"({"pending": [)") + entry + R"("id": 0}]})",
           std::string(R"({"pending": [)") + entry + R"("id": 1, "number": 4.5}]})",
           std::string(R"({"channels": [{"id": "c", "vibrationPattern": [1e300]}]})"), std::string("{\"pending\": [")}) {
         SCOPED_TRACE(damaged);
