@@ -68,7 +68,7 @@ extern "C" {
 
 // The state dump as JSON text: the play runner's dump, "widgets" (enabled buttons and toggles with their
 // centres and sizes), "ratio" (device pixels per CSS pixel; the dump's card positions are device pixels) and
-// "page" (frames drawn, paused, focused).
+// "page" (frames drawn, times hidden, paused, focused).
 EMSCRIPTEN_KEEPALIVE const char* wp_probe() {
     static std::string text;
     if (!game || !game->probe)
@@ -81,6 +81,7 @@ EMSCRIPTEN_KEEPALIVE const char* wp_probe() {
     dump["widgets"] = std::move(widgets);
     dump["ratio"] = ratio;
     dump["page"] = {{"framesDrawn", game->host->framesDrawn()},
+                    {"timesHidden", game->host->timesHidden()},
                     {"paused", game->engine->paused()},
                     {"focused", game->engine->focused()}};
     text = dump.dump();

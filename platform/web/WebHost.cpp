@@ -191,6 +191,8 @@ void WebHost::PointerMove(float x, float y) {
 }
 
 void WebHost::Visible(bool visible) {
+    if (!visible && !engine_.paused())
+        ++timesHidden_;
     engine_.SetPaused(!visible);
     engine_.SetFocused(visible);
 }

@@ -73,6 +73,8 @@ public:
     }
     // Frames drawn so far (the rest of the browser's frames found nothing new to draw).
     std::uint64_t framesDrawn() const { return framesDrawn_; }
+    // Times the page was hidden (and the game paused for it).
+    int timesHidden() const { return timesHidden_; }
     // The touch that is the primary pointer, or -1.
     long primaryTouch = -1;
 
@@ -86,7 +88,8 @@ private:
     double lastTime_ = -1;  // milliseconds, the previous animation frame
     bool pointerOnOverlay_ = false;
     bool resized_ = false;
-    std::uint64_t framesDrawn_ = 0;  // the canvas changed size since the last frame
+    std::uint64_t framesDrawn_ = 0;
+    int timesHidden_ = 0;  // the canvas changed size since the last frame
     // Seconds of stillness after which the host stops drawing (as the desktop's).
     static constexpr double kSettleSeconds = 0.3;
     double busyUntil_ = 0;  // game time until which frames are drawn even when nothing seems to move

@@ -7,6 +7,7 @@
   - a second profile starts fresh;
   - the day's coins buy a floor in the shop (pressed by touches: a touch counts once, or the shop's switch
     would turn twice), and the next game scene lays that floor;
+  - a hidden page pauses the game and a shown one resumes and focuses it;
   - the face-down table looks as the desktop game's does at the same size (when --desktop is given);
   - with the server gone the service worker still starts the game.
 Usage: browser_test.py --site build/web/site [--desktop build/release/app/desktop/wardrobe-pairs] [--out DIR]
@@ -260,6 +261,19 @@ def main():
         game.storage_settled()
         b.screenshot(os.path.join(out, "web-new-floor.png"))
         game.check_console()
+
+        step("a hidden page pauses the game, shown again it goes on")
+        before = game.state()["page"]["timesHidden"]
+        ours = b.call("GET", "/window")
+        other = b.call("POST", "/window/new", {"type": "tab"})["handle"]
+        b.call("POST", "/window", {"handle": other})
+        time.sleep(0.5)
+        b.call("DELETE", "/window")
+        b.call("POST", "/window", {"handle": ours})
+        page = wait_for("the game to go on", lambda: (lambda p: p if not p["paused"] else None)(
+            game.state()["page"]), 10)
+        if page["timesHidden"] != before + 1 or not page["focused"]:
+            raise Failure(f"hiding the page once did not pause the game once: {page}")
 
         step("a second profile starts fresh and plays level 1 by touches")
         b2, game2 = open_game(driver, second, site.url)
