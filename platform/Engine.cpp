@@ -281,16 +281,37 @@ void Engine::SetFocused(bool focused) {
     events_.push_back({InputEvent::Kind::Focus, {}, focused});
 }
 
+void Engine::KeyDown(Keyboard::Key key) {
+    ++activity_;
+    events_.push_back({InputEvent::Kind::Key, {}, false, key});
+}
+
+void Engine::HoldClock(const void* holder, bool held) {
+    ++activity_;
+    auto it = std::find(holders_.begin(), holders_.end(), holder);
+    if (held && it == holders_.end())
+        holders_.push_back(holder);
+    else if (!held && it != holders_.end())
+        holders_.erase(it);
+}
+
 void Engine::ApplyEvents() {
     pointer.wentDown = false;
     pointer.wentUp = false;
+    keyboard.pressed.clear();
     if (events_.empty())
         return;
     ++activity_;
     applying_.swap(events_);
     for (const InputEvent& e : applying_) {
         switch (e.kind) {
+            case InputEvent::Kind::Key:
+                keyboard.pressed.push_back(e.key);
+                break;
             case InputEvent::Kind::Down:
+                // A held game takes no presses of its own; the widgets over it are pressed by the host.
+                if (clockHeld())
+                    break;
                 pointer.wentDown = true;
                 pointer.isDown = true;
                 pointer.position = e.position;
@@ -341,7 +362,7 @@ void Engine::Frame(double deltaTime) {
     // A paused application runs no frames, as on a phone: only its events get through.
     if (paused_)
         return;
-    if (deltaTime < 0)
+    if (deltaTime < 0 || clockHeld())
         deltaTime = 0;
     clock.deltaTime = static_cast<float>(deltaTime);
     clock.time += deltaTime;

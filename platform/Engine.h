@@ -12,6 +12,7 @@
 #include "platform/Catalogue.h"
 #include "platform/Clock.h"
 #include "platform/Component.h"
+#include "platform/Keyboard.h"
 #include "platform/Log.h"
 #include "platform/MainThreadQueue.h"
 #include "platform/Pointer.h"
@@ -37,6 +38,7 @@ public:
 
     Clock clock;
     Pointer pointer;
+    Keyboard keyboard;
     Screen screen;
     Random random;
     Log log;
@@ -79,6 +81,16 @@ public:
     void PointerMove(Vector2 position);
     void SetPaused(bool paused);
     void SetFocused(bool focused);
+    void KeyDown(Keyboard::Key key);
+
+    // Holds the game clock still, at once: frames go on (hooks run, so that a menu can be used), but no time
+    // passes for delayed calls, tweens and services, and the pointer does not reach the game. The pause menu
+    // holds it, and so can anything else that covers the game; each holder lets go of its own hold.
+    void HoldClock(const void* holder, bool held);
+    bool clockHeld() const { return !holders_.empty(); }
+    // Asks the host to end the run after this frame (the pause menu's Quit).
+    void RequestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
     bool paused() const { return paused_; }
     bool focused() const { return focused_; }
 
@@ -113,9 +125,10 @@ private:
         std::uint64_t seq;
     };
     struct InputEvent {
-        enum class Kind { Down, Up, Move, Pause, Focus } kind;
+        enum class Kind { Down, Up, Move, Pause, Focus, Key } kind;
         Vector2 position;
         bool flag;
+        Keyboard::Key key = Keyboard::Key::Escape;
     };
 
     SceneObject& NewRoot(std::string name);
@@ -141,6 +154,8 @@ private:
     std::unique_ptr<Scene> surviving_;
     bool building_ = false;
     bool paused_ = false;
+    std::vector<const void*> holders_;  // who holds the clock still
+    bool quitRequested_ = false;
     bool focused_ = false;  // until the first frame delivers the launch's focus
     std::uint64_t nextOrder_ = 0;
     std::uint64_t nextCallSeq_ = 0;

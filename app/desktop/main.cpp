@@ -186,15 +186,6 @@ int main(int argc, char** argv) {
         std::cerr << "wardrobe-pairs: cannot open the game's window: " << error << "\n";
         return 1;
     }
-    host.onBack = [&engine, &host] {
-        // Esc leaves the shop for the table, and quits from the table.
-        if (engine.activeScene() && engine.activeScene()->name() != GameScene::kName) {
-            // As every scene change in the game does: no tween of the old scene may outlive it.
-            engine.tweens.KillAll();
-            engine.scenes.Load(GameScene::kName);
-        } else
-            host.Quit();
-    };
     if (script.empty()) {
         ShowFirstScene(engine, host, started);
         host.Run();

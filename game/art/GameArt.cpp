@@ -598,6 +598,17 @@ void RegisterIcons(Resources& r) {
                         p.Rect(0.44f, 0.22f, 0.12f, 0.38f, w);
                         p.Ellipse(0.5f, 0.74f, 0.07f, 0.07f, w);
                     }));
+    // Settings: a gear with eight teeth round a hole.
+    r.RegisterImage("GearIcon", Icon(0x4A4E69, [](Painter& p, const Paint& w) {
+                        std::vector<P> teeth;
+                        for (int i = 0; i < 32; ++i) {
+                            const float a = static_cast<float>(i) * 6.2831853f / 32;
+                            const float radius = (i / 2) % 2 == 0 ? 0.3f : 0.22f;
+                            teeth.push_back({0.5f + std::cos(a) * radius, 0.5f + std::sin(a) * radius});
+                        }
+                        p.Polygon(teeth, w);
+                        p.Ellipse(0.5f, 0.5f, 0.09f, 0.09f, Painter::Solid(Hex(0x4A4E69)));
+                    }));
     // Refresh: an open ring with an arrow head.
     r.RegisterImage("RefreshIcon", Icon(0x2A6FBF, [](Painter& p, const Paint& w) {
                         std::vector<P> arc;

@@ -2,6 +2,7 @@
 #include "game/scenes/GameScene.h"
 #include "game/scenes/ServiceObjects.h"
 #include "game/scenes/EconomyObjects.h"
+#include "game/scenes/MenuObjects.h"
 #include "game/scenes/GameLayout.h"
 #include "game/scenes/ResultLayout.h"
 
@@ -580,6 +581,8 @@ void GameScene::Build(Scene& scene) {
     // The aids under the shop button; the skip's slot takes only the room of the button that slides into it.
     layout.AddHudControl(*hud.hint, GameLayout::HudSlot::Aids);
     layout.AddHudControl(*hud.skipSlot, GameLayout::HudSlot::Aids, hud.skipSize);
+    // The gear under the shop button.
+    layout.AddHudControl(MenuObjects::Build(scene), GameLayout::HudSlot::Right);
 }
 
 LifeManager& GameScene::BuildLives(SceneObject& row) {

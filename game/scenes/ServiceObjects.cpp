@@ -1,5 +1,6 @@
 #include "game/scenes/ServiceObjects.h"
 
+#include "game/screens/KeyboardNavigator.h"
 #include "game/services/AdsManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/AttributionManager.h"
@@ -27,6 +28,9 @@ void ServiceObjects::Build(Scene& scene) {
     tinyAudio.seList = {{"GetCoin"},   {"Hit"},  {"Complete"}, {"Match"},  {"Mismatch"},
                         {"HeartLost"}, {"Fail"}, {"CoinTick"}, {"Button"}, {"Purchase"}};
     tinyAudio.music = {"Music"};
+
+    // Keyboard play in every scene.
+    scene.CreateObject("KeyboardNavigator").AddComponent<KeyboardNavigator>();
 }
 
 }  // namespace wp

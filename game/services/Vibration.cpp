@@ -34,7 +34,7 @@ void Vibration::Warning(Engine& engine) {
 
 void Vibration::Vibrate(Engine& engine, long milliseconds) {
     // A device without a vibrator (or a host that installed none) simply stays still.
-    if (engine.services.vibration)
+    if (engine.services.vibration && engine.settings.vibration)
         engine.services.vibration->Vibrate(milliseconds);
 }
 

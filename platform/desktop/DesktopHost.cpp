@@ -181,11 +181,39 @@ bool DesktopHost::PumpEvents() {
                     ToggleFullscreen();
                     break;
                 }
-                if (e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat) {
-                    if (onBack)
-                        onBack();
-                    else
-                        quit_ = true;
+                // The keys of keyboard play go to the game, which moves its focus ring, presses, or opens
+                // its pause menu; a held key repeats its arrow but not its press.
+                switch (e.key.keysym.sym) {
+                    case SDLK_LEFT:
+                        engine_->KeyDown(Keyboard::Key::Left);
+                        break;
+                    case SDLK_RIGHT:
+                        engine_->KeyDown(Keyboard::Key::Right);
+                        break;
+                    case SDLK_UP:
+                        engine_->KeyDown(Keyboard::Key::Up);
+                        break;
+                    case SDLK_DOWN:
+                        engine_->KeyDown(Keyboard::Key::Down);
+                        break;
+                    case SDLK_TAB:
+                        engine_->KeyDown(Keyboard::Key::Tab);
+                        break;
+                    case SDLK_SPACE:
+                        if (!e.key.repeat)
+                            engine_->KeyDown(Keyboard::Key::Space);
+                        break;
+                    case SDLK_RETURN:
+                    case SDLK_KP_ENTER:
+                        if (!e.key.repeat)
+                            engine_->KeyDown(Keyboard::Key::Enter);
+                        break;
+                    case SDLK_ESCAPE:
+                        if (!e.key.repeat)
+                            engine_->KeyDown(Keyboard::Key::Escape);
+                        break;
+                    default:
+                        break;
                 }
                 break;
             case SDL_MOUSEBUTTONDOWN:
@@ -243,7 +271,24 @@ void DesktopHost::Draw() {
         return;
     UpdateScreenSize();
     renderer_->Draw(*engine_, engine_->screen.width, engine_->screen.height);
-    renderer_->DrawBoxes(overlay.Boxes(engine_->clock.time, engine_->screen.width, engine_->screen.height));
+    std::vector<ServiceOverlay::Box> boxes =
+        overlay.Boxes(engine_->clock.time, engine_->screen.width, engine_->screen.height);
+    // The keyboard's focus ring: a bright band inside a dark one, so that it shows on light and dark alike.
+    if (const Keyboard& k = engine_->keyboard; k.focusShown) {
+        const float u =
+            std::max(1.0f, static_cast<float>(std::min(engine_->screen.width, engine_->screen.height)) / 360);
+        const Rect r = k.focusRect;
+        auto ring = [&](float out, float thick, Color color) {
+            const float x = r.x - out, y = r.y - out, w = r.width + 2 * out, h = r.height + 2 * out;
+            boxes.push_back({{x, y, w, thick}, color, "", 0});
+            boxes.push_back({{x, y + h - thick, w, thick}, color, "", 0});
+            boxes.push_back({{x, y, thick, h}, color, "", 0});
+            boxes.push_back({{x + w - thick, y, thick, h}, color, "", 0});
+        };
+        ring(5 * u, 5 * u, {0.1f, 0.07f, 0.16f, 1});
+        ring(4 * u, 3 * u, {1.0f, 0.84f, 0.1f, 1});
+    }
+    renderer_->DrawBoxes(boxes);
 }
 
 void DesktopHost::UpdateAudio() {
@@ -284,6 +329,9 @@ void DesktopHost::WaitForNextFrame(double frameStart) {
 }
 
 bool DesktopHost::Moving() const {
+    // A held game stands still, whatever its tweens were doing.
+    if (engine_->clockHeld())
+        return false;
     return overlay.Animating(engine_->clock.time) || SceneMoving(*engine_);
 }
 
@@ -301,6 +349,9 @@ void DesktopHost::Run() {
         const std::uint64_t activity = engine_->activity();
         const std::uint64_t started = engine_->tweens.startedCount();
         engine_->Frame(dt);
+        // The pause menu's Quit ends the run as the window's close button does.
+        if (engine_->quitRequested())
+            quit_ = true;
         if (audio_)
             audio_->SetPaused(engine_->paused());
         if (engine_->paused()) {

@@ -5,9 +5,10 @@
 // the primary pointer, in drawable pixels (HiDPI-correct); a press on a button or toggle presses it and is
 // still the game's press, as on a phone; a press on a service overlay is the overlay's alone; focus gained or
 // lost is a focus event, and the click that gives the focus back is a press as well; minimising pauses and
-// restoring resumes; Esc goes to `onBack`; F11 and Alt+Enter switch the whole screen on and off. When nothing has
-// happened for a moment and nothing moves, it draws nothing and sleeps until input or the engine's next due
-// time; the next event is drawn in the very next frame.
+// restoring resumes; the arrows, Tab, Space, Enter and Esc are the game's keys (it draws the focus ring it
+// asks for); F11 and Alt+Enter switch the whole screen on and off. When nothing has happened for a moment and
+// nothing moves, it draws nothing and sleeps until input or the engine's next due time; the next event is
+// drawn in the very next frame.
 #pragma once
 
 #include <functional>
@@ -78,9 +79,6 @@ public:
 
     // The local services whose screens are drawn over the game (set by the app; any may stay empty).
     ServiceOverlay overlay;
-
-    // Esc; the app decides (leave the shop, quit the game).
-    std::function<void()> onBack;
 
 private:
     // Seconds of game time frames go on being drawn after the last change, before the host rests.

@@ -1,9 +1,11 @@
+#include <algorithm>
 #include <string>
 
 #include "game/flow/GameSystem.h"
 #include "game/scenes/GameLayout.h"
 #include "game/screens/CompleteCanvas.h"
 #include "game/screens/FailCanvas.h"
+#include "game/screens/PauseMenu.h"
 #include "game/stage/Door.h"
 #include "game/stage/DramaCamera.h"
 #include "game/stage/Finger.h"
@@ -148,7 +150,45 @@ json LayoutSection(PlaySession& session) {
             {"characters", std::move(characters)}};
 }
 
+std::string CheckKey(const std::vector<std::string>& w) {
+    if (w.size() != 1 || !Keyboard::FromName(w[0]))
+        return "expects one key: left, right, up, down, tab, space, enter or escape";
+    return "";
+}
+
+// The focused control's object name, or the focused card's code as a number; null when nothing is focused.
+json FocusSection(PlaySession& session) {
+    const std::string& name = session.engine().keyboard.focusName;
+    if (name.empty())
+        return nullptr;
+    if (std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::stoi(name);
+    return name;
+}
+
+json PauseSection(PlaySession& session) {
+    const PauseMenu* menu = PauseMenu::instance.get();
+    const char* pages[] = {nullptr, "pause", "settings", "help"};
+    const char* page = menu ? pages[static_cast<int>(menu->panel())] : nullptr;
+    return {{"menu", menu && menu->shown()},
+            {"page", page ? json(page) : json(nullptr)},
+            {"clockHeld", session.engine().clockHeld()},
+            {"time", session.engine().clock.time}};
+}
+
 void RegisterScreensPlay(PlayExtensions& extensions) {
+    extensions.checks["key"] = &CheckKey;
+    extensions.switches["key"] = [](PlaySession& session, const std::vector<std::string>& w) -> std::string {
+        if (std::string problem = CheckKey(w); !problem.empty())
+            return problem;
+        session.engine().KeyDown(*Keyboard::FromName(w[0]));
+        // Taken in a frame of no length, as a tap is; a card the key presses is tapped in the next one.
+        session.Frame(0);
+        session.Frame(0);
+        return "";
+    };
+    extensions.sections.emplace_back("focus", &FocusSection);
+    extensions.sections.emplace_back("pause", &PauseSection);
     extensions.sections.emplace_back("layout", &LayoutSection);
     extensions.sections.emplace_back("screens", &ScreensSection);
     extensions.sections.emplace_back("levelText", &LevelTextSection);

@@ -1,0 +1,13 @@
+# The choices made by keys are in settings.json beside the save, and the save file knows nothing of them.
+file(READ ${DATA}/settings.json settings)
+foreach(want "\"effects\": false" "\"music\": false" "\"language\": \"de\"")
+  string(FIND "${settings}" "${want}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "settings.json lacks ${want}:\n${settings}")
+  endif()
+endforeach()
+file(READ ${DATA}/savedata.json save)
+string(FIND "${save}" "music" at)
+if(NOT at EQUAL -1)
+  message(FATAL_ERROR "the save file holds a setting:\n${save}")
+endif()
