@@ -9,6 +9,7 @@
     would turn twice), and the next game scene lays that floor;
   - a hidden page pauses the game and a shown one resumes and focuses it;
   - the face-down table looks as the desktop game's does at the same size (when --desktop is given);
+  - without WebGL the page says so instead of starting;
   - with the server gone the service worker still starts the game.
 Usage: browser_test.py --site build/web/site [--desktop build/release/app/desktop/wardrobe-pairs] [--out DIR]
 """
@@ -285,6 +286,19 @@ def main():
         game2.check_console()
         b2.close()
         browsers.remove(b2)
+
+        step("without WebGL the page says what is missing")
+        b3 = driver.browser(os.path.join(work, "profile-3"), WIDTH, HEIGHT, extra_args=["--disable-3d-apis"])
+        browsers.append(b3)
+        b3.lines = []
+        b3.open(site.url)
+        said = wait_for("the page's message", lambda: b3.run(
+            "var m = document.getElementById('message'); return m && m.className == 'shown' ? m.textContent : ''"),
+            20)
+        if "WebGL 2" not in said:
+            raise Failure(f"without WebGL the page says: {said!r}")
+        b3.close()
+        browsers.remove(b3)
 
         step("offline: the service worker starts the game with the server gone")
         wait_for("the service worker to keep the site",

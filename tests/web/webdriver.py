@@ -51,8 +51,8 @@ class Driver:
             detail = e.read().decode(errors="replace")
             raise WebDriverError(f"{method} {path}: {e.code} {detail[:600]}") from None
 
-    def browser(self, profile, width=390, height=844, pixel_ratio=None):
-        return Browser(self, profile, width, height, pixel_ratio)
+    def browser(self, profile, width=390, height=844, pixel_ratio=None, extra_args=()):
+        return Browser(self, profile, width, height, pixel_ratio, extra_args)
 
     def quit(self):
         self.process.terminate()
@@ -66,12 +66,13 @@ class Browser:
     """One headless Chromium on one profile folder, its viewport `width` × `height` CSS pixels; with
     `pixel_ratio`, a phone's screen of that many device pixels per CSS pixel, with touch."""
 
-    def __init__(self, driver, profile, width, height, pixel_ratio=None):
+    def __init__(self, driver, profile, width, height, pixel_ratio=None, extra_args=()):
         self.driver = driver
         args = ["--headless=new", f"--user-data-dir={profile}", f"--window-size={width},{height}",
                 "--enable-unsafe-swiftshader", "--use-angle=swiftshader", "--mute-audio",
                 "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
                 "--no-first-run", "--no-default-browser-check", "--disable-dev-shm-usage"]
+        args += list(extra_args)
         # The sandbox needs an unprivileged user; as root Chromium starts only without it.
         if os.geteuid() == 0:
             args.append("--no-sandbox")
