@@ -324,7 +324,7 @@ void LocalAnalytics::Fail(const char* what) {
 void LocalAnalytics::CheckReadiness(std::function<void(Readiness)> done) {
     Readiness status;
     {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(queueMutex_);
         ++dependencyChecks_;
         status = nextStatus_;
     }
@@ -335,18 +335,18 @@ void LocalAnalytics::CheckReadiness(std::function<void(Readiness)> done) {
 }
 
 void LocalAnalytics::SetDependencyStatus(Readiness status) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(queueMutex_);
     nextStatus_ = status;
 }
 
 void LocalAnalytics::SetCollectionEnabled(bool enabled) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(queueMutex_);
     collectionEnabled_ = enabled;
 }
 
 void LocalAnalytics::LogEvent(const std::string& name, const std::vector<Parameter>& parameters) {
     {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(queueMutex_);
         if (!db_ || !collectionEnabled_)
             return;
     }
@@ -355,7 +355,7 @@ void LocalAnalytics::LogEvent(const std::string& name, const std::vector<Paramet
 
 void LocalAnalytics::SetUserProperty(const std::string& name, const std::string& value) {
     {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(queueMutex_);
         if (!db_ || !collectionEnabled_)
             return;
     }
@@ -364,7 +364,7 @@ void LocalAnalytics::SetUserProperty(const std::string& name, const std::string&
 
 void LocalAnalytics::LogLine(const std::string& message) {
     {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(queueMutex_);
         if (!db_)
             return;
     }
@@ -444,12 +444,12 @@ std::vector<std::string> LocalAnalytics::CrashLines() const {
 }
 
 bool LocalAnalytics::collectionEnabled() const {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(queueMutex_);
     return collectionEnabled_;
 }
 
 int LocalAnalytics::dependencyChecks() const {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(queueMutex_);
     return dependencyChecks_;
 }
 

@@ -100,11 +100,12 @@ private:
     std::vector<RecordedEvent> ReadEvents(sqlite3_stmt* select) const;
 
     ServiceContext context_;
-    mutable std::mutex mutex_;
+    mutable std::mutex mutex_;  // the database and its statements
     sqlite3* db_ = nullptr;
     bool persistent_ = false;
-    bool collectionEnabled_ = true;
     bool failureLogged_ = false;
+    // The switches, under queueMutex_.
+    bool collectionEnabled_ = true;
     int dependencyChecks_ = 0;
     Readiness nextStatus_ = Readiness::Ready;
     sqlite3_stmt* insertEvent_ = nullptr;
@@ -120,7 +121,9 @@ private:
     sqlite3_stmt* commit_ = nullptr;
     sqlite3_stmt* rollback_ = nullptr;
 
-    // The writer thread and what it has still to write.
+    // The writer thread and what it has still to write. This lock (not mutex_, which the writer holds while
+    // the database keeps it waiting) is all that the frame loop's calls take. db_ is set before the writer
+    // starts and never changes after.
     mutable std::mutex queueMutex_;
     mutable std::condition_variable wake_;
     mutable std::condition_variable written_;
