@@ -337,6 +337,50 @@ TEST_F(ScreenshotTest, TheCompletionTextAndNextButtonAppear) {
               0.6);
 }
 
+// Every text that is not a paragraph, drawn on one line: what the last frame drew of the scene's labels.
+void ExpectOneLineTexts(const SceneObject& o, const std::string& where) {
+    if (!o.activeSelf())
+        return;
+    if (const auto* t = o.GetComponent<Text>(); t && !t->paragraph && !t->text.empty()) {
+        EXPECT_LE(t->renderedLines, 1) << where << ": \"" << t->text << "\" on " << o.name();
+    }
+    for (const auto& ch : o.children())
+        ExpectOneLineTexts(*ch, where);
+}
+
+// German is the longest of the languages: the table and the completion screen in it, with every label on one
+// line and the pictures written to screenshots/ for a person to look at.
+TEST_F(ScreenshotTest, TheTableAndTheCompletionScreenReadInGerman) {
+    Engine& engine = game.engine();
+    engine.catalogue.Use("de", engine.resources.root() / "locale", engine.log);
+    host->overlay.ads = game.local.ads;
+    const std::filesystem::path folder = std::filesystem::current_path() / "screenshots";
+    std::filesystem::create_directories(folder);
+    auto shot = [&](const char* name) {
+        Bitmap frame = Frame();
+        std::string error;
+        EXPECT_TRUE(desktop::PngWriter::Write(folder / name, frame, error)) << error;
+        for (const auto& r : engine.activeScene()->roots())
+            ExpectOneLineTexts(*r, name);
+    };
+    game.Wait(MemorizingEnd() + 0.1);
+    EXPECT_EQ(engine.Find("LevelText")->GetComponent<Text>()->text, "STUFE 1");
+    shot("german-table.png");
+    PlayLevelOne();
+    game.Wait(10.0);
+    SceneObject* next = engine.Find("next");
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->FindChild("label")->GetComponent<Text>()->text, "WEITER");
+    shot("german-complete.png");
+    // Each German praise word fits the title on one line too.
+    Text& word = *engine.Find("CompleteText")->GetComponent<Text>();
+    for (const char* w : CompleteText::kWords) {
+        word.text = engine.catalogue.Get(w);
+        host->Draw();
+        EXPECT_EQ(word.renderedLines, 1) << word.text;
+    }
+}
+
 // Every praise word is drawn on one line at the phone's size and at a narrow one, shrunk if it must be, and
 // the drawn title stays inside its box.
 TEST_F(ScreenshotTest, EveryCompletionTitleIsDrawnOnOneLine) {

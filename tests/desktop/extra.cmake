@@ -9,3 +9,14 @@ if(TARGET test_desktop)
     target_compile_definitions(test_desktop PRIVATE WP_NO_DESKTOP=1)
   endif()
 endif()
+# An offscreen recording of level 1 through SDL's disk audio driver holds sound at the tap and at the
+# completion (real time: about 15 seconds).
+if(TARGET wardrobe-pairs)
+  add_executable(check_recording ${CMAKE_CURRENT_LIST_DIR}/sound/CheckRecording.cc)
+  target_link_libraries(check_recording PRIVATE nlohmann_json::nlohmann_json)
+  add_test(NAME desktop.sound-recording
+           COMMAND ${CMAKE_COMMAND} -DGAME=$<TARGET_FILE:wardrobe-pairs> -DCHECKER=$<TARGET_FILE:check_recording>
+                   -DSCRIPT=${CMAKE_CURRENT_LIST_DIR}/sound/level-1.play -DRESOURCES=${WP_RESOURCES_DIR}
+                   -DDATA=${CMAKE_CURRENT_BINARY_DIR}/sound-recording
+                   -P ${CMAKE_CURRENT_LIST_DIR}/sound/run_recording.cmake)
+endif()
