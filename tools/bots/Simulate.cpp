@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -505,8 +506,15 @@ int Simulation::Run(const Options& options, std::ostream& out, std::ostream& err
         }
         if (running.empty())
             break;
+        // A worker's end or a stop, whichever comes first: looking every 20 ms leaves no moment in which a
+        // stop could go unseen until the next worker ends (a blocking wait could start just after the
+        // signal).
         int status = 0;
-        const pid_t pid = StopSignals::Requested() ? -1 : waitpid(-1, &status, 0);
+        pid_t pid = 0;
+        while (!StopSignals::Requested() && (pid = waitpid(-1, &status, WNOHANG)) == 0) {
+            const timespec pause{0, 20'000'000};
+            ::nanosleep(&pause, nullptr);  // a stop signal cuts it short
+        }
         if (pid < 0 && errno == EINTR && !StopSignals::Requested())
             continue;
         if (pid < 0 || StopSignals::Requested()) {
