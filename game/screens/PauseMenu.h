@@ -45,7 +45,9 @@ public:
     // The page showing now; null when closed.
     SceneObject* activePanel() const;
 
-    // The buttons.
+    // The buttons. (The pause button's handler shares its name with the application-pause hook, which stays
+    // the base's.)
+    using Component::OnPause;
     void OnPause() { Open(); }
     void OnGear() { Open(Panel::Settings); }
     void OnResume() { Close(); }
