@@ -6,6 +6,7 @@
 #include "game/cards/Card.h"
 #include "game/cards/CardManager.h"
 #include "game/flow/GameSystem.h"
+#include "game/progress/DailyBonusCanvas.h"
 #include "game/screens/PauseMenu.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -56,6 +57,12 @@ void ReadingOrder(std::vector<KeyboardNavigator::Item>& items) {
     }
 }
 
+// The daily-bonus dialog while it shows over the scene, else null.
+DailyBonusCanvas* OpenDialog(const Engine& engine) {
+    SceneObject* o = engine.Find("DailyBonusCanvas");
+    return o && o->activeInHierarchy() ? o->GetComponent<DailyBonusCanvas>() : nullptr;
+}
+
 }  // namespace
 
 std::vector<KeyboardNavigator::Item> KeyboardNavigator::Items(bool controlsOnly) const {
@@ -64,6 +71,12 @@ std::vector<KeyboardNavigator::Item> KeyboardNavigator::Items(bool controlsOnly)
     if (PauseMenu::instance && PauseMenu::instance->shown()) {
         if (SceneObject* page = PauseMenu::instance->activePanel())
             CollectButtons(*page, width, height, items);
+        ReadingOrder(items);
+        return items;
+    }
+    // A dialog over the scene has the keys to itself.
+    if (DailyBonusCanvas* dialog = OpenDialog(engine())) {
+        CollectButtons(dialog->sceneObject(), width, height, items);
         ReadingOrder(items);
         return items;
     }
@@ -148,6 +161,13 @@ void KeyboardNavigator::Key(Keyboard::Key key) {
 }
 
 void KeyboardNavigator::Escape() {
+    // A dialog closes first, as its own close would; the menu's pages step back before the menu closes.
+    if (DailyBonusCanvas* dialog = OpenDialog(engine()); dialog && !(PauseMenu::instance && PauseMenu::instance->shown())) {
+        dialog->Hide();
+        focused_ = {};
+        hadFocus_ = false;
+        return;
+    }
     if (PauseMenu::instance) {
         if (PauseMenu::instance->shown())
             PauseMenu::instance->Back();
