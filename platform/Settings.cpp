@@ -80,9 +80,12 @@ Settings SettingsStore::Load(const AppData& appData, Log& log) {
 }
 
 std::optional<std::string> SettingsStore::Save(const AppData& appData, const Settings& s) {
-    const nlohmann::json j = {{"effects", s.effects},     {"music", s.music},
-                              {"volume", s.volume},       {"vibration", s.vibration},
-                              {"reducedMotion", s.reducedMotion}, {"language", s.language}};
+    const nlohmann::json j = {{"effects", s.effects},
+                              {"music", s.music},
+                              {"volume", s.volume},
+                              {"vibration", s.vibration},
+                              {"reducedMotion", s.reducedMotion},
+                              {"language", s.language}};
     return DurableFile::Write(appData.directory() / kFileName, j.dump(4) + "\n");
 }
 

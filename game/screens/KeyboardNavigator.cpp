@@ -162,7 +162,8 @@ void KeyboardNavigator::Key(Keyboard::Key key) {
 
 void KeyboardNavigator::Escape() {
     // A dialog closes first, as its own close would; the menu's pages step back before the menu closes.
-    if (DailyBonusCanvas* dialog = OpenDialog(engine()); dialog && !(PauseMenu::instance && PauseMenu::instance->shown())) {
+    if (DailyBonusCanvas* dialog = OpenDialog(engine());
+        dialog && !(PauseMenu::instance && PauseMenu::instance->shown())) {
         dialog->Hide();
         focused_ = {};
         hadFocus_ = false;
