@@ -7,15 +7,23 @@ Module.preRun.push(function () {
   var folder = '/data';
   FS.mkdir(folder);
   FS.mount(IDBFS, {}, folder);
+  // Until the stored folder has been read, nothing is written back: a folder that could not be read (storage
+  // switched off, a broken database) must not be replaced by this visit's fresh start.
+  var loaded = false;
   addRunDependency('wp-storage');
   FS.syncfs(true, function (error) {
-    if (error) console.warn('storage: the saved game could not be read (' + error + '); starting fresh');
+    if (error)
+      console.warn('storage: the saved game could not be read (' + error + '); this visit plays from a fresh ' +
+                   'start and keeps nothing, so that what is stored stays as it was');
+    else
+      loaded = true;
     removeRunDependency('wp-storage');
   });
 
   var syncing = false, again = false, scheduled = false;
   function sync() {
     scheduled = false;
+    if (!loaded) return;
     if (syncing) { again = true; return; }
     syncing = true;
     FS.syncfs(false, function (error) {

@@ -7,6 +7,7 @@
   - a second profile starts fresh;
   - the day's coins buy a floor in the shop (pressed by touches: a touch counts once, or the shop's switch
     would turn twice), and the next game scene lays that floor;
+  - a second tab of the game on the same profile waits for the first (they share one store);
   - a hidden page pauses the game and a shown one resumes and focuses it;
   - the face-down table looks as the desktop game's does at the same size (when --desktop is given);
   - without WebGL the page says so instead of starting;
@@ -263,12 +264,17 @@ def main():
         b.screenshot(os.path.join(out, "web-new-floor.png"))
         game.check_console()
 
-        step("a hidden page pauses the game, shown again it goes on")
+        step("a second tab of the game waits for the first; the hidden first page pauses, shown again goes on")
         before = game.state()["page"]["timesHidden"]
         ours = b.call("GET", "/window")
         other = b.call("POST", "/window/new", {"type": "tab"})["handle"]
         b.call("POST", "/window", {"handle": other})
-        time.sleep(0.5)
+        b.open(site.url)
+        said = wait_for("the second tab's message", lambda: b.run(
+            "var m = document.getElementById('message'); return m && m.className == 'shown' ? m.textContent : ''"),
+            20)
+        if "already open" not in said or b.run("return window.wpFirstFrameMs !== undefined"):
+            raise Failure(f"a second tab of the game did not wait for the first: {said!r}")
         b.call("DELETE", "/window")
         b.call("POST", "/window", {"handle": ours})
         page = wait_for("the game to go on", lambda: (lambda p: p if not p["paused"] else None)(
