@@ -42,8 +42,8 @@ std::string Holder(int fd) {
 
 }  // namespace
 
-std::shared_ptr<DataFolderLock> DataFolderLock::Acquire(const std::filesystem::path& directory,
-                                                        std::string& error) {
+Result<std::shared_ptr<DataFolderLock>> DataFolderLock::Acquire(const std::filesystem::path& directory) {
+    using Lock = Result<std::shared_ptr<DataFolderLock>>;
     const std::string key = Key(directory);
     std::lock_guard lock(TableMutex());
     if (auto held = Held()[key].lock())
@@ -52,24 +52,24 @@ std::shared_ptr<DataFolderLock> DataFolderLock::Acquire(const std::filesystem::p
     const std::filesystem::path file = directory / kFileName;
     const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0) {
-        error = "cannot lock the data folder " + directory.string() + ": " + std::strerror(errno);
-        return nullptr;
+        return Lock::Failure("cannot lock the data folder " + directory.string() + ": " +
+                             std::strerror(errno));
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int e = errno;
         if (e == EWOULDBLOCK) {
             const std::string pid = Holder(fd);
-            error = "the data folder " + directory.string() + " is in use by another Wardrobe Pairs" +
-                    (pid.empty() ? std::string() : " (process " + pid + ")") +
-                    "; close it, or give this one another --data-dir";
             ::close(fd);
-            return nullptr;
+            return Lock::Failure("the data folder " + directory.string() +
+                                 " is in use by another Wardrobe Pairs" +
+                                 (pid.empty() ? std::string() : " (process " + pid + ")") +
+                                 "; close it, or give this one another --data-dir");
         }
         // A file system without locks (some network mounts): play on rather than refuse every start.
         if (e != ENOLCK && e != EOPNOTSUPP && e != ENOSYS) {
-            error = "cannot lock the data folder " + directory.string() + ": " + std::strerror(e);
             ::close(fd);
-            return nullptr;
+            return Lock::Failure("cannot lock the data folder " + directory.string() + ": " +
+                                 std::strerror(e));
         }
     }
     const std::string pid = std::to_string(::getpid()) + "\n";

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/Result.h"
+
 namespace wp {
 
 class DataFolderLock {
@@ -14,10 +16,8 @@ public:
     // In the data folder; holds the number of the process that has the folder, for the message.
     static constexpr const char* kFileName = "wardrobe-pairs.lock";
 
-    // The lock on `directory` (which must exist), or null with `error` saying in one line which process
-    // holds it. Never waits.
-    static std::shared_ptr<DataFolderLock> Acquire(const std::filesystem::path& directory,
-                                                   std::string& error);
+    // The lock on `directory` (which must exist), or one line saying which process holds it. Never waits.
+    static Result<std::shared_ptr<DataFolderLock>> Acquire(const std::filesystem::path& directory);
 
     ~DataFolderLock();
     DataFolderLock(const DataFolderLock&) = delete;

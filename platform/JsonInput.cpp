@@ -56,26 +56,21 @@ std::string Plain(const std::string& message) {
 
 }  // namespace
 
-std::optional<Json> JsonInput::Parse(std::string_view text, std::string& error, std::size_t maxDepth,
-                                     std::size_t maxBytes) {
-    if (text.size() > maxBytes) {
-        error = "is " + std::to_string(text.size()) + " bytes, more than the " + std::to_string(maxBytes) +
-                " allowed";
-        return std::nullopt;
-    }
+Result<Json> JsonInput::Parse(std::string_view text, std::size_t maxDepth, std::size_t maxBytes) {
+    if (text.size() > maxBytes)
+        return Result<Json>::Failure("is " + std::to_string(text.size()) + " bytes, more than the " +
+                                     std::to_string(maxBytes) + " allowed");
     Json result;
     LimitedSax sax(result, maxDepth);
     const bool ok = Json::sax_parse(text.begin(), text.end(), &sax, nlohmann::detail::input_format_t::json,
                                     /*strict=*/true);
-    if (sax.tooDeep()) {
-        error = "nests arrays and objects more than " + std::to_string(maxDepth) + " deep";
-        return std::nullopt;
-    }
-    if (!ok || result.is_discarded()) {
-        error =
-            "is not valid JSON" + (sax.message().empty() ? std::string() : " (" + Plain(sax.message()) + ")");
-        return std::nullopt;
-    }
+    if (sax.tooDeep())
+        return Result<Json>::Failure("nests arrays and objects more than " + std::to_string(maxDepth) +
+                                     " deep");
+    if (!ok || result.is_discarded())
+        return Result<Json>::Failure("is not valid JSON" + (sax.message().empty()
+                                                                ? std::string()
+                                                                : " (" + Plain(sax.message()) + ")"));
     return result;
 }
 
@@ -88,11 +83,12 @@ std::optional<Json> JsonInput::ReadFile(const std::filesystem::path& path, std::
         error = file.error;
         return std::nullopt;
     }
-    std::string problem;
-    auto value = Parse(file.text, problem, kMaxDepth, maxBytes);
-    if (!value)
-        error = "\"" + path.string() + "\" " + problem;
-    return value;
+    Result<Json> value = Parse(file.text, kMaxDepth, maxBytes);
+    if (!value) {
+        error = "\"" + path.string() + "\" " + value.error();
+        return std::nullopt;
+    }
+    return std::move(*value);
 }
 
 }  // namespace wp

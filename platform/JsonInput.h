@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/Result.h"
+
 namespace wp {
 
 class JsonInput {
@@ -20,11 +22,10 @@ public:
     // Larger than any file of the game's own (the save, the remote values, the schedule, the tuning record).
     static constexpr std::size_t kMaxFileBytes = 1 << 20;
 
-    // The value `text` holds, or nothing with `error` saying why in one line (not JSON, nested deeper than
-    // `maxDepth` arrays and objects, longer than `maxBytes`).
-    static std::optional<nlohmann::json> Parse(std::string_view text, std::string& error,
-                                               std::size_t maxDepth = kMaxDepth,
-                                               std::size_t maxBytes = kMaxFileBytes);
+    // The value `text` holds, or why not in one line (not JSON, nested deeper than `maxDepth` arrays and
+    // objects, longer than `maxBytes`), phrased to follow the name of what was read: "is not valid JSON".
+    static Result<nlohmann::json> Parse(std::string_view text, std::size_t maxDepth = kMaxDepth,
+                                        std::size_t maxBytes = kMaxFileBytes);
 
     // The file read as FileInput does and parsed as above. `missing` (when given) tells a file that is not
     // there from one that is there and unusable; `error` names the file either way.

@@ -59,13 +59,10 @@ std::filesystem::path Resources::FontFile(bool bold) const {
     return fs::path(WP_SYSTEM_FONT_DIR) / file;
 }
 
-std::optional<std::string> Resources::LoadText(const std::string& name, std::string* error) const {
+Result<std::string> Resources::LoadText(const std::string& name) const {
     FileInput::Result file = FileInput::Read(root_ / (name + ".json"), kMaxTextBytes);
-    if (!file.ok()) {
-        if (error)
-            *error = file.error;
-        return std::nullopt;
-    }
+    if (!file.ok())
+        return Result<std::string>::Failure(std::move(file.error));
     return std::move(file.text);
 }
 

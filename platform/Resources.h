@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/Template.h"
+#include "platform/Result.h"
 
 namespace wp {
 
@@ -46,9 +47,9 @@ public:
     const std::filesystem::path& root() const { return root_; }
     // Larger than any text asset the game ships.
     static constexpr std::size_t kMaxTextBytes = 1 << 20;
-    // The text of the asset `name` (file `name`.json in the resources folder), or nothing with `error` (when
-    // given) saying why: missing, not a regular file, larger than kMaxTextBytes, unreadable.
-    std::optional<std::string> LoadText(const std::string& name, std::string* error = nullptr) const;
+    // The text of the asset `name` (file `name`.json in the resources folder), or why not: missing, not a
+    // regular file, larger than kMaxTextBytes, unreadable.
+    Result<std::string> LoadText(const std::string& name) const;
 
     void RegisterImage(const std::string& name, std::shared_ptr<const Bitmap> bitmap) {
         images_[name] = std::move(bitmap);

@@ -25,6 +25,35 @@ constexpr int kClothesKinds = 3;
 constexpr int kCatalogueSize = 100;
 constexpr int kFirstPremiumBackground = 7;  // backgrounds 0 to 6 are plain colours, 7 and up textures
 
+constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
+
+// The checks that the field list names, one a kind of value.
+struct Whole {  // a whole number within min..max
+    std::int64_t min, max;
+};
+struct Seconds {};  // a time of 0 seconds or more
+struct Name {};     // a resource name, not empty
+struct Html {};     // an HTML colour text such as "#FF143C"
+struct Euler {};    // three numbers
+// An array of at least `min` entries and at most `max`, or of at least as many as `need` says the entries
+// read before it call for.
+struct Count {
+    explicit Count(std::size_t atLeast, std::size_t atMost = std::numeric_limits<std::size_t>::max())
+        : min(atLeast), max(atMost) {}
+    explicit Count(std::size_t (*atLeast)(const Parameters&)) : need(atLeast) {}
+    std::size_t min = 0;
+    std::size_t max = std::numeric_limits<std::size_t>::max();
+    std::size_t (*need)(const Parameters&) = nullptr;
+};
+
+// Every background id needs its floor: a colour below the first premium id, a texture from it on.
+std::size_t PlainBackgrounds(const Parameters& p) {
+    return std::min<std::size_t>(p.backgroundSprites.size(), kFirstPremiumBackground);
+}
+std::size_t PremiumBackgrounds(const Parameters& p) {
+    return p.backgroundSprites.size() - PlainBackgrounds(p);
+}
+
 // Reads members of the asset's object, keeping the first problem it meets; later reads after a problem are
 // skipped so that the message names the first bad field.
 class Reader {
@@ -32,6 +61,29 @@ public:
     explicit Reader(const json& root) : root_(root) {}
     bool ok() const { return error_.empty(); }
     const std::string& error() const { return error_; }
+
+    // One field of the list, by the kind of its check; `record` holds the fields read before it.
+    void Read(const char* name, std::int32_t& out, Whole c, const Parameters&) {
+        Int(name, out, c.min, c.max);
+    }
+    void Read(const char* name, float& out, Seconds, const Parameters&) { SecondsValue(name, out); }
+    void Read(const char* name, std::string& out, Name, const Parameters&) { Text(name, out); }
+    void Read(const char* name, Color& out, Html, const Parameters&) { Colour(name, out); }
+    void Read(const char* name, Vector3& out, Euler, const Parameters&) { Rotation(name, out); }
+    void Read(const char* name, std::vector<std::string>& out, Count c, const Parameters& record) {
+        Texts(name, out, Min(c, record), c.max);
+    }
+    void Read(const char* name, std::vector<float>& out, Count c, const Parameters& record) {
+        Floats(name, out, Min(c, record), c.max);
+    }
+    void Read(const char* name, std::vector<Color>& out, Count c, const Parameters& record) {
+        Colours(name, out, Min(c, record), c.max);
+    }
+
+private:
+    static std::size_t Min(const Count& c, const Parameters& record) {
+        return c.need ? c.need(record) : c.min;
+    }
 
     void Fail(const std::string& field, const std::string& what) {
         if (ok())
@@ -69,7 +121,7 @@ public:
             out = ToFloat(name, *v);
     }
 
-    void Seconds(const char* name, float& out) {
+    void SecondsValue(const char* name, float& out) {
         Float(name, out);
         if (ok() && out < 0)
             Fail(name, "must be 0 seconds or more");
@@ -174,69 +226,20 @@ private:
     std::string error_;
 };
 
-constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
-
 }  // namespace
 
 Result<Parameters> Parameters::Parse(std::string_view text) {
-    std::string problem;
-    std::optional<json> parsed = JsonInput::Parse(text, problem);
+    const Result<json> parsed = JsonInput::Parse(text);
     if (!parsed)
-        return Result<Parameters>::Failure("Parameters: the asset " + problem);
+        return Result<Parameters>::Failure("Parameters: the asset " + parsed.error());
     const json& root = *parsed;
     if (!root.is_object())
         return Result<Parameters>::Failure("Parameters: the asset must be a JSON object");
     Parameters p;
     Reader r(root);
-    r.Int("startRandomLevelRange", p.startRandomLevelRange, 0, kCatalogueSize - 1);
-    r.Int("gettingRandomLevelLoopCount", p.gettingRandomLevelLoopCount, 0, kInt32Max);
-    r.Colours("cardFrontColors", p.cardFrontColors, kClothesKinds);
-    r.Texts("cardTopsSprites", p.cardTopsSprites, kGarmentsPerKind);
-    r.Texts("cardBottomsSprites", p.cardBottomsSprites, kGarmentsPerKind);
-    r.Texts("cardShoesSprites", p.cardShoesSprites, kGarmentsPerKind);
-    r.Floats("cardFinalPosY", p.cardFinalPosY, kClothesKinds);
-    r.Rotation("faceupRotation", p.faceupRotation);
-    r.Seconds("cardFlipTime", p.cardFlipTime);
-    r.Seconds("cardFlipTimeHalf", p.cardFlipTimeHalf);
-    r.Seconds("cardUndoTime", p.cardUndoTime);
-    r.Seconds("cardUndoTimeHalf", p.cardUndoTimeHalf);
-    r.Seconds("cardIncorrectWaitTime", p.cardIncorrectWaitTime);
-    r.Seconds("cardIncorrectTime", p.cardIncorrectTime);
-    r.Seconds("cardMoveToUnionTime", p.cardMoveToUnionTime);
-    r.Seconds("unionParticleDelayTime", p.unionParticleDelayTime);
-    r.Seconds("cardUnionTime", p.cardUnionTime);
-    r.Seconds("cardUnionTimeHalf", p.cardUnionTimeHalf);
-    r.Seconds("dressedParticleDelayTime", p.dressedParticleDelayTime);
-    r.Seconds("cardMoveToPlayerTime", p.cardMoveToPlayerTime);
-    r.Text("unionParticleTemplate", p.unionParticleTemplate);
-    r.Seconds("cardMemoryDelayTime", p.cardMemoryDelayTime);
-    r.Seconds("cardMemoryTime", p.cardMemoryTime);
-    r.Seconds("heartInitTime", p.heartInitTime);
-    r.Texts("topsTextures", p.topsTextures, kGarmentsPerKind);
-    r.Texts("bottomsTextures", p.bottomsTextures, kGarmentsPerKind);
-    r.Texts("shoesTextures", p.shoesTextures, kGarmentsPerKind);
-    r.Seconds("completeAnimationTime", p.completeAnimationTime);
-    r.Seconds("completeMoveCameraTime", p.completeMoveCameraTime);
-    r.Seconds("completeMoveCameraDelayTime", p.completeMoveCameraDelayTime);
-    r.Seconds("completeConfettieDelayTime", p.completeConfettieDelayTime);
-    r.Seconds("completeTextDelayTime", p.completeTextDelayTime);
-    r.Seconds("completeNextButtonDelayTime", p.completeNextButtonDelayTime);
-    r.Seconds("FailMoveCameraDelayTime", p.FailMoveCameraDelayTime);
-    // The save keeps an owned flag per item, and a bounded number of them.
-    r.Texts("skinSprites", p.skinSprites, 1, SaveData::kMaxOwned);
-    r.Int("skinPrice", p.skinPrice, 0, kInt32Max);
-    r.Int("premiumSkinPrice", p.premiumSkinPrice, 0, kInt32Max);
-    r.Texts("backgroundSprites", p.backgroundSprites, 1, SaveData::kMaxOwned);
-    // Every background id needs its floor: a colour below the first premium id, a texture from it on.
-    const std::size_t backgrounds = p.backgroundSprites.size();
-    const std::size_t plain = std::min<std::size_t>(backgrounds, kFirstPremiumBackground);
-    r.Colours("backgroundColors", p.backgroundColors, plain);
-    r.Texts("backgroundTextures", p.backgroundTextures, backgrounds - plain);
-    r.Int("backgroundPrice", p.backgroundPrice, 0, kInt32Max);
-    r.Int("premiumBackgroundPrice", p.premiumBackgroundPrice, 0, kInt32Max);
-    r.Colour("equipedSkinButtonColor", p.equipedSkinButtonColor);
-    r.Colour("unlockedSkinButtonColor", p.unlockedSkinButtonColor);
-    r.Colour("lockedSkinButtonColor", p.lockedSkinButtonColor);
+#define WP_READ_FIELD(type, name, check) r.Read(#name, p.name, check, p);
+    WP_PARAMETERS_FIELDS(WP_READ_FIELD)
+#undef WP_READ_FIELD
     if (!r.ok())
         return Result<Parameters>::Failure(r.error());
     return p;
@@ -245,9 +248,9 @@ Result<Parameters> Parameters::Parse(std::string_view text) {
 std::optional<std::string> Parameters::Load(const Resources& resources, Log& log) {
     if (_entity)
         return std::nullopt;
-    std::string error;
-    std::optional<std::string> text = resources.LoadText(PATH, &error);
-    Result<Parameters> parsed = text ? Parse(*text) : Result<Parameters>::Failure("Parameters: " + error);
+    Result<std::string> text = resources.LoadText(PATH);
+    Result<Parameters> parsed =
+        text ? Parse(*text) : Result<Parameters>::Failure("Parameters: " + text.error());
     if (!parsed) {
         log.Error("Parameters not found");
         log.Error(parsed.error());

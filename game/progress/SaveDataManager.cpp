@@ -178,9 +178,9 @@ std::string SaveDataManager::GetSaveDataFilePath(const Engine& engine) {
 
 SaveDataManager::Parsed SaveDataManager::Parse(std::string_view text, const SaveData& fresh) {
     Parsed result{.data = fresh};
-    std::string problem;
-    const std::optional<json> parsed = JsonInput::Parse(text, problem);
+    const Result<json> parsed = JsonInput::Parse(text);
     if (!parsed) {
+        const std::string& problem = parsed.error();
         result.error = problem.rfind("is ", 0) == 0 ? problem.substr(3) : problem;
         return result;
     }

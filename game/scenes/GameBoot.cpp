@@ -15,8 +15,9 @@ bool GameBoot::Boot(Engine& engine, const Options& options, LocalServices& servi
     }
     // Before anything reads the folder: what a second process read would be stale the moment the first
     // wrote, and what it wrote would be lost.
-    std::shared_ptr<DataFolderLock> lock = DataFolderLock::Acquire(engine.appData.directory(), error);
+    Result<std::shared_ptr<DataFolderLock>> lock = DataFolderLock::Acquire(engine.appData.directory());
     if (!lock) {
+        error = lock.error();
         engine.log.Error(error);
         return false;
     }
@@ -32,7 +33,7 @@ bool GameBoot::Boot(Engine& engine, const Options& options, LocalServices& servi
     local.wallClock = options.wallClock;
     local.adTiming = options.adTiming;
     services = InstallLocalServices(engine, local);
-    services.folderLock = std::move(lock);
+    services.folderLock = std::move(*lock);
     engine.settings = SettingsStore::Load(engine.appData, engine.log);
     ApplyLanguage(engine, options.systemLanguage);
     GameScene::Register(engine);

@@ -14,67 +14,34 @@
 
 namespace wp {
 
+// The file's texts for the enums; a text it does not know reads as the first of each list.
+NLOHMANN_JSON_SERIALIZE_ENUM(NotificationService::Importance,
+                             {{NotificationService::Importance::Default, "default"},
+                              {NotificationService::Importance::None, "none"},
+                              {NotificationService::Importance::Low, "low"},
+                              {NotificationService::Importance::High, "high"}})
+NLOHMANN_JSON_SERIALIZE_ENUM(NotificationService::LockScreenVisibility,
+                             {{NotificationService::LockScreenVisibility::Public, "public"},
+                              {NotificationService::LockScreenVisibility::Private, "private"},
+                              {NotificationService::LockScreenVisibility::Secret, "secret"}})
+
 namespace {
 
 using Json = nlohmann::json;
 using Importance = NotificationService::Importance;
 using Visibility = NotificationService::LockScreenVisibility;
 
-const char* ToText(Importance i) {
-    switch (i) {
-        case Importance::None:
-            return "none";
-        case Importance::Low:
-            return "low";
-        case Importance::Default:
-            return "default";
-        case Importance::High:
-            break;
-    }
-    return "high";
-}
-
-Importance ImportanceFrom(const std::string& text) {
-    if (text == "none")
-        return Importance::None;
-    if (text == "low")
-        return Importance::Low;
-    if (text == "high")
-        return Importance::High;
-    return Importance::Default;
-}
-
-const char* ToText(Visibility v) {
-    switch (v) {
-        case Visibility::Public:
-            return "public";
-        case Visibility::Private:
-            return "private";
-        case Visibility::Secret:
-            break;
-    }
-    return "secret";
-}
-
-Visibility VisibilityFrom(const std::string& text) {
-    if (text == "private")
-        return Visibility::Private;
-    if (text == "secret")
-        return Visibility::Secret;
-    return Visibility::Public;
-}
-
 Json ToJson(const NotificationService::Channel& c) {
     return {{"id", c.id},
             {"name", c.name},
             {"description", c.description},
-            {"importance", ToText(c.importance)},
+            {"importance", c.importance},
             {"canBypassDnd", c.canBypassDnd},
             {"canShowBadge", c.canShowBadge},
             {"enableLights", c.enableLights},
             {"enableVibration", c.enableVibration},
             {"vibrationPattern", c.vibrationPattern},
-            {"lockScreenVisibility", ToText(c.lockScreenVisibility)}};
+            {"lockScreenVisibility", c.lockScreenVisibility}};
 }
 
 Json ToJson(const LocalNotifications::Entry& e) {
@@ -114,7 +81,7 @@ NotificationService::Channel ChannelFrom(const Json& j) {
     c.id = j.at("id").get<std::string>();
     c.name = j.value("name", "");
     c.description = j.value("description", "");
-    c.importance = ImportanceFrom(j.value("importance", "default"));
+    c.importance = j.value("importance", Importance::Default);
     c.canBypassDnd = j.value("canBypassDnd", false);
     c.canShowBadge = j.value("canShowBadge", false);
     c.enableLights = j.value("enableLights", false);
@@ -126,7 +93,7 @@ NotificationService::Channel ChannelFrom(const Json& j) {
             c.vibrationPattern.push_back(
                 static_cast<long>(WholeNumber(ms, nullptr, 0, 0, std::numeric_limits<std::int32_t>::max())));
     }
-    c.lockScreenVisibility = VisibilityFrom(j.value("lockScreenVisibility", "public"));
+    c.lockScreenVisibility = j.value("lockScreenVisibility", Visibility::Public);
     return c;
 }
 

@@ -6,8 +6,8 @@
 
 #include "platform/FileInput.h"
 #include "platform/JsonInput.h"
-#include "platform/Utf8.h"
 #include "platform/TempFolder.h"
+#include "platform/Utf8.h"
 
 namespace wp {
 namespace {
@@ -34,8 +34,8 @@ TEST(JsonInputTest, DepthAndSizeLimits) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string error;
-        const auto value = JsonInput::Parse(c.text, error);
+        const auto value = JsonInput::Parse(c.text);
+        const std::string& error = value.error();
         if (!c.error) {
             EXPECT_TRUE(value) << error;
         } else {

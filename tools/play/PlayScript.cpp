@@ -38,11 +38,11 @@ bool ToInt(const std::string& s, int& out) {
 // An expected value: any JSON value (number, true, false, null, "text", [list], {object}), else the bare
 // word as text. A list or an object that does not parse (or nests deeper than any dump) is an error.
 std::optional<nlohmann::json> ParseValue(const std::string& text, std::string& error) {
-    std::string problem;
-    if (auto parsed = JsonInput::Parse(text, problem))
+    auto parsed = JsonInput::Parse(text);
+    if (parsed)
         return std::move(*parsed);
     if (text.front() == '[' || text.front() == '{') {
-        error = "the value " + problem;
+        error = "the value " + parsed.error();
         return std::nullopt;
     }
     return text;

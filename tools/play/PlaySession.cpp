@@ -14,6 +14,14 @@
 #include "platform/Engine.h"
 #include "platform/ui/Widgets.h"
 
+namespace wp {
+
+// The scene's name as the dump shows it.
+NLOHMANN_JSON_SERIALIZE_ENUM(Status::SceneName,
+                             {{Status::SceneName::Game, "Game"}, {Status::SceneName::Skin, "Skin"}})
+
+}  // namespace wp
+
 namespace wp::play {
 
 using nlohmann::json;
@@ -146,7 +154,7 @@ ordered_json SaveSection() {
 ordered_json StatusSection() {
     ordered_json j;
     j["isAnalyticsInitialized"] = Status::isAnalyticsInitialized.load();
-    j["sceneName"] = Status::sceneName == Status::SceneName::Game ? "Game" : "Skin";
+    j["sceneName"] = Status::sceneName;
     j["isMemorizing"] = Status::isMemorizing;
     j["isCheckingAnswer"] = Status::isCheckingAnswer;
     j["isDisplayedResult"] = Status::isDisplayedResult;

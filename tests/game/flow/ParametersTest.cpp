@@ -22,7 +22,7 @@ Resources Shipped() {
 }
 
 json ShippedJson() {
-    return json::parse(Shipped().LoadText(Parameters::PATH).value());
+    return json::parse(*Shipped().LoadText(Parameters::PATH));
 }
 
 void WriteAsset(const std::filesystem::path& dir, const std::string& text) {
