@@ -127,9 +127,11 @@ LocalNotifications::LocalNotifications(std::filesystem::path file, ServiceContex
 
 std::optional<LocalNotifications::Stored> LocalNotifications::Parse(std::string_view text,
                                                                     std::string& problem) {
-    std::optional<Json> parsed = JsonInput::Parse(text, problem);
-    if (!parsed)
+    Result<Json> parsed = JsonInput::Parse(text);
+    if (!parsed) {
+        problem = parsed.error();
         return std::nullopt;
+    }
     try {
         const Json& j = *parsed;
         if (!j.is_object())

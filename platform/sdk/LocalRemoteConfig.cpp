@@ -51,8 +51,7 @@ bool WriteJson(const std::filesystem::path& file, const Json& json, Log& log) {
 // A value given as text on a command line: true/false and numbers keep their JSON type, anything else is
 // text.
 Json ValueFromText(const std::string& text) {
-    std::string notJson;
-    std::optional<Json> parsed = JsonInput::Parse(text, notJson);
+    Result<Json> parsed = JsonInput::Parse(text);
     if (parsed && (parsed->is_boolean() || parsed->is_number()))
         return *parsed;
     return text;
@@ -141,9 +140,11 @@ int LocalRemoteConfig::fetchCount() const {
 
 std::optional<LocalRemoteConfig::Values> LocalRemoteConfig::ParseServerText(std::string_view text,
                                                                             std::string& problem) {
-    std::optional<Json> json = JsonInput::Parse(text, problem);
-    if (!json)
+    Result<Json> json = JsonInput::Parse(text);
+    if (!json) {
+        problem = json.error();
         return std::nullopt;
+    }
     if (!json->is_object()) {
         problem = "is not a JSON object of keys to values";
         return std::nullopt;
