@@ -29,6 +29,7 @@ constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
 
 // The checks that the field list names, one a kind of value.
 struct Whole {  // a whole number within min..max
+    Whole(std::int64_t least, std::int64_t most) : min(least), max(most) {}
     std::int64_t min, max;
 };
 struct Seconds {};  // a time of 0 seconds or more
