@@ -6,16 +6,8 @@ file(WRITE ${DATA}/settings.json "{\"music\": false}\n")
 set(ENV{SDL_VIDEODRIVER} offscreen)
 set(ENV{SDL_AUDIODRIVER} disk)
 set(ENV{SDL_DISKAUDIOFILE} ${DATA}/heard.raw)
-# As for every test that runs the desktop game as a program: the software GL driver's leaks at exit and the
-# races inside its own threads are not ours (our code is checked by the headless tests).
 set(ENV{LP_NUM_THREADS} 0)
-if("$ENV{ASAN_OPTIONS}" STREQUAL "")
-  set(ENV{ASAN_OPTIONS} "detect_leaks=0")
-else()
-  set(ENV{ASAN_OPTIONS} "$ENV{ASAN_OPTIONS}:detect_leaks=0")
-endif()
-get_filename_component(suppressions ${CMAKE_CURRENT_LIST_DIR}/../../support/software-gl.tsan.supp ABSOLUTE)
-set(ENV{TSAN_OPTIONS} "$ENV{TSAN_OPTIONS} suppressions=${suppressions}")
+include(${CMAKE_CURRENT_LIST_DIR}/../../support/desktop_program_env.cmake)
 execute_process(COMMAND ${GAME} --data-dir ${DATA} --resources ${RESOURCES} --seed 1 --audio --script ${SCRIPT}
                 RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT code EQUAL 0)

@@ -16,14 +16,5 @@ file(REMOVE_RECURSE ${DATA})
 run_front_end(cli ${CLI} play ${SCRIPT} --data-dir ${DATA}/cli --resources ${RESOURCES})
 set(ENV{SDL_VIDEODRIVER} offscreen)
 set(ENV{SDL_AUDIODRIVER} dummy)
-# Under the address checker the software GL driver leaves a few allocations behind when it is unloaded at
-# exit (reported from an unknown module). Our own code is leak-checked on the same script by the headless run.
-if("$ENV{ASAN_OPTIONS}" STREQUAL "")
-  set(ENV{ASAN_OPTIONS} "detect_leaks=0")
-else()
-  set(ENV{ASAN_OPTIONS} "$ENV{ASAN_OPTIONS}:detect_leaks=0")
-endif()
-# Under the thread checker, the races inside the software GL driver's own threads are not ours.
-get_filename_component(suppressions ${CMAKE_CURRENT_LIST_DIR}/../../support/software-gl.tsan.supp ABSOLUTE)
-set(ENV{TSAN_OPTIONS} "$ENV{TSAN_OPTIONS} suppressions=${suppressions}")
+include(${CMAKE_CURRENT_LIST_DIR}/../../support/desktop_program_env.cmake)
 run_front_end(desktop ${DESKTOP} --script ${SCRIPT} --data-dir ${DATA}/desktop --resources ${RESOURCES} --seed 1)
