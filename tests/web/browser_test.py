@@ -163,9 +163,14 @@ def desktop_shot(desktop, folder):
     with open(script, "w") as f:
         f.write("wait 6\nshot face-down\n")
     env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
-    subprocess.run([desktop, "--data-dir", os.path.join(folder, "desktop-data"), "--seed", "1",
-                    "--window", f"{WIDTH}x{HEIGHT}", "--script", script, "--screenshot-dir", folder],
-                   check=True, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=120)
+    run = subprocess.run([desktop, "--data-dir", os.path.join(folder, "desktop-data"), "--seed", "1",
+                          "--window", f"{WIDTH}x{HEIGHT}", "--script", script, "--screenshot-dir", folder],
+                         env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, timeout=120)
+    if run.returncode != 0:
+        # As the desktop's own screenshot tests: a machine without an OpenGL context skips the comparison.
+        if "cannot open the game's window" in run.stderr:
+            return None
+        raise Failure(f"the desktop game could not take its picture: {run.stderr.strip()}")
     return os.path.join(folder, "face-down.png")
 
 
@@ -205,8 +210,11 @@ def main():
         time.sleep(0.5)
         web_shot = os.path.join(out, "web-face-down.png")
         b.screenshot(web_shot)
-        if args.desktop:
-            share, mean = png.difference(png.read(web_shot), png.read(desktop_shot(args.desktop, out)))
+        desktop_picture = desktop_shot(args.desktop, out) if args.desktop else None
+        if args.desktop and not desktop_picture:
+            step("no OpenGL context for the desktop game here: the comparison is skipped")
+        if desktop_picture:
+            share, mean = png.difference(png.read(web_shot), png.read(desktop_picture))
             step(f"against the desktop's: {share:.1%} of pixels differ, mean difference {mean:.1f} of 255")
             if share > 0.04 or mean > 6:
                 raise Failure(f"the face-down table differs from the desktop's: {share:.1%} of pixels, "
