@@ -15,6 +15,14 @@ std::filesystem::path AppData::Resolve(const std::optional<std::string>& flag) {
     return std::filesystem::path("wardrobe-pairs-data");
 }
 
+std::filesystem::path AppData::CacheFolder() {
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / kApplicationFolder;
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".cache" / kApplicationFolder;
+    return {};
+}
+
 std::optional<std::string> AppData::Ensure() const {
     std::error_code ec;
     std::filesystem::create_directories(directory_, ec);

@@ -19,6 +19,10 @@ public:
     // $XDG_DATA_HOME/wardrobe-pairs, $HOME/.local/share/wardrobe-pairs, ./wardrobe-pairs-data.
     static std::filesystem::path Resolve(const std::optional<std::string>& flag);
 
+    // Where the game may keep what it can make again (the painted art): $XDG_CACHE_HOME/wardrobe-pairs, else
+    // $HOME/.cache/wardrobe-pairs; empty when neither is set.
+    static std::filesystem::path CacheFolder();
+
     // Creates the directory if needed; the reason when it cannot be made, else nothing.
     std::optional<std::string> Ensure() const;
 

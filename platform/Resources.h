@@ -68,6 +68,9 @@ public:
     void RegisterParticleTemplate(const std::string& name, Template<ParticleEffect> t) {
         particleTemplates_[name] = std::move(t);
     }
+    // Everything registered, by name.
+    const std::map<std::string, std::shared_ptr<const Bitmap>>& images() const { return images_; }
+    const std::map<std::string, std::shared_ptr<const Mesh>>& meshes() const { return meshes_; }
     // An empty template when no such name is registered.
     const Template<ParticleEffect>& FindParticleTemplate(const std::string& name) const;
 

@@ -163,6 +163,8 @@ int main(int argc, char** argv) {
     }
     if (noVideo && services.ads)
         services.ads->SetRewardedAvailable(false);
+    // Painted once per art version, then read from the user's cache folder.
+    GameArt::SetCacheFolder(AppData::CacheFolder());
     GameArt::Register(engine);
 
     desktop::DesktopHost host(engine);

@@ -4,8 +4,12 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
+#include "game/art/ArtCache.h"
+#include "game/art/ArtVersion.h"
 #include "game/art/MeshBuilder.h"
 #include "game/art/Painter.h"
 #include "platform/Engine.h"
@@ -729,8 +733,7 @@ std::shared_ptr<const Mesh> ShoeMesh(int k) {
 
 }  // namespace
 
-void GameArt::Register(Engine& engine) {
-    Resources& r = engine.resources;
+void GameArt::PaintPictures(Resources& r) {
     const char* kinds[] = {"Tops", "Bottoms", "Shoes"};
     std::vector<Garment> all[] = {Tops(), Bottoms(), Shoes()};
     for (int kind = 0; kind < 3; ++kind)
@@ -753,6 +756,9 @@ void GameArt::Register(Engine& engine) {
     for (int i = 0; i < 15; ++i)
         r.RegisterImage("SkinSprite" + std::to_string(i), SkinPicture(i));
     RegisterIcons(r);
+}
+
+void GameArt::BuildMeshes(Resources& r) {
     // The floor: a unit square in the XZ plane, facing up; the scene scales it.
     r.RegisterMesh(kGround, MeshBuilder(kGround).Box({0, -0.005f, 0}, {1, 0.01f, 1}).Build());
 
@@ -801,6 +807,51 @@ void GameArt::Register(Engine& engine) {
     door.EndPart();
     door.Ball({-0.78f, 0.9f, -0.04f}, {0.04f, 0.04f, 0.04f}, 3, 6);
     r.RegisterMesh(kDoor, door.Build());
+}
+
+void GameArt::SetCacheFolder(std::filesystem::path folder) {
+    CacheFolder() = std::move(folder);
+}
+
+std::filesystem::path& GameArt::CacheFolder() {
+    static std::filesystem::path folder;
+    return folder;
+}
+
+// Painted once per process, or read from the cache folder when it holds this art version's pictures; every
+// engine of the process then shares the same pictures and meshes.
+const Resources& GameArt::Painted(Log& log) {
+    static const std::unique_ptr<const Resources> art = [&log] {
+        auto r = std::make_unique<Resources>(std::filesystem::path());
+        const std::filesystem::path folder = CacheFolder();
+        const std::filesystem::path file = folder.empty() ? folder : folder / ArtCache::kFileName;
+        bool read = false;
+        if (!file.empty()) {
+            std::error_code ec;
+            const bool there = std::filesystem::exists(file, ec);
+            std::optional<std::string> problem = there ? ArtCache::Read(file, WP_ART_VERSION, *r) : std::nullopt;
+            read = there && !problem;
+            if (problem)
+                log.Info(*problem + "; painting the art again");
+        }
+        if (!read) {
+            PaintPictures(*r);
+            if (!file.empty())
+                if (std::optional<std::string> problem = ArtCache::Write(file, WP_ART_VERSION, *r))
+                    log.Info("Art is not cached: " + *problem);
+        }
+        BuildMeshes(*r);
+        return r;
+    }();
+    return *art;
+}
+
+void GameArt::Register(Engine& engine) {
+    const Resources& art = Painted(engine.log);
+    for (const auto& [name, picture] : art.images())
+        engine.resources.RegisterImage(name, picture);
+    for (const auto& [name, mesh] : art.meshes())
+        engine.resources.RegisterMesh(name, mesh);
 }
 
 // The figures face +Z in their own frame, so +X turns them to their left and a positive X turn bows them.

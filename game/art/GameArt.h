@@ -3,6 +3,7 @@
 // avatar's body and garments, the friend and the door.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 namespace wp {
 
 class Engine;
+class Log;
 
 class GameArt {
 public:
@@ -56,8 +58,19 @@ public:
     static std::shared_ptr<const Bitmap> AppIcon(int size);
 
     // Registers every picture and mesh in `engine.resources` under the names the tuning record and the scene
-    // set-up use. Safe to call again: the same names are replaced.
+    // set-up use. Safe to call again: the same names are replaced. The art is painted once per process and
+    // shared by every engine; with a cache folder set, it is read from there when that holds this art
+    // version.
     static void Register(Engine& engine);
+    // Where the painted pictures are kept between runs (the game's; empty, the default: nowhere). Takes
+    // effect when set before the first Register.
+    static void SetCacheFolder(std::filesystem::path folder);
+
+private:
+    static void PaintPictures(Resources& r);
+    static void BuildMeshes(Resources& r);
+    static std::filesystem::path& CacheFolder();
+    static const Resources& Painted(Log& log);
 };
 
 }  // namespace wp

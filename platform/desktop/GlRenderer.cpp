@@ -33,6 +33,10 @@ int GlRenderer::drawCalls() const {
     return s_->gl.drawCalls;
 }
 
+int GlRenderer::quadsDrawn() const {
+    return s_->gl.quadsDrawn;
+}
+
 std::vector<Canvas*> GlRenderer::CanvasesInDrawOrder(Engine& engine) {
     std::vector<Canvas*> out;
     auto visit = [&](const Scene& scene) {
@@ -65,6 +69,7 @@ void GlRenderer::Draw(Engine& engine, int width, int height) {
     s.width = width;
     s.height = height;
     s.gl.drawCalls = 0;
+    s.gl.quadsDrawn = 0;
     glViewport(0, 0, width, height);
     glDisable(GL_CULL_FACE);
     glClearColor(0, 0, 0, 1);

@@ -39,6 +39,8 @@ public:
     Bitmap ReadPixels(int width, int height) const;
     // Draw calls issued by the last Draw and DrawBoxes.
     int drawCalls() const;
+    // Pictures, quads and mesh parts the last Draw and DrawBoxes put on screen, however they were batched.
+    int quadsDrawn() const;
 
     // The root canvases of the engine's scenes in the order they are drawn (the last is on top).
     static std::vector<Canvas*> CanvasesInDrawOrder(Engine& engine);

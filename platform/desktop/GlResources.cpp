@@ -61,6 +61,34 @@ bool WellFormed(const Bitmap& b) {
            b.rgba.size() >= static_cast<std::size_t>(b.width) * static_cast<std::size_t>(b.height) * 4;
 }
 
+// The next mipmap level: half the size (at least a pixel), each pixel the mean of the two by two below it.
+Bitmap HalfSize(const Bitmap& src) {
+    Bitmap out;
+    out.width = std::max(1, src.width / 2);
+    out.height = std::max(1, src.height / 2);
+    out.rgba.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height) * 4);
+    auto at = [&src](int x, int y, int c) {
+        x = std::min(x, src.width - 1);
+        y = std::min(y, src.height - 1);
+        return static_cast<unsigned>(
+            src.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(src.width) +
+                      static_cast<std::size_t>(x)) *
+                         4 +
+                     static_cast<std::size_t>(c)]);
+    };
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x)
+            for (int c = 0; c < 4; ++c) {
+                unsigned sum = at(2 * x, 2 * y, c) + at(2 * x + 1, 2 * y, c) + at(2 * x, 2 * y + 1, c) +
+                               at(2 * x + 1, 2 * y + 1, c);
+                out.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width) +
+                          static_cast<std::size_t>(x)) *
+                             4 +
+                         static_cast<std::size_t>(c)] = static_cast<std::uint8_t>((sum + 2) / 4);
+            }
+    return out;
+}
+
 }  // namespace
 
 GlResources::GlResources(Log& log, std::unique_ptr<TextRasterizer> text)
@@ -197,6 +225,7 @@ void GlResources::DrawQuad() {
     glBindVertexArray(quad_.vao);
     glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
     ++drawCalls;
+    ++quadsDrawn;
 }
 
 void GlResources::DrawMeshPart(const GpuMesh& mesh, std::uint32_t first, std::uint32_t count) {
@@ -204,6 +233,7 @@ void GlResources::DrawMeshPart(const GpuMesh& mesh, std::uint32_t first, std::ui
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(static_cast<std::uintptr_t>(first) * 4));
     ++drawCalls;
+    ++quadsDrawn;
 }
 
 const GlResources::GpuMesh& GlResources::MeshFor(const std::shared_ptr<const Mesh>& mesh) {
@@ -221,7 +251,7 @@ const GlResources::GpuMesh& GlResources::MeshFor(const std::shared_ptr<const Mes
     return it->second;
 }
 
-unsigned GlResources::TextureFor(const Resources& resources, const std::string& name) {
+unsigned GlResources::TextureFor(const Resources& resources, const std::string& name, Vector2 drawnPixels) {
     if (name.empty())
         return 0;
     std::shared_ptr<const Bitmap> bmp = resources.FindImage(name);
@@ -238,16 +268,36 @@ unsigned GlResources::TextureFor(const Resources& resources, const std::string& 
         t.source = bmp;
         glGenTextures(1, &t.id);
         glBindTexture(GL_TEXTURE_2D, t.id);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, bmp->width, bmp->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      bmp->rgba.data());
-        glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
         it = textures_.emplace(name, t).first;
     }
-    return it->second.id;
+    GpuTexture& t = it->second;
+    const bool minified = drawnPixels.x < static_cast<float>(bmp->width) - 0.5f ||
+                          drawnPixels.y < static_cast<float>(bmp->height) - 0.5f;
+    if (minified && !t.mipmapped && (bmp->width > 1 || bmp->height > 1)) {
+        glBindTexture(GL_TEXTURE_2D, t.id);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        int level = 0;
+        for (Bitmap b = HalfSize(*bmp);; b = HalfSize(b)) {
+            glTexImage2D(GL_TEXTURE_2D, ++level, GL_RGBA8, b.width, b.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         b.rgba.data());
+            if (b.width == 1 && b.height == 1)
+                break;
+        }
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, level);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        t.mipmapped = true;
+    }
+    return t.id;
 }
 
 const GlResources::TextTexture* GlResources::TextFor(const std::string& text, int pixelSize, bool bold,

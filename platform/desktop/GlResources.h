@@ -3,7 +3,8 @@
 //
 // Back-end rule of this file: every GL object the renderer makes is made and deleted here. A picture stays
 // on the GPU for the whole run, re-uploaded only when its name is given another bitmap; a mesh stays while
-// its source lives; a text stays while it is drawn. Nothing here reads the scene.
+// its source lives; a text stays while it is drawn. Only a picture drawn smaller than its pixels gets
+// mipmaps. Nothing here reads the scene.
 #pragma once
 
 #include <array>
@@ -63,13 +64,17 @@ public:
     void DrawQuad();
     // One draw of `count` indices of `mesh` from index `first`.
     void DrawMeshPart(const GpuMesh& mesh, std::uint32_t first, std::uint32_t count);
-    // Draws issued since the counter was last reset.
+    // Draws issued, and pictures and mesh parts drawn, since the counters were last reset.
     int drawCalls = 0;
+    int quadsDrawn = 0;
 
     // The mesh on the GPU, uploaded on first use.
     const GpuMesh& MeshFor(const std::shared_ptr<const Mesh>& mesh);
     // The picture registered under `name` in `resources`; 0 when there is none or it is malformed.
-    unsigned TextureFor(const Resources& resources, const std::string& name);
+    // `drawnPixels`: the size it is about to be drawn at on screen ({0, 0}: unknown, take it as small). Drawn
+    // smaller than its pixels, it needs its smaller levels; they are made then, once, on the processor (the
+    // driver's own mipmap pass stalls a software renderer).
+    unsigned TextureFor(const Resources& resources, const std::string& name, Vector2 drawnPixels);
     // The font files label texts are drawn with.
     void SetFontFiles(std::string regular, std::string bold) {
         if (text_)
@@ -85,6 +90,7 @@ private:
     struct GpuTexture {
         unsigned id = 0;
         std::weak_ptr<const Bitmap> source;
+        bool mipmapped = false;
     };
     struct TextEntry {
         TextTexture texture;

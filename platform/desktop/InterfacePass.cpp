@@ -100,7 +100,7 @@ void InterfacePass::DrawWidgets(SceneObject& o, float scale) {
         if (image && image->enabled) {
             Color c = image->color;
             c = {c.r * shade, c.g * shade, c.b * shade, c.a};
-            DrawRect(r, c, gl_->TextureFor(engine_->resources, image->sprite));
+            DrawRect(r, c, gl_->TextureFor(engine_->resources, image->sprite, {r.width, r.height}));
         } else if (button && button->enabled) {
             DrawRect(r, {0.98f * shade, 0.98f * shade, 0.98f * shade, 1}, 0);
         }

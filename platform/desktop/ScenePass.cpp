@@ -33,6 +33,23 @@ float Unit(std::uint32_t seed) {
     return static_cast<float>(Hash(seed) & 0xFFFFFF) / 16777216.0f;
 }
 
+// Screen pixels between the images of `a` and `b` under `mvp`; 0 when either lies behind the eye.
+float PixelsBetween(const Matrix4x4& mvp, Vector3 a, Vector3 b, const Screen& screen) {
+    auto pixel = [&](Vector3 p, Vector2& out) {
+        Vector3 c = mvp.MultiplyPoint3x4(p);
+        float w = mvp.at(3, 0) * p.x + mvp.at(3, 1) * p.y + mvp.at(3, 2) * p.z + mvp.at(3, 3);
+        if (w <= 1e-6f)
+            return false;
+        out = {c.x / w * 0.5f * static_cast<float>(screen.width),
+               c.y / w * 0.5f * static_cast<float>(screen.height)};
+        return true;
+    };
+    Vector2 pa, pb;
+    if (!pixel(a, pa) || !pixel(b, pb))
+        return 0;
+    return std::hypot(pa.x - pb.x, pa.y - pb.y);
+}
+
 }  // namespace
 
 void ScenePass::Draw(Engine& engine) {
@@ -129,7 +146,8 @@ void ScenePass::DrawCamera(const Camera& cam) {
             const auto& mats = item.renderer->sharedMaterials;
             const Material* m = mats.empty() ? nullptr : mats[std::min(part, mats.size() - 1)].get();
             Color color = m ? m->color() : Color::White();
-            unsigned tex = m ? gl.TextureFor(resources, m->mainTexture) : 0;
+            // Seen in perspective, a mesh's texture shrinks with distance and slant: always mipmapped.
+            unsigned tex = m ? gl.TextureFor(resources, m->mainTexture, {0, 0}) : 0;
             const bool cull = m && m->cullBackFaces;
             auto draw = [&gl, g, mvp, model = item.model, color, tex, first, count, cull] {
                 gl.Use(mvp, model, color, tex, true);
@@ -153,12 +171,14 @@ void ScenePass::DrawCamera(const Camera& cam) {
     for (const SpriteItem& item : spriteItems_) {
         if (!cam.DrawsLayer(item.layer))
             continue;
-        unsigned tex = gl.TextureFor(resources, item.sprite->sprite);
-        if (!tex)
-            continue;
         Matrix4x4 scaled = item.model * Matrix4x4::TRS({}, Quaternion::Identity(),
                                                        {item.sprite->size.x, item.sprite->size.y, 1});
         Matrix4x4 mvp = viewProj * scaled;
+        unsigned tex = gl.TextureFor(resources, item.sprite->sprite,
+                                     {PixelsBetween(mvp, {-0.5f, 0, 0}, {0.5f, 0, 0}, engine_->screen),
+                                      PixelsBetween(mvp, {0, -0.5f, 0}, {0, 0.5f, 0}, engine_->screen)});
+        if (!tex)
+            continue;
         Color color = item.sprite->color;
         late.push_back({view.MultiplyPoint3x4(item.model.MultiplyPoint3x4({})).z, item.sprite->sortingOrder,
                         [&gl, mvp, scaled, color, tex] {

@@ -1,0 +1,268 @@
+// The game's screens drawn by the desktop renderer in one offscreen window, each beside a minimal peer drawn
+// in the same window: as many textured quads as the screen shows, one texture, one draw each. Per screen:
+// `ms_per_frame` (draw and finish), `draws`, `quads` (pictures and mesh parts the screen shows), the peer's
+// time and `ratio` = game / peer. BM_ShopRevisit times the first frame of every visit to the shop after the
+// first against the shop's later frames.
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/art/GameArt.h"
+#include "game/progress/SaveDataManager.h"
+#include "game/scenes/GameBoot.h"
+#include "game/scenes/GameScene.h"
+#include "game/scenes/SkinScene.h"
+#include "platform/Engine.h"
+#include "platform/TempFolder.h"
+#include "platform/desktop/DesktopHost.h"
+#include "platform/desktop/GlRenderer.h"
+#include "platform/desktop/TtfTextRasterizer.h"
+#include "tools/play/PlayRunner.h"
+
+namespace {
+
+using namespace wp;
+using Wall = std::chrono::steady_clock;
+
+double MsSince(Wall::time_point start) {
+    return std::chrono::duration<double, std::milli>(Wall::now() - start).count();
+}
+
+// The minimal program: a quad, one texture, `count` draws of it over a cleared window.
+class Peer {
+public:
+    Peer() {
+        const char* vs =
+            "#version 330 core\nlayout(location=0) in vec2 aPos;\nuniform vec4 uRect;\nout vec2 vUv;\n"
+            "void main(){ vUv = aPos; gl_Position = vec4(uRect.xy + aPos * uRect.zw, 0.0, 1.0); }\n";
+        const char* fs =
+            "#version 330 core\nin vec2 vUv;\nuniform sampler2D uTex;\nout vec4 outColor;\n"
+            "void main(){ outColor = texture(uTex, vUv); }\n";
+        program_ = glCreateProgram();
+        for (auto [kind, src] : {std::pair{GL_VERTEX_SHADER, vs}, std::pair{GL_FRAGMENT_SHADER, fs}}) {
+            GLuint sh = glCreateShader(kind);
+            glShaderSource(sh, 1, &src, nullptr);
+            glCompileShader(sh);
+            glAttachShader(program_, sh);
+            glDeleteShader(sh);
+        }
+        glLinkProgram(program_);
+        uRect_ = glGetUniformLocation(program_, "uRect");
+        const float quad[] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
+        glGenVertexArrays(1, &vao_);
+        glBindVertexArray(vao_);
+        glGenBuffers(1, &vbo_);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+        glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+        std::vector<std::uint32_t> px(128 * 128);
+        for (std::size_t i = 0; i < px.size(); ++i)
+            px[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 2654435761u >> 8);
+        glGenTextures(1, &texture_);
+        glBindTexture(GL_TEXTURE_2D, texture_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 128, 128, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    }
+    ~Peer() {
+        glDeleteTextures(1, &texture_);
+        glDeleteBuffers(1, &vbo_);
+        glDeleteVertexArrays(1, &vao_);
+        glDeleteProgram(program_);
+    }
+    // `count` card-sized quads in rows over a `width` × `height` window, blended as the game's pictures are.
+    void Draw(int count, int width, int height) {
+        glViewport(0, 0, width, height);
+        glClearColor(0.9f, 0.9f, 0.85f, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glUseProgram(program_);
+        glBindVertexArray(vao_);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, texture_);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        for (int i = 0; i < count; ++i) {
+            float x = -0.9f + 0.36f * static_cast<float>(i % 5),
+                  y = -0.9f + 0.3f * static_cast<float>(i / 5 % 6);
+            glUniform4f(uRect_, x, y, 0.3f, 0.25f);
+            glDrawArrays(GL_TRIANGLES, 0, 6);
+        }
+        glDisable(GL_BLEND);
+    }
+
+private:
+    GLuint program_ = 0, vao_ = 0, vbo_ = 0, texture_ = 0;
+    GLint uRect_ = -1;
+};
+
+// The one window of the run, its renderer and the peer.
+struct Window {
+    Window() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        std::string error;
+        if (!host.Open({.hidden = true, .audio = false}, error)) {
+            std::fprintf(stderr, "render_bench: no window: %s\n", error.c_str());
+            std::exit(1);
+        }
+        renderer = std::make_unique<desktop::GlRenderer>(
+            placeholder.log, std::make_unique<desktop::TtfTextRasterizer>(placeholder.log));
+        peer = std::make_unique<Peer>();
+    }
+    static Window& Get() {
+        static Window w;
+        return w;
+    }
+    Engine placeholder{AppData(std::filesystem::temp_directory_path()), Resources(Resources::Resolve({}))};
+    desktop::DesktopHost host{placeholder};
+    std::unique_ptr<desktop::GlRenderer> renderer;
+    std::unique_ptr<Peer> peer;
+};
+
+// A game in a fresh data folder brought to a screen by a play script.
+struct ScreenGame {
+    explicit ScreenGame(const std::string& script, int achievedLevel = 0) {
+        std::string error;
+        if (!dir.made() || !GameBoot::Boot(engine, play::PlayRunner::BootOptions(), services, error)) {
+            std::fprintf(stderr, "render_bench: the game does not start: %s\n", error.c_str());
+            std::exit(1);
+        }
+        GameArt::Register(engine);
+        if (achievedLevel > 0) {
+            SaveDataManager::Load(engine);
+            SaveDataManager::saveData->achievedLevel = achievedLevel;
+            SaveDataManager::Save(engine);
+        }
+        Window::Get().host.Attach(engine);
+        play::HeadlessPlayHost playHost(engine);
+        play::PlayRunner runner(engine, services, playHost);
+        std::ostringstream out, err;
+        if (runner.Run("screen", script, out, err) != play::PlayRunner::kPassed) {
+            std::fprintf(stderr, "render_bench: the screen's script fails: %s\n", err.str().c_str());
+            std::exit(1);
+        }
+    }
+    ~ScreenGame() { Window::Get().host.Attach(Window::Get().placeholder); }
+    // One frame drawn and finished; milliseconds.
+    double DrawFrame() {
+        Window& w = Window::Get();
+        auto start = Wall::now();
+        w.renderer->Draw(engine, engine.screen.width, engine.screen.height);
+        glFinish();
+        return MsSince(start);
+    }
+
+    TempFolder dir{"wardrobe-pairs-bench"};
+    Engine engine{AppData(dir.path()), Resources(Resources::Resolve({}))};
+    LocalServices services;
+};
+
+void TimeScreen(benchmark::State& state, const std::string& script, int achievedLevel = 0) {
+    ScreenGame game(script, achievedLevel);
+    Window& w = Window::Get();
+    for (int i = 0; i < 3; ++i)
+        game.DrawFrame();  // warm: uploads and the driver's first-use work
+    const int draws = w.renderer->drawCalls(), quads = w.renderer->quadsDrawn();
+    double gameMs = 0, peerMs = 0;
+    long frames = 0;
+    for (auto _ : state) {
+        gameMs += game.DrawFrame();
+        auto start = Wall::now();
+        w.peer->Draw(quads, game.engine.screen.width, game.engine.screen.height);
+        glFinish();
+        peerMs += MsSince(start);
+        ++frames;
+    }
+    const double n = static_cast<double>(frames);
+    state.counters["ms_per_frame"] = gameMs / n;
+    state.counters["peer_ms_per_frame"] = peerMs / n;
+    state.counters["ratio"] = gameMs / peerMs;
+    state.counters["draws"] = draws;
+    state.counters["quads"] = quads;
+}
+
+const char* kCompleteLevel1 = R"(wait 4
+tap-card 201
+tap-card 201
+wait 1.2
+tap-card 101
+tap-card 101
+wait 1.2
+tap-card 301
+tap-card 301
+)";
+
+void BM_Table_Level1(benchmark::State& state) {
+    TimeScreen(state, "wait 0.5\n");
+}
+void BM_Table_Level100(benchmark::State& state) {
+    TimeScreen(state, "wait 0.5\n", 99);
+}
+void BM_Completion_Confetti(benchmark::State& state) {
+    TimeScreen(state, std::string(kCompleteLevel1) + "wait 4\n");
+}
+void BM_Failure(benchmark::State& state) {
+    std::string script = "wait 4\n";
+    for (int i = 0; i < 5; ++i)
+        script += "tap-card 101\ntap-card 201\nwait 2\n";
+    TimeScreen(state, script + "wait 6\n");
+}
+void BM_Shop_Skins(benchmark::State& state) {
+    TimeScreen(state, "wait 0.5\npress shop\nwait 0.5\n");
+}
+void BM_Shop_Backgrounds(benchmark::State& state) {
+    TimeScreen(state, "wait 0.5\npress shop\nwait 0.5\npress toggle\nwait 0.3\n");
+}
+void BM_DailyBonusDialog(benchmark::State& state) {
+    TimeScreen(state, "day set 2024-03-05\nwait 4.5\npress daily-bonus\nwait 0.6\n");
+}
+
+// Back to the table and into the shop again, every iteration: the first shop frame of each visit after the
+// first, against the frames that follow it.
+void BM_ShopRevisit(benchmark::State& state) {
+    ScreenGame game("wait 0.5\npress shop\nwait 0.5\n");
+    for (int i = 0; i < 3; ++i)
+        game.DrawFrame();
+    double firstMs = 0, laterMs = 0, worstFirst = 0;
+    long visits = 0;
+    for (auto _ : state) {
+        game.engine.tweens.KillAll();
+        game.engine.LoadSceneNow(GameScene::kName);
+        game.engine.Frame(1.0 / 60);
+        game.DrawFrame();
+        game.engine.tweens.KillAll();
+        game.engine.LoadSceneNow(SkinScene::kName);
+        game.engine.Frame(1.0 / 60);
+        double first = game.DrawFrame();
+        firstMs += first;
+        worstFirst = std::max(worstFirst, first);
+        game.engine.Frame(1.0 / 60);
+        laterMs += game.DrawFrame();
+        ++visits;
+    }
+    const double n = static_cast<double>(visits);
+    state.counters["first_ms"] = firstMs / n;
+    state.counters["worst_first_ms"] = worstFirst;
+    state.counters["later_ms"] = laterMs / n;
+    state.counters["first_over_later"] = firstMs / laterMs;
+}
+
+BENCHMARK(BM_Table_Level1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
+BENCHMARK(BM_Table_Level100)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
+BENCHMARK(BM_Completion_Confetti)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
+BENCHMARK(BM_Failure)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
+BENCHMARK(BM_Shop_Skins)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
+BENCHMARK(BM_Shop_Backgrounds)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
+BENCHMARK(BM_DailyBonusDialog)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
+BENCHMARK(BM_ShopRevisit)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,119 @@
+#include "game/art/ArtCache.h"
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "platform/DurableFile.h"
+#include "platform/FileInput.h"
+
+namespace wp {
+
+namespace {
+
+// "WPART", a format number, the art version, the count of pictures; then per picture its name, width,
+// height and pixels; then a checksum of everything before it.
+constexpr std::string_view kMagic = "WPART\x01";
+
+std::uint64_t Checksum(std::string_view bytes) {
+    std::uint64_t h = 1469598103934665603ull;  // FNV-1a, 64 bits
+    for (unsigned char c : bytes) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+void PutU32(std::string& out, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<char>(v >> (8 * i) & 0xFF));
+}
+
+// Reads forward through the file's bytes; every read past the end fails.
+struct Reader {
+    std::string_view bytes;
+    std::size_t at = 0;
+    bool U32(std::uint32_t& v) {
+        if (bytes.size() - at < 4)
+            return false;
+        v = 0;
+        for (int i = 0; i < 4; ++i)
+            v |= static_cast<std::uint32_t>(
+                     static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]))
+                 << (8 * i);
+        at += 4;
+        return true;
+    }
+    bool Take(std::size_t n, std::string_view& out) {
+        if (bytes.size() - at < n)
+            return false;
+        out = bytes.substr(at, n);
+        at += n;
+        return true;
+    }
+};
+
+}  // namespace
+
+std::optional<std::string> ArtCache::Read(const std::filesystem::path& path, std::string_view artVersion,
+                                          Resources& into) {
+    FileInput::Result file = FileInput::Read(path, kMaxBytes);
+    if (!file.ok())
+        return file.error;
+    std::string_view bytes = file.text;
+    const std::string damaged = "art cache " + path.string() + " is damaged";
+    if (bytes.size() < kMagic.size() + 8 || bytes.substr(0, kMagic.size()) != kMagic)
+        return damaged;
+    std::uint64_t stored = 0;
+    std::memcpy(&stored, bytes.data() + bytes.size() - 8, 8);
+    Reader r{bytes.substr(0, bytes.size() - 8), kMagic.size()};
+    if (Checksum(r.bytes) != stored)
+        return damaged;
+    std::uint32_t versionLength = 0, count = 0;
+    std::string_view version;
+    if (!r.U32(versionLength) || !r.Take(versionLength, version))
+        return damaged;
+    if (version != artVersion)
+        return "art cache " + path.string() + " holds another art version";
+    if (!r.U32(count))
+        return damaged;
+    std::vector<std::pair<std::string, std::shared_ptr<const Bitmap>>> pictures;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        std::uint32_t nameLength = 0, w = 0, h = 0;
+        std::string_view name, pixels;
+        if (!r.U32(nameLength) || !r.Take(nameLength, name) || !r.U32(w) || !r.U32(h) || w == 0 || h == 0 ||
+            w > 4096 || h > 4096 || !r.Take(std::size_t{w} * h * 4, pixels))
+            return damaged;
+        auto b = std::make_shared<Bitmap>();
+        b->width = static_cast<int>(w);
+        b->height = static_cast<int>(h);
+        b->rgba.assign(pixels.begin(), pixels.end());
+        pictures.emplace_back(std::string(name), std::move(b));
+    }
+    if (r.at != r.bytes.size())
+        return damaged;
+    for (auto& [name, picture] : pictures)
+        into.RegisterImage(name, std::move(picture));
+    return std::nullopt;
+}
+
+std::optional<std::string> ArtCache::Write(const std::filesystem::path& path, std::string_view artVersion,
+                                           const Resources& from) {
+    std::string out(kMagic);
+    PutU32(out, static_cast<std::uint32_t>(artVersion.size()));
+    out += artVersion;
+    PutU32(out, static_cast<std::uint32_t>(from.images().size()));
+    for (const auto& [name, b] : from.images()) {
+        PutU32(out, static_cast<std::uint32_t>(name.size()));
+        out += name;
+        PutU32(out, static_cast<std::uint32_t>(b->width));
+        PutU32(out, static_cast<std::uint32_t>(b->height));
+        out.append(reinterpret_cast<const char*>(b->rgba.data()), b->rgba.size());
+    }
+    std::uint64_t sum = Checksum(out);
+    out.append(reinterpret_cast<const char*>(&sum), 8);
+    return DurableFile::Write(path, out);
+}
+
+}  // namespace wp

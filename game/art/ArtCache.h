@@ -1,0 +1,29 @@
+// The painted pictures kept on disk between runs, so that a start does not paint them again: one file that
+// holds every picture of one art version, checked whole when it is read.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/Resources.h"
+
+namespace wp {
+
+class ArtCache {
+public:
+    static constexpr const char* kFileName = "art.cache";
+    // Larger than the whole painted art.
+    static constexpr std::size_t kMaxBytes = 64u << 20;
+
+    // Registers the pictures of the cache file at `path` in `into`; nothing when they were all read, else why
+    // not (missing, unreadable, damaged, or painted by another art version) and `into` is left as it was.
+    static std::optional<std::string> Read(const std::filesystem::path& path, std::string_view artVersion,
+                                           Resources& into);
+    // Writes every picture of `from` to the cache file at `path` for `artVersion`; nothing, or why not.
+    static std::optional<std::string> Write(const std::filesystem::path& path, std::string_view artVersion,
+                                            const Resources& from);
+};
+
+}  // namespace wp

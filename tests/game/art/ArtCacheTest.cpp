@@ -1,0 +1,107 @@
+// The painted art kept between runs: read back exactly as written, and refused whole (the caller then
+// paints again) when the file is damaged, cut short or from other art code.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "game/art/ArtCache.h"
+#include "game/art/GameArt.h"
+#include "platform/Engine.h"
+#include "platform/TempFolder.h"
+
+namespace wp {
+namespace {
+
+std::shared_ptr<const Bitmap> Picture(int w, int h, std::uint8_t seed) {
+    auto b = std::make_shared<Bitmap>();
+    b->width = w;
+    b->height = h;
+    b->rgba.resize(static_cast<std::size_t>(w * h * 4));
+    for (std::size_t i = 0; i < b->rgba.size(); ++i)
+        b->rgba[i] = static_cast<std::uint8_t>(seed + i * 7);
+    return b;
+}
+
+class ArtCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        painted.RegisterImage("Heart", Picture(3, 2, 1));
+        painted.RegisterImage("CardBack", Picture(1, 5, 9));
+        ASSERT_EQ(ArtCache::Write(file, "v1", painted), std::nullopt);
+    }
+    std::string Bytes() {
+        std::ifstream in(file, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    void Rewrite(const std::string& bytes) {
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    }
+
+    TempFolder dir;
+    std::filesystem::path file = dir.path() / ArtCache::kFileName;
+    Resources painted{std::filesystem::path()};
+};
+
+TEST_F(ArtCacheTest, ReadsBackEveryPictureExactly) {
+    Resources read{std::filesystem::path()};
+    ASSERT_EQ(ArtCache::Read(file, "v1", read), std::nullopt);
+    ASSERT_EQ(read.images().size(), 2u);
+    for (const auto& [name, picture] : painted.images()) {
+        auto back = read.FindImage(name);
+        ASSERT_TRUE(back) << name;
+        EXPECT_EQ(back->width, picture->width);
+        EXPECT_EQ(back->height, picture->height);
+        EXPECT_EQ(back->rgba, picture->rgba) << name;
+    }
+}
+
+struct Spoil {
+    const char* name;
+    std::function<std::string(std::string)> change;
+    const char* version;
+    const char* says;
+};
+void PrintTo(const Spoil& s, std::ostream* os) {
+    *os << s.name;
+}
+
+class ArtCacheRefusal : public ArtCacheTest, public ::testing::WithParamInterface<Spoil> {};
+
+TEST_P(ArtCacheRefusal, RefusesTheWholeFileAndRegistersNothing) {
+    Rewrite(GetParam().change(Bytes()));
+    Resources read{std::filesystem::path()};
+    std::optional<std::string> problem = ArtCache::Read(file, GetParam().version, read);
+    ASSERT_TRUE(problem);
+    EXPECT_NE(problem->find(GetParam().says), std::string::npos) << *problem;
+    EXPECT_TRUE(read.images().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ArtCacheRefusal,
+    ::testing::Values(
+        Spoil{"one_pixel_changed",
+              [](std::string b) {
+                  b[b.size() / 2] ^= 0x40;
+                  return b;
+              },
+              "v1", "damaged"},
+        Spoil{"cut_short", [](std::string b) { return b.substr(0, b.size() - 20); }, "v1", "damaged"},
+        Spoil{"empty", [](std::string) { return std::string(); }, "v1", "damaged"},
+        Spoil{"other_art_version", [](std::string b) { return b; }, "v2", "another art version"}),
+    [](const ::testing::TestParamInfo<Spoil>& info) { return std::string(info.param.name); });
+
+TEST(GameArt, EveryEngineOfAProcessSharesOnePainting) {
+    TempFolder dir;
+    Engine first(AppData(dir.path() / "a"), Resources(dir.path()));
+    Engine second(AppData(dir.path() / "b"), Resources(dir.path()));
+    GameArt::Register(first);
+    GameArt::Register(second);
+    ASSERT_FALSE(first.resources.images().empty());
+    for (const auto& [name, picture] : first.resources.images())
+        EXPECT_EQ(second.resources.FindImage(name), picture) << name;
+}
+
+}  // namespace
+}  // namespace wp
