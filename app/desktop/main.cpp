@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <thread>
 
@@ -163,9 +164,9 @@ int main(int argc, char** argv) {
     }
     if (noVideo && services.ads)
         services.ads->SetRewardedAvailable(false);
-    // Painted once per art version, then read from the user's cache folder.
+    // Painted once per art version, then read from the user's cache folder, while the window opens.
     GameArt::SetCacheFolder(AppData::CacheFolder());
-    GameArt::Register(engine);
+    std::future<void> art = std::async(std::launch::async, &GameArt::Prepare);
 
     desktop::DesktopHost host(engine);
     host.overlay.ads = services.ads;
@@ -188,6 +189,8 @@ int main(int argc, char** argv) {
         std::cerr << "wardrobe-pairs: cannot open the game's window: " << error << "\n";
         return 1;
     }
+    art.wait();
+    GameArt::Register(engine);
     if (script.empty()) {
         ShowFirstScene(engine, host, started);
         host.Run();

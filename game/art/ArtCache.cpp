@@ -14,14 +14,19 @@ namespace {
 
 // "WPART", a format number, the art version, the count of pictures; then per picture its name, width,
 // height and pixels; then a checksum of everything before it.
-constexpr std::string_view kMagic = "WPART\x01";
+constexpr std::string_view kMagic = "WPART\x02";
 
+// FNV-1a over eight bytes at a time: a damaged byte anywhere changes it, at the speed of a memory read.
 std::uint64_t Checksum(std::string_view bytes) {
-    std::uint64_t h = 1469598103934665603ull;  // FNV-1a, 64 bits
-    for (unsigned char c : bytes) {
-        h ^= c;
-        h *= 1099511628211ull;
+    std::uint64_t h = 1469598103934665603ull;
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + i, 8);
+        h = (h ^ word) * 1099511628211ull;
     }
+    for (; i < bytes.size(); ++i)
+        h = (h ^ static_cast<unsigned char>(bytes[i])) * 1099511628211ull;
     return h;
 }
 

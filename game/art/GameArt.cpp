@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -819,38 +820,50 @@ std::filesystem::path& GameArt::CacheFolder() {
 }
 
 // Painted once per process, or read from the cache folder when it holds this art version's pictures; every
-// engine of the process then shares the same pictures and meshes.
-const Resources& GameArt::Painted(Log& log) {
-    static const std::unique_ptr<const Resources> art = [&log] {
-        auto r = std::make_unique<Resources>(std::filesystem::path());
+// engine of the process then shares the same pictures and meshes. What went wrong with the cache waits in
+// `notes` for the first engine's log, since this may run on any thread.
+const GameArt::PaintedArt& GameArt::Painted() {
+    static const PaintedArt art = [] {
+        PaintedArt p;
+        p.art = std::make_unique<Resources>(std::filesystem::path());
+        Resources& r = *p.art;
         const std::filesystem::path folder = CacheFolder();
         const std::filesystem::path file = folder.empty() ? folder : folder / ArtCache::kFileName;
         bool read = false;
         if (!file.empty()) {
             std::error_code ec;
             const bool there = std::filesystem::exists(file, ec);
-            std::optional<std::string> problem = there ? ArtCache::Read(file, WP_ART_VERSION, *r) : std::nullopt;
+            std::optional<std::string> problem = there ? ArtCache::Read(file, WP_ART_VERSION, r) : std::nullopt;
             read = there && !problem;
             if (problem)
-                log.Info(*problem + "; painting the art again");
+                p.notes.push_back(*problem + "; painting the art again");
         }
         if (!read) {
-            PaintPictures(*r);
+            PaintPictures(r);
             if (!file.empty())
-                if (std::optional<std::string> problem = ArtCache::Write(file, WP_ART_VERSION, *r))
-                    log.Info("Art is not cached: " + *problem);
+                if (std::optional<std::string> problem = ArtCache::Write(file, WP_ART_VERSION, r))
+                    p.notes.push_back("Art is not cached: " + *problem);
         }
-        BuildMeshes(*r);
-        return r;
+        BuildMeshes(r);
+        return p;
     }();
-    return *art;
+    return art;
+}
+
+void GameArt::Prepare() {
+    Painted();
 }
 
 void GameArt::Register(Engine& engine) {
-    const Resources& art = Painted(engine.log);
-    for (const auto& [name, picture] : art.images())
+    const PaintedArt& painted = Painted();
+    static std::once_flag told;
+    std::call_once(told, [&] {
+        for (const std::string& note : painted.notes)
+            engine.log.Info(note);
+    });
+    for (const auto& [name, picture] : painted.art->images())
         engine.resources.RegisterImage(name, picture);
-    for (const auto& [name, mesh] : art.meshes())
+    for (const auto& [name, mesh] : painted.art->meshes())
         engine.resources.RegisterMesh(name, mesh);
 }
 

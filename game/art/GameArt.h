@@ -14,7 +14,6 @@
 namespace wp {
 
 class Engine;
-class Log;
 
 class GameArt {
 public:
@@ -62,6 +61,9 @@ public:
     // shared by every engine; with a cache folder set, it is read from there when that holds this art
     // version.
     static void Register(Engine& engine);
+    // Paints the art (or reads it from the cache) without registering it anywhere: the first half of the first
+    // Register, safe on any thread, for a start-up that opens its window meanwhile.
+    static void Prepare();
     // Where the painted pictures are kept between runs (the game's; empty, the default: nowhere). Takes
     // effect when set before the first Register.
     static void SetCacheFolder(std::filesystem::path folder);
@@ -70,7 +72,11 @@ private:
     static void PaintPictures(Resources& r);
     static void BuildMeshes(Resources& r);
     static std::filesystem::path& CacheFolder();
-    static const Resources& Painted(Log& log);
+    struct PaintedArt {
+        std::unique_ptr<Resources> art;
+        std::vector<std::string> notes;  // log lines about the cache
+    };
+    static const PaintedArt& Painted();
 };
 
 }  // namespace wp

@@ -30,7 +30,7 @@ bool GlRenderer::ok() const {
 }
 
 int GlRenderer::drawCalls() const {
-    return s_->gl.drawCalls;
+    return s_->gl.drawCalls();
 }
 
 int GlRenderer::quadsDrawn() const {
@@ -68,10 +68,10 @@ void GlRenderer::Draw(Engine& engine, int width, int height) {
     s.gl.SetLog(engine.log);
     s.width = width;
     s.height = height;
-    s.gl.drawCalls = 0;
-    s.gl.quadsDrawn = 0;
+    s.gl.ResetCounters();
     glViewport(0, 0, width, height);
     glDisable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!s.gl.ok())
@@ -79,7 +79,6 @@ void GlRenderer::Draw(Engine& engine, int width, int height) {
     s.gl.BeginFrame();
     s.scene.Draw(engine);
     s.ui.Draw(engine, width, height);
-    s.gl.EndFrame();
 }
 
 void GlRenderer::DrawBoxes(const std::vector<ServiceOverlay::Box>& boxes) {

@@ -10,42 +10,59 @@ namespace wp::desktop {
 
 namespace {
 
+constexpr int kTextPageWidth = 2048, kTextPageHeight = 1024;  // pixels of the page of label texts
+
 const char* kVertexShader = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uMvp;
-uniform mat4 uModel;
-uniform vec4 uUvRect;
+layout(location = 3) in vec2 aLocal;
+layout(location = 4) in vec4 aColor;
+layout(location = 5) in vec2 aLayerFlags;
+uniform mat4 uViewProj;
 out vec3 vNormal;
 out vec2 vUv;
+out vec2 vLocal;
+out vec4 vColor;
+flat out float vLayer;
+flat out int vFlags;
 void main() {
-    gl_Position = uMvp * vec4(aPos, 1.0);
-    vNormal = mat3(uModel) * aNormal;
-    vUv = uUvRect.xy + aUv * uUvRect.zw;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+    vNormal = aNormal;
+    vUv = aUv;
+    vLocal = aLocal;
+    vColor = aColor;
+    vLayer = aLayerFlags.x;
+    vFlags = int(aLayerFlags.y + 0.5);
 }
 )";
 
 // Lit surfaces take the material's colour exactly where they face the camera, and darken as they turn away
-// or down, so that flat fronts read true and boxes still show their sides.
+// or down, so that flat fronts read true and boxes still show their sides. Flags: 1 lit, 2 round, and four
+// times the texture sampled (0 none, 1 the atlas, 2 the text page, 3 the lone texture).
 const char* kFragmentShader = R"(
 in vec3 vNormal;
 in vec2 vUv;
-uniform vec4 uColor;
-uniform sampler2D uTexture;
-uniform bool uUseTexture;
-uniform bool uLit;
+in vec2 vLocal;
+in vec4 vColor;
+flat in float vLayer;
+flat in int vFlags;
+uniform highp sampler2DArray uAtlas;
+uniform sampler2D uText;
+uniform sampler2D uLone;
 uniform vec3 uToCamera;
-uniform bool uRound;
 out vec4 outColor;
 void main() {
-    vec4 c = uColor;
-    if (uUseTexture) c *= texture(uTexture, vUv);
-    if (uRound) {
-        float d = length(vUv - vec2(0.5));
+    vec4 c = vColor;
+    int source = vFlags / 4;
+    if (source == 1) c *= texture(uAtlas, vec3(vUv, vLayer));
+    else if (source == 2) c *= texture(uText, vUv);
+    else if (source == 3) c *= texture(uLone, vUv);
+    if ((vFlags & 2) != 0) {
+        float d = length(vLocal - vec2(0.5));
         c.a *= clamp((0.5 - d) * 12.0, 0.0, 1.0);
     }
-    if (uLit) {
+    if ((vFlags & 1) != 0) {
         vec3 n = normalize(vNormal);
         float facing = abs(dot(n, uToCamera));
         float top = max(n.y, 0.0);
@@ -67,32 +84,37 @@ Bitmap HalfSize(const Bitmap& src) {
     out.width = std::max(1, src.width / 2);
     out.height = std::max(1, src.height / 2);
     out.rgba.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height) * 4);
-    auto at = [&src](int x, int y, int c) {
+    auto at = [&src](int x, int y, int c) -> unsigned {
         x = std::min(x, src.width - 1);
         y = std::min(y, src.height - 1);
-        return static_cast<unsigned>(
-            src.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(src.width) +
-                      static_cast<std::size_t>(x)) *
-                         4 +
-                     static_cast<std::size_t>(c)]);
+        return src.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(src.width) +
+                         static_cast<std::size_t>(x)) *
+                            4 +
+                        static_cast<std::size_t>(c)];
     };
     for (int y = 0; y < out.height; ++y)
         for (int x = 0; x < out.width; ++x)
-            for (int c = 0; c < 4; ++c) {
-                unsigned sum = at(2 * x, 2 * y, c) + at(2 * x + 1, 2 * y, c) + at(2 * x, 2 * y + 1, c) +
-                               at(2 * x + 1, 2 * y + 1, c);
+            for (int c = 0; c < 4; ++c)
                 out.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width) +
                           static_cast<std::size_t>(x)) *
                              4 +
-                         static_cast<std::size_t>(c)] = static_cast<std::uint8_t>((sum + 2) / 4);
-            }
+                         static_cast<std::size_t>(c)] =
+                    static_cast<std::uint8_t>((at(2 * x, 2 * y, c) + at(2 * x + 1, 2 * y, c) +
+                                               at(2 * x, 2 * y + 1, c) + at(2 * x + 1, 2 * y + 1, c) + 2) /
+                                              4);
     return out;
+}
+
+Vector3 Direction(const Matrix4x4& m, Vector3 v) {
+    return {m.at(0, 0) * v.x + m.at(0, 1) * v.y + m.at(0, 2) * v.z,
+            m.at(1, 0) * v.x + m.at(1, 1) * v.y + m.at(1, 2) * v.z,
+            m.at(2, 0) * v.x + m.at(2, 1) * v.y + m.at(2, 2) * v.z};
 }
 
 }  // namespace
 
 GlResources::GlResources(Log& log, std::unique_ptr<TextRasterizer> text)
-    : log_(&log), text_(std::move(text)) {
+    : log_(&log), text_(std::move(text)), textShelves_(kTextPageWidth, kTextPageHeight) {
     GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader), fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
     program_ = glCreateProgram();
     glAttachShader(program_, vs);
@@ -106,39 +128,29 @@ GlResources::GlResources(Log& log, std::unique_ptr<TextRasterizer> text)
         log_->Error("Renderer: shader program does not link");
         return;
     }
-    uMvp_ = glGetUniformLocation(program_, "uMvp");
-    uModel_ = glGetUniformLocation(program_, "uModel");
-    uColor_ = glGetUniformLocation(program_, "uColor");
-    uUseTexture_ = glGetUniformLocation(program_, "uUseTexture");
-    uLit_ = glGetUniformLocation(program_, "uLit");
+    uViewProj_ = glGetUniformLocation(program_, "uViewProj");
     uToCamera_ = glGetUniformLocation(program_, "uToCamera");
-    uUvRect_ = glGetUniformLocation(program_, "uUvRect");
-    uRound_ = glGetUniformLocation(program_, "uRound");
-    Mesh quad;
-    quad.vertices = {{{-0.5f, -0.5f, 0}, {0, 0, -1}, {0, 1}},
-                     {{0.5f, -0.5f, 0}, {0, 0, -1}, {1, 1}},
-                     {{0.5f, 0.5f, 0}, {0, 0, -1}, {1, 0}},
-                     {{-0.5f, 0.5f, 0}, {0, 0, -1}, {0, 0}}};
-    quad.indices = {0, 1, 2, 0, 2, 3};
-    quad_ = Upload(quad);
-    glGenTextures(1, &white_);
-    glBindTexture(GL_TEXTURE_2D, white_);
-    std::uint32_t px = 0xFFFFFFFF;
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &px);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glUseProgram(program_);
+    glUniform1i(glGetUniformLocation(program_, "uAtlas"), 0);
+    glUniform1i(glGetUniformLocation(program_, "uText"), 1);
+    glUniform1i(glGetUniformLocation(program_, "uLone"), 2);
+    glGenTextures(1, &textPage_);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, textPage_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kTextPageWidth, kTextPageHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glActiveTexture(GL_TEXTURE0);
     ok_ = true;
 }
 
 GlResources::~GlResources() {
-    for (auto& [k, g] : meshes_)
-        Release(g);
-    for (auto& [k, t] : textures_)
+    for (auto& [k, t] : lone_)
         glDeleteTextures(1, &t.id);
-    for (auto& [k, t] : texts_)
-        glDeleteTextures(1, &t.texture.id);
-    Release(quad_);
-    glDeleteTextures(1, &white_);
+    glDeleteTextures(1, &textPage_);
     glDeleteProgram(program_);
 }
 
@@ -157,114 +169,35 @@ unsigned GlResources::Compile(unsigned kind, const char* source) {
     return sh;
 }
 
-GlResources::GpuMesh GlResources::Upload(const Mesh& mesh) {
-    GpuMesh g;
-    glGenVertexArrays(1, &g.vao);
-    glBindVertexArray(g.vao);
-    glGenBuffers(1, &g.vbo);
-    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(Mesh::Vertex)),
-                 mesh.vertices.data(), GL_STATIC_DRAW);
-    glGenBuffers(1, &g.ebo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)), mesh.indices.data(),
-                 GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Mesh::Vertex),
-                          reinterpret_cast<void*>(offsetof(Mesh::Vertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Mesh::Vertex),
-                          reinterpret_cast<void*>(offsetof(Mesh::Vertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Mesh::Vertex),
-                          reinterpret_cast<void*>(offsetof(Mesh::Vertex, uv)));
-    glBindVertexArray(0);
-    // Parts past the end of the index list are cut to it; what no part covers takes the last material.
-    std::uint32_t total = static_cast<std::uint32_t>(mesh.indices.size()), sum = 0;
-    for (std::uint32_t c : mesh.subMeshCounts) {
-        std::uint32_t n = std::min(c, total - sum);
-        g.parts.push_back(n);
-        sum += n;
-    }
-    if (g.parts.empty())
-        g.parts.push_back(total);
-    else if (sum < total)
-        g.parts.back() += total - sum;
-    return g;
-}
-
-void GlResources::Release(GpuMesh& g) {
-    glDeleteBuffers(1, &g.vbo);
-    glDeleteBuffers(1, &g.ebo);
-    glDeleteVertexArrays(1, &g.vao);
-}
-
 void GlResources::BeginFrame() {
     glUseProgram(program_);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, textPage_);
     glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, atlas_.texture());
+    atlasBound_ = atlas_.texture();
+    batch_.Invalidate();
 }
 
-void GlResources::Use(const Matrix4x4& mvp, const Matrix4x4& model, Color color, unsigned texture, bool lit,
-                      bool round, std::array<float, 4> uvRect) {
-    glUniformMatrix4fv(uMvp_, 1, GL_FALSE, mvp.m.data());
-    glUniformMatrix4fv(uModel_, 1, GL_FALSE, model.m.data());
-    glUniform4f(uColor_, color.r, color.g, color.b, color.a);
-    glUniform1i(uUseTexture_, texture ? 1 : 0);
-    glUniform1i(uLit_, lit ? 1 : 0);
-    glUniform1i(uRound_, round ? 1 : 0);
-    glUniform4f(uUvRect_, uvRect[0], uvRect[1], uvRect[2], uvRect[3]);
-    glBindTexture(GL_TEXTURE_2D, texture ? texture : white_);
-}
-
-void GlResources::SetToCamera(Vector3 toCamera) {
+void GlResources::SetView(const Matrix4x4& viewProj, Vector3 toCamera) {
+    batch_.Flush();
+    viewProj_ = viewProj;
+    glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, viewProj.m.data());
     glUniform3f(uToCamera_, toCamera.x, toCamera.y, toCamera.z);
 }
 
-void GlResources::DrawQuad() {
-    glBindVertexArray(quad_.vao);
-    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
-    ++drawCalls;
-    ++quadsDrawn;
-}
-
-void GlResources::DrawMeshPart(const GpuMesh& mesh, std::uint32_t first, std::uint32_t count) {
-    glBindVertexArray(mesh.vao);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
-                   reinterpret_cast<void*>(static_cast<std::uintptr_t>(first) * 4));
-    ++drawCalls;
-    ++quadsDrawn;
-}
-
-const GlResources::GpuMesh& GlResources::MeshFor(const std::shared_ptr<const Mesh>& mesh) {
-    auto it = meshes_.find(mesh.get());
-    if (it != meshes_.end() && it->second.source.lock() != mesh) {
-        Release(it->second);
-        meshes_.erase(it);
-        it = meshes_.end();
-    }
-    if (it == meshes_.end()) {
-        GpuMesh g = Upload(*mesh);
-        g.source = mesh;
-        it = meshes_.emplace(mesh.get(), std::move(g)).first;
-    }
-    return it->second;
-}
-
-unsigned GlResources::TextureFor(const Resources& resources, const std::string& name, Vector2 drawnPixels) {
-    if (name.empty())
-        return 0;
-    std::shared_ptr<const Bitmap> bmp = resources.FindImage(name);
-    auto it = textures_.find(name);
-    if (it != textures_.end() && it->second.source.lock() != bmp) {
+unsigned GlResources::LoneFor(const std::string& name, const std::shared_ptr<const Bitmap>& bmp,
+                              bool minified) {
+    auto it = lone_.find(name);
+    if (it != lone_.end() && it->second.source.lock() != bmp) {
         glDeleteTextures(1, &it->second.id);
-        textures_.erase(it);
-        it = textures_.end();
+        lone_.erase(it);
+        it = lone_.end();
     }
-    if (!bmp || !WellFormed(*bmp))
-        return 0;
-    if (it == textures_.end()) {
-        GpuTexture t;
+    // Uploads go through a unit no draw samples, so that the batch's bindings stay as they are.
+    glActiveTexture(GL_TEXTURE3);
+    if (it == lone_.end()) {
+        LoneTexture t;
         t.source = bmp;
         glGenTextures(1, &t.id);
         glBindTexture(GL_TEXTURE_2D, t.id);
@@ -277,11 +210,9 @@ unsigned GlResources::TextureFor(const Resources& resources, const std::string& 
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-        it = textures_.emplace(name, t).first;
+        it = lone_.emplace(name, t).first;
     }
-    GpuTexture& t = it->second;
-    const bool minified = drawnPixels.x < static_cast<float>(bmp->width) - 0.5f ||
-                          drawnPixels.y < static_cast<float>(bmp->height) - 0.5f;
+    LoneTexture& t = it->second;
     if (minified && !t.mipmapped && (bmp->width > 1 || bmp->height > 1)) {
         glBindTexture(GL_TEXTURE_2D, t.id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -297,57 +228,174 @@ unsigned GlResources::TextureFor(const Resources& resources, const std::string& 
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         t.mipmapped = true;
     }
+    glActiveTexture(GL_TEXTURE0);
     return t.id;
 }
 
-const GlResources::TextTexture* GlResources::TextFor(const std::string& text, int pixelSize, bool bold,
-                                                     int wrapWidth) {
-    if (!text_ || text.empty() || pixelSize <= 0)
-        return nullptr;
-    pixelSize = std::min(pixelSize, 400);
-    TextKey key{text, pixelSize, bold, wrapWidth};
-    if (auto it = texts_.find(key); it != texts_.end()) {
-        it->second.used = true;
-        return &it->second.texture;
+GlResources::Image GlResources::PictureFor(const Resources& resources, const std::string& name,
+                                           Vector2 drawnPixels) {
+    Image image;
+    if (name.empty())
+        return image;
+    std::shared_ptr<const Bitmap> bmp = resources.FindImage(name);
+    if (!bmp || !WellFormed(*bmp))
+        return image;
+    const bool minified = drawnPixels.x < static_cast<float>(bmp->width) - 0.5f ||
+                          drawnPixels.y < static_cast<float>(bmp->height) - 0.5f;
+    if (!TextureAtlas::Fits(*bmp)) {
+        image.source = Image::Source::Lone;
+        image.lone = LoneFor(name, bmp, minified);
+        return image;
     }
-    Bitmap b = text_->Render(text, pixelSize, bold, wrapWidth);
-    if (!WellFormed(b))
-        return nullptr;
-    TextEntry entry;
-    entry.used = true;
-    entry.texture.width = b.width;
-    entry.texture.height = b.height;
-    glGenTextures(1, &entry.texture.id);
-    glBindTexture(GL_TEXTURE_2D, entry.texture.id);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, b.width, b.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, b.rgba.data());
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    auto [it, inserted] = texts_.emplace(std::move(key), entry);
-    return &it->second.texture;
+    glActiveTexture(GL_TEXTURE0);
+    TextureAtlas::Place place = atlas_.PlaceOf(bmp, minified);
+    if (atlas_.texture() != atlasBound_) {
+        // The atlas grew into a new texture holding every picture where it was: what was gathered still fits.
+        glBindTexture(GL_TEXTURE_2D_ARRAY, atlas_.texture());
+        atlasBound_ = atlas_.texture();
+    }
+    image.source = Image::Source::Atlas;
+    image.layer = place.layer;
+    image.uv = place.uv;
+    return image;
 }
 
-void GlResources::EndFrame() {
-    for (auto it = meshes_.begin(); it != meshes_.end();) {
-        if (it->second.source.expired()) {
-            Release(it->second);
-            it = meshes_.erase(it);
-        } else {
-            ++it;
+GlResources::Image GlResources::TextFor(const std::string& text, int pixelSize, bool bold, int wrapWidth) {
+    if (!text_ || text.empty() || pixelSize <= 0)
+        return {};
+    pixelSize = std::min(pixelSize, 400);
+    TextKey key{text, pixelSize, bold, wrapWidth};
+    if (auto it = texts_.find(key); it != texts_.end())
+        return it->second.image;
+    Bitmap b = text_->Render(text, pixelSize, bold, wrapWidth);
+    if (!WellFormed(b))
+        return {};
+    // A clear pixel around each text keeps its neighbours out of its edges.
+    const int w = b.width + 2, h = (b.height + 2 + 7) / 8 * 8;
+    int x = 0, y = 0;
+    if (!textShelves_.Place(w, h, x, y)) {
+        // The page is full: what was gathered is drawn with it, then it starts again.
+        batch_.Flush();
+        texts_.clear();
+        textShelves_.Clear();
+        if (!textShelves_.Place(w, h, x, y))
+            return {};  // larger than the whole page
+    }
+    Bitmap framed;
+    framed.width = w;
+    framed.height = h;
+    framed.rgba.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 0);
+    for (int row = 0; row < b.height; ++row)
+        std::copy_n(b.rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(row) *
+                                                                 static_cast<std::size_t>(b.width) * 4),
+                    static_cast<std::size_t>(b.width) * 4,
+                    framed.rgba.begin() +
+                        static_cast<std::ptrdiff_t>(
+                            (static_cast<std::size_t>(row + 1) * static_cast<std::size_t>(w) + 1) * 4));
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, textPage_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, framed.rgba.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glActiveTexture(GL_TEXTURE0);
+    Image image;
+    image.source = Image::Source::Text;
+    image.width = b.width;
+    image.height = b.height;
+    image.uv = {static_cast<float>(x + 1) / kTextPageWidth, static_cast<float>(y + 1) / kTextPageHeight,
+                static_cast<float>(b.width) / kTextPageWidth, static_cast<float>(b.height) / kTextPageHeight};
+    texts_.emplace(std::move(key), TextEntry{image});
+    return image;
+}
+
+float GlResources::Flags(const Image& image, bool lit, bool round) {
+    int source = image.source == Image::Source::Atlas  ? 1
+                 : image.source == Image::Source::Text ? 2
+                 : image.source == Image::Source::Lone ? 3
+                                                       : 0;
+    return static_cast<float>(source * 4 + (round ? 2 : 0) + (lit ? 1 : 0));
+}
+
+void GlResources::Need(const GlBatch::State& state, const Image& image) {
+    GlBatch::State s = state;
+    // A draw that samples no lone texture does not care which one is bound.
+    s.lone = image.source == Image::Source::Lone ? image.lone : batch_.state().lone;
+    batch_.Need(s);
+}
+
+void GlResources::AddQuad(const GlBatch::State& state, const Matrix4x4& model, Color color,
+                          const Image& image, bool lit, bool round) {
+    Need(state, image);
+    static constexpr float kCorners[4][4] = {
+        {-0.5f, -0.5f, 0, 1}, {0.5f, -0.5f, 1, 1}, {0.5f, 0.5f, 1, 0}, {-0.5f, 0.5f, 0, 0}};
+    const std::uint32_t first = batch_.Reserve(4);
+    const Vector3 n = Direction(model, {0, 0, -1});
+    const float flags = Flags(image, lit, round);
+    for (const auto& c : kCorners) {
+        const Vector3 p = model.MultiplyPoint3x4({c[0], c[1], 0});
+        batch_.vertices().push_back({{p.x, p.y, p.z},
+                                     {n.x, n.y, n.z},
+                                     {image.uv[0] + c[2] * image.uv[2], image.uv[1] + c[3] * image.uv[3]},
+                                     {c[2], c[3]},
+                                     {color.r, color.g, color.b, color.a},
+                                     static_cast<float>(image.layer),
+                                     flags});
+    }
+    for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
+        batch_.indices().push_back(first + i);
+    ++quadsDrawn;
+}
+
+void GlResources::AddMeshPart(const GlBatch::State& state, const Mesh& mesh, std::uint32_t first,
+                              std::uint32_t count, const Matrix4x4& model, Color color, const Image& image,
+                              bool cull) {
+    Need(state, image);
+    const float flags = Flags(image, true, false);
+    const Matrix4x4 mvp = viewProj_ * model;
+    const std::uint32_t end =
+        std::min<std::uint32_t>(first + count, static_cast<std::uint32_t>(mesh.indices.size()));
+    batch_.Reserve(end - first);
+    for (std::uint32_t i = first; i + 2 < end; i += 3) {
+        const Mesh::Vertex* v[3];
+        bool inRange = true;
+        for (int k = 0; k < 3; ++k) {
+            const std::uint32_t index = mesh.indices[i + static_cast<std::uint32_t>(k)];
+            inRange = inRange && index < mesh.vertices.size();
+            v[k] = inRange ? &mesh.vertices[index] : nullptr;
+        }
+        if (!inRange)
+            continue;
+        if (cull) {
+            // The triangle's turn on screen, as GL would cull it: counter-clockwise faces the viewer.
+            float x[3], y[3];
+            bool inFront = true;
+            for (int k = 0; k < 3; ++k) {
+                const Vector3 p = v[k]->position;
+                const Vector3 c = mvp.MultiplyPoint3x4(p);
+                const float w = mvp.at(3, 0) * p.x + mvp.at(3, 1) * p.y + mvp.at(3, 2) * p.z + mvp.at(3, 3);
+                inFront = inFront && w > 1e-6f;
+                x[k] = inFront ? c.x / w : 0;
+                y[k] = inFront ? c.y / w : 0;
+            }
+            if (inFront && (x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]) <= 0)
+                continue;
+        }
+        const std::uint32_t base = batch_.Reserve(3);
+        for (int k = 0; k < 3; ++k) {
+            const Vector3 p = model.MultiplyPoint3x4(v[k]->position);
+            const Vector3 n = Direction(model, v[k]->normal);
+            const Vector2 uv = v[k]->uv;
+            batch_.vertices().push_back({{p.x, p.y, p.z},
+                                         {n.x, n.y, n.z},
+                                         {image.uv[0] + uv.x * image.uv[2], image.uv[1] + uv.y * image.uv[3]},
+                                         {uv.x, uv.y},
+                                         {color.r, color.g, color.b, color.a},
+                                         static_cast<float>(image.layer),
+                                         flags});
+            batch_.indices().push_back(base + static_cast<std::uint32_t>(k));
         }
     }
-    for (auto it = texts_.begin(); it != texts_.end();) {
-        if (!it->second.used) {
-            glDeleteTextures(1, &it->second.texture.id);
-            it = texts_.erase(it);
-        } else {
-            it->second.used = false;
-            ++it;
-        }
-    }
+    ++quadsDrawn;
 }
 
 }  // namespace wp::desktop

@@ -17,12 +17,10 @@ void InterfacePass::Draw(Engine& engine, int width, int height) {
     engine_ = &engine;
     width_ = width;
     height_ = height;
-    glDisable(GL_DEPTH_TEST);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    gl_->SetView(Matrix4x4{}, {0, 0, -1});
     for (Canvas* canvas : GlRenderer::CanvasesInDrawOrder(engine))
         DrawWidgets(canvas->sceneObject(), canvas->scaleFactor());
-    glDisable(GL_BLEND);
+    gl_->Flush();
 }
 
 void InterfacePass::DrawBoxes(const std::vector<ServiceOverlay::Box>& boxes, int width, int height) {
@@ -30,19 +28,17 @@ void InterfacePass::DrawBoxes(const std::vector<ServiceOverlay::Box>& boxes, int
         return;
     width_ = width;
     height_ = height;
-    glDisable(GL_DEPTH_TEST);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    gl_->SetView(Matrix4x4{}, {0, 0, -1});
     for (const ServiceOverlay::Box& b : boxes) {
-        DrawRect(b.rect, b.color, 0);
+        DrawRect(b.rect, b.color, {});
         if (!b.text.empty() && b.textPx > 0)
             DrawText(b.text, b.textPx, true, b.rect, Align::Center, b.textColor);
     }
-    glDisable(GL_BLEND);
+    gl_->Flush();
 }
 
 // A screen rectangle (pixels, y down) as the unit quad carried to clip space.
-void InterfacePass::DrawRect(const Rect& r, Color c, unsigned texture) {
+void InterfacePass::DrawRect(const Rect& r, Color c, const GlResources::Image& image) {
     if (r.width <= 0 || r.height <= 0 || c.a <= 0)
         return;
     Matrix4x4 m;
@@ -51,32 +47,32 @@ void InterfacePass::DrawRect(const Rect& r, Color c, unsigned texture) {
     m.at(1, 1) = 2 * r.height / h;
     m.at(0, 3) = 2 * (r.x + r.width * 0.5f) / w - 1;
     m.at(1, 3) = 1 - 2 * (r.y + r.height * 0.5f) / h;
-    gl_->Use(m, m, c, texture, false);
-    gl_->DrawQuad();
+    gl_->AddQuad(GlResources::kFlat, m, c, image, false);
 }
 
 int InterfacePass::DrawText(const std::string& text, int px, bool bold, const Rect& box, Align align,
                             Color color, bool paragraph) {
-    const GlResources::TextTexture* t = nullptr;
+    GlResources::Image t;
     if (paragraph) {
         t = gl_->TextFor(text, px, bold, std::max(1, static_cast<int>(box.width)));
     } else {
         // One line, never broken: a text too wide for its box is drawn smaller until it fits.
         t = gl_->TextFor(text, px, bold, 0);
-        for (int tries = 0; t && tries < 4 && static_cast<float>(t->width) > box.width && px > 6; ++tries) {
-            px = std::max(6, static_cast<int>(static_cast<float>(px) * box.width / static_cast<float>(t->width)));
+        for (int tries = 0; t && tries < 4 && static_cast<float>(t.width) > box.width && px > 6; ++tries) {
+            px = std::max(6,
+                          static_cast<int>(static_cast<float>(px) * box.width / static_cast<float>(t.width)));
             t = gl_->TextFor(text, px, bold, 0);
         }
     }
     if (!t)
         return 0;
-    const float tw = static_cast<float>(t->width), th = static_cast<float>(t->height);
+    const float tw = static_cast<float>(t.width), th = static_cast<float>(t.height);
     float x = box.x;
     if (align == Align::Center)
         x = box.x + (box.width - tw) / 2;
     if (align == Align::Right)
         x = box.x + box.width - tw;
-    DrawRect({std::round(x), std::round(box.y + (box.height - th) / 2), tw, th}, color, t->id);
+    DrawRect({std::round(x), std::round(box.y + (box.height - th) / 2), tw, th}, color, t);
     // The font's line advance is a little more than its size.
     return paragraph ? std::max(1, static_cast<int>(std::lround(th / (static_cast<float>(px) * 1.17f)))) : 1;
 }
@@ -100,25 +96,26 @@ void InterfacePass::DrawWidgets(SceneObject& o, float scale) {
         if (image && image->enabled) {
             Color c = image->color;
             c = {c.r * shade, c.g * shade, c.b * shade, c.a};
-            DrawRect(r, c, gl_->TextureFor(engine_->resources, image->sprite, {r.width, r.height}));
+            DrawRect(r, c, gl_->PictureFor(engine_->resources, image->sprite, {r.width, r.height}));
         } else if (button && button->enabled) {
-            DrawRect(r, {0.98f * shade, 0.98f * shade, 0.98f * shade, 1}, 0);
+            DrawRect(r, {0.98f * shade, 0.98f * shade, 0.98f * shade, 1}, {});
         }
         // A toggle with a picture of its own shows its state through it; a bare one gets a check box.
         if (toggle && toggle->enabled && !(image && image->enabled && !image->sprite.empty())) {
             float side = std::min(r.width, r.height) * 0.5f;
             Rect box{r.x + r.width - side * 1.3f, r.y + (r.height - side) / 2, side, side};
             float dim = toggle->interactable ? 1.0f : 0.55f;
-            DrawRect(box, {0.3f * dim, 0.3f * dim, 0.3f * dim, 1}, 0);
+            DrawRect(box, {0.3f * dim, 0.3f * dim, 0.3f * dim, 1}, {});
             Rect inner{box.x + side * 0.12f, box.y + side * 0.12f, side * 0.76f, side * 0.76f};
-            DrawRect(inner, toggle->isOn() ? Color{0.36f, 0.78f, 0.4f, 1} : Color{1, 1, 1, 1}, 0);
+            DrawRect(inner, toggle->isOn() ? Color{0.36f, 0.78f, 0.4f, 1} : Color{1, 1, 1, 1}, {});
         }
         if (auto* label = o.GetComponent<Text>(); label && label->enabled && !label->text.empty()) {
             int px = static_cast<int>(std::lround(label->fontSize * scale * o.transform().localScale().y));
             Align align = label->alignment == Text::Alignment::Center  ? Align::Center
                           : label->alignment == Text::Alignment::Right ? Align::Right
                                                                        : Align::Left;
-            label->renderedLines = DrawText(label->text, px, label->bold, r, align, label->color, label->paragraph);
+            label->renderedLines =
+                DrawText(label->text, px, label->bold, r, align, label->color, label->paragraph);
         }
     }
     for (const auto& ch : o.children())

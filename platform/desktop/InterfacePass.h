@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/Math.h"
+#include "platform/desktop/GlResources.h"
 #include "platform/desktop/ServiceOverlay.h"
 
 namespace wp {
@@ -18,8 +19,6 @@ class SceneObject;
 }  // namespace wp
 
 namespace wp::desktop {
-
-class GlResources;
 
 class InterfacePass {
 public:
@@ -31,7 +30,7 @@ public:
 
 private:
     void DrawWidgets(SceneObject& o, float scale);
-    void DrawRect(const Rect& r, Color c, unsigned texture);
+    void DrawRect(const Rect& r, Color c, const GlResources::Image& image);
     enum class Align { Left, Center, Right };
     // Text of `px` pixels in `box`, centred in its height, placed in its width by `align`.
     // Draws a text in its box: a paragraph wraps at the box's width, any other text stays on one line and is

@@ -18,8 +18,22 @@ namespace wp::desktop {
 
 namespace {
 
-// Which winding faces the viewer once the world's left-handed frame is projected.
-constexpr GLenum kFrontFace = GL_CCW;
+// Index counts per material: parts past the end of the index list are cut to it; what no part covers takes
+// the last material.
+std::vector<std::uint32_t> PartsOf(const Mesh& mesh) {
+    std::vector<std::uint32_t> parts;
+    std::uint32_t total = static_cast<std::uint32_t>(mesh.indices.size()), sum = 0;
+    for (std::uint32_t c : mesh.subMeshCounts) {
+        std::uint32_t n = std::min(c, total - sum);
+        parts.push_back(n);
+        sum += n;
+    }
+    if (parts.empty())
+        parts.push_back(total);
+    else if (sum < total)
+        parts.back() += total - sum;
+    return parts;
+}
 
 std::uint32_t Hash(std::uint32_t x) {
     x ^= x >> 16;
@@ -117,7 +131,9 @@ void ScenePass::DrawCamera(const Camera& cam) {
     GlResources& gl = *gl_;
     const Resources& resources = engine_->resources;
     Matrix4x4 view = cam.worldToCameraMatrix(), viewProj = cam.projectionMatrix() * view;
-    gl.SetToCamera(-(cam.transform().rotation() * Vector3::Forward()));
+    gl.SetView(viewProj, -(cam.transform().rotation() * Vector3::Forward()));
+    gl.Invalidate();
+    glDepthMask(GL_TRUE);
     if (cam.clearColor) {
         Color b = cam.backgroundColor;
         glClearColor(b.r, b.g, b.b, 1);
@@ -125,8 +141,6 @@ void ScenePass::DrawCamera(const Camera& cam) {
     } else {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
 
     // Opaque parts first; see-through ones (alpha below 1) and pictures after, farthest first.
     struct Late {
@@ -138,33 +152,27 @@ void ScenePass::DrawCamera(const Camera& cam) {
     for (const MeshItem& item : meshItems_) {
         if (!cam.DrawsLayer(item.layer))
             continue;
-        const GlResources::GpuMesh* g = &gl.MeshFor(item.mesh);
-        Matrix4x4 mvp = viewProj * item.model;
+        const Mesh& mesh = *item.mesh;
         std::uint32_t first = 0;
-        for (std::size_t part = 0; part < g->parts.size(); ++part) {
-            std::uint32_t count = g->parts[part];
+        const std::vector<std::uint32_t> parts = PartsOf(mesh);
+        for (std::size_t part = 0; part < parts.size(); ++part) {
+            std::uint32_t count = parts[part];
             const auto& mats = item.renderer->sharedMaterials;
             const Material* m = mats.empty() ? nullptr : mats[std::min(part, mats.size() - 1)].get();
             Color color = m ? m->color() : Color::White();
             // Seen in perspective, a mesh's texture shrinks with distance and slant: always mipmapped.
-            unsigned tex = m ? gl.TextureFor(resources, m->mainTexture, {0, 0}) : 0;
+            GlResources::Image image =
+                m ? gl.PictureFor(resources, m->mainTexture, {0, 0}) : GlResources::Image{};
             const bool cull = m && m->cullBackFaces;
-            auto draw = [&gl, g, mvp, model = item.model, color, tex, first, count, cull] {
-                gl.Use(mvp, model, color, tex, true);
-                if (cull) {
-                    glEnable(GL_CULL_FACE);
-                    glCullFace(GL_BACK);
-                    glFrontFace(kFrontFace);
-                } else {
-                    glDisable(GL_CULL_FACE);
-                }
-                gl.DrawMeshPart(*g, first, count);
-            };
             if (color.a < 0.999f)
                 late.push_back({view.MultiplyPoint3x4(item.model.MultiplyPoint3x4({})).z,
-                                item.renderer->sortingOrder, draw});
+                                item.renderer->sortingOrder,
+                                [&gl, &mesh, model = item.model, color, image, first, count, cull] {
+                                    gl.AddMeshPart(GlResources::kSeeThrough, mesh, first, count, model, color,
+                                                   image, cull);
+                                }});
             else
-                draw();
+                gl.AddMeshPart(GlResources::kOpaque, mesh, first, count, item.model, color, image, cull);
             first += count;
         }
     }
@@ -174,36 +182,30 @@ void ScenePass::DrawCamera(const Camera& cam) {
         Matrix4x4 scaled = item.model * Matrix4x4::TRS({}, Quaternion::Identity(),
                                                        {item.sprite->size.x, item.sprite->size.y, 1});
         Matrix4x4 mvp = viewProj * scaled;
-        unsigned tex = gl.TextureFor(resources, item.sprite->sprite,
-                                     {PixelsBetween(mvp, {-0.5f, 0, 0}, {0.5f, 0, 0}, engine_->screen),
-                                      PixelsBetween(mvp, {0, -0.5f, 0}, {0, 0.5f, 0}, engine_->screen)});
-        if (!tex)
+        GlResources::Image image =
+            gl.PictureFor(resources, item.sprite->sprite,
+                          {PixelsBetween(mvp, {-0.5f, 0, 0}, {0.5f, 0, 0}, engine_->screen),
+                           PixelsBetween(mvp, {0, -0.5f, 0}, {0, 0.5f, 0}, engine_->screen)});
+        if (!image)
             continue;
         Color color = item.sprite->color;
         late.push_back({view.MultiplyPoint3x4(item.model.MultiplyPoint3x4({})).z, item.sprite->sortingOrder,
-                        [&gl, mvp, scaled, color, tex] {
-                            gl.Use(mvp, scaled, color, tex, false);
-                            gl.DrawQuad();
+                        [&gl, scaled, color, image] {
+                            gl.AddQuad(GlResources::kSeeThrough, scaled, color, image, false);
                         }});
     }
     std::sort(late.begin(), late.end(), [](const Late& a, const Late& b) {
         return a.order != b.order ? a.order < b.order : a.depth > b.depth;
     });
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
     for (auto& l : late)
         l.draw();
     for (const EffectItem& item : effectItems_)
         if (cam.DrawsLayer(item.layer))
-            DrawEffect(*item.effect, item.position, viewProj, cam);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
+            DrawEffect(*item.effect, item.position, cam);
 }
 
 // A burst is drawn from its start time alone, so that every frame of it is reproducible.
-void ScenePass::DrawEffect(const ParticleEffect& fx, Vector3 origin, const Matrix4x4& viewProj,
-                           const Camera& cam) {
+void ScenePass::DrawEffect(const ParticleEffect& fx, Vector3 origin, const Camera& cam) {
     float t = static_cast<float>(engine_->clock.time - fx.startTime());
     float life = std::max(fx.duration, 0.05f), k = std::clamp(t / life, 0.0f, 1.0f);
     Quaternion face = cam.transform().rotation();
@@ -245,8 +247,7 @@ void ScenePass::DrawEffect(const ParticleEffect& fx, Vector3 origin, const Matri
         }
         Matrix4x4 model = Matrix4x4::TRS(p, face * Quaternion::AngleAxis(spin * kRad2Deg, Vector3::Forward()),
                                          {size.x, size.y, 1});
-        gl_->Use(viewProj * model, model, c, 0, false, round);
-        gl_->DrawQuad();
+        gl_->AddQuad(GlResources::kSeeThrough, model, c, {}, false, round);
     }
 }
 

@@ -52,7 +52,8 @@ private:
 
     void Collect(SceneObject& o, const Matrix4x4& parent, const Animator* figure);
     void DrawCamera(const Camera& cam);
-    void DrawEffect(const ParticleEffect& fx, Vector3 origin, const Matrix4x4& viewProj, const Camera& cam);
+    // A burst's pieces as quads of the current batch: one draw for the whole burst.
+    void DrawEffect(const ParticleEffect& fx, Vector3 origin, const Camera& cam);
 
     GlResources* gl_;
     Engine* engine_ = nullptr;

@@ -1,0 +1,158 @@
+#include "platform/desktop/TextureAtlas.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "platform/desktop/Gl.h"
+
+namespace wp::desktop {
+
+namespace {
+
+int RoundUp4(int v) {
+    return (v + 3) / 4 * 4;
+}
+
+// `b` with `border` pixels of its own edges around it, in a box of `w` × `h` (at least the bordered size).
+Bitmap Bordered(const Bitmap& b, int border, int w, int h) {
+    Bitmap out;
+    out.width = w;
+    out.height = h;
+    out.rgba.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    for (int y = 0; y < h; ++y) {
+        const int sy = std::clamp(y - border, 0, b.height - 1);
+        for (int x = 0; x < w; ++x) {
+            const int sx = std::clamp(x - border, 0, b.width - 1);
+            const std::size_t from = (static_cast<std::size_t>(sy) * static_cast<std::size_t>(b.width) +
+                                      static_cast<std::size_t>(sx)) *
+                                     4;
+            std::copy_n(b.rgba.begin() + static_cast<std::ptrdiff_t>(from), 4,
+                        out.rgba.begin() + static_cast<std::ptrdiff_t>(
+                                               (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                                                static_cast<std::size_t>(x)) *
+                                               4));
+        }
+    }
+    return out;
+}
+
+// Half the size, each pixel the mean of the two by two below it (the sizes here are multiples of four).
+Bitmap Half(const Bitmap& src) {
+    Bitmap out;
+    out.width = std::max(1, src.width / 2);
+    out.height = std::max(1, src.height / 2);
+    out.rgba.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height) * 4);
+    auto at = [&src](int x, int y, int c) -> unsigned {
+        x = std::min(x, src.width - 1);
+        y = std::min(y, src.height - 1);
+        return src.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(src.width) +
+                         static_cast<std::size_t>(x)) *
+                            4 +
+                        static_cast<std::size_t>(c)];
+    };
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x)
+            for (int c = 0; c < 4; ++c)
+                out.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width) +
+                          static_cast<std::size_t>(x)) *
+                             4 +
+                         static_cast<std::size_t>(c)] =
+                    static_cast<std::uint8_t>((at(2 * x, 2 * y, c) + at(2 * x + 1, 2 * y, c) +
+                                               at(2 * x, 2 * y + 1, c) + at(2 * x + 1, 2 * y + 1, c) + 2) /
+                                              4);
+    return out;
+}
+
+}  // namespace
+
+bool ShelfPacker::Place(int w, int h, int& x, int& y) {
+    if (w > width_ || h > height_)
+        return false;
+    for (Shelf& s : shelves_)
+        if (s.height == h && width_ - s.used >= w) {
+            x = s.used;
+            y = s.y;
+            s.used += w;
+            return true;
+        }
+    if (height_ - bottom_ < h)
+        return false;
+    shelves_.push_back({bottom_, h, w});
+    x = 0;
+    y = bottom_;
+    bottom_ += h;
+    return true;
+}
+
+TextureAtlas::~TextureAtlas() {
+    if (texture_)
+        glDeleteTextures(1, &texture_);
+}
+
+void TextureAtlas::Grow() {
+    if (texture_)
+        glDeleteTextures(1, &texture_);
+    ++layers_;
+    pages_.emplace_back(kSide, kSide);
+    glGenTextures(1, &texture_);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, texture_);
+    for (int level = 0; level < kLevels; ++level)
+        glTexImage3D(GL_TEXTURE_2D_ARRAY, level, GL_RGBA8, kSide >> level, kSide >> level, layers_, 0,
+                     GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAX_LEVEL, kLevels - 1);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // The new array starts empty: every picture goes in again where it was.
+    for (auto& [key, e] : entries_)
+        Upload(e, e.mipmapped);
+}
+
+void TextureAtlas::Upload(Entry& e, bool levels) {
+    const Bitmap& b = *e.source;
+    const int w = RoundUp4(b.width + 2 * kBorder), h = RoundUp4(b.height + 2 * kBorder);
+    Bitmap level = Bordered(b, kBorder, w, h);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, texture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (int l = 0; l < (levels ? kLevels : 1); ++l) {
+        if (l > 0)
+            level = Half(level);
+        glTexSubImage3D(GL_TEXTURE_2D_ARRAY, l, e.x >> l, e.y >> l, e.place.layer, level.width, level.height,
+                        1, GL_RGBA, GL_UNSIGNED_BYTE, level.rgba.data());
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    e.mipmapped = levels;
+}
+
+TextureAtlas::Place TextureAtlas::PlaceOf(const std::shared_ptr<const Bitmap>& picture, bool minified) {
+    auto it = entries_.find(picture.get());
+    if (it != entries_.end() && it->second.source != picture)
+        it = entries_.end();  // never: the entry holds its source, so the address cannot be reused
+    if (it == entries_.end()) {
+        Entry e;
+        e.source = picture;
+        const int w = RoundUp4(picture->width + 2 * kBorder), h = RoundUp4(picture->height + 2 * kBorder);
+        bool placed = false;
+        for (int layer = 0; layer < layers_ && !placed; ++layer)
+            if (pages_[static_cast<std::size_t>(layer)].Place(w, h, e.x, e.y)) {
+                e.place.layer = layer;
+                placed = true;
+            }
+        if (!placed) {
+            Grow();
+            pages_.back().Place(w, h, e.x, e.y);
+            e.place.layer = layers_ - 1;
+        }
+        const float side = kSide;
+        e.place.uv = {static_cast<float>(e.x + kBorder) / side, static_cast<float>(e.y + kBorder) / side,
+                      static_cast<float>(picture->width) / side, static_cast<float>(picture->height) / side};
+        it = entries_.emplace(picture.get(), std::move(e)).first;
+        Upload(it->second, minified);
+    } else if (minified && !it->second.mipmapped) {
+        Upload(it->second, true);
+    }
+    return it->second.place;
+}
+
+}  // namespace wp::desktop

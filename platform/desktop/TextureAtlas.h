@@ -1,0 +1,80 @@
+// The game's pictures packed into the layers of one array texture, so that quads showing different pictures
+// can go out in one draw. Each picture gets a border of its own edge pixels, and its two smaller mipmap
+// levels once it is drawn smaller than its pixels.
+//
+// Back-end rule of this file: it owns the array texture and nothing else; a picture stays in it for the run,
+// and when the layers are full the array grows by a layer and takes every picture again from its source.
+#pragma once
+
+#include <array>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/Resources.h"
+
+namespace wp::desktop {
+
+// Rows of boxes in a page: a box goes into the first row of its own height with room left, else into a new
+// row below the others.
+class ShelfPacker {
+public:
+    ShelfPacker(int width, int height) : width_(width), height_(height) {}
+    // The top-left corner of a free `w` × `h` box, or false when the page has no room.
+    bool Place(int w, int h, int& x, int& y);
+    void Clear() {
+        shelves_.clear();
+        bottom_ = 0;
+    }
+
+private:
+    struct Shelf {
+        int y, height, used;
+    };
+    int width_, height_;
+    int bottom_ = 0;
+    std::vector<Shelf> shelves_;
+};
+
+class TextureAtlas {
+public:
+    static constexpr int kSide = 1024;    // pixels a side of a layer
+    static constexpr int kLevels = 3;     // mipmap levels: full, half and quarter size
+    static constexpr int kBorder = 4;     // edge pixels repeated around each picture (a level-2 pixel)
+    static constexpr int kLargest = 256;  // pictures larger than this a side are not packed
+
+    // Where a picture lies: its layer and its rectangle in texture coordinates (x, y, width, height).
+    struct Place {
+        int layer = 0;
+        std::array<float, 4> uv{0, 0, 1, 1};
+    };
+
+    TextureAtlas() = default;
+    ~TextureAtlas();
+    TextureAtlas(const TextureAtlas&) = delete;
+    TextureAtlas& operator=(const TextureAtlas&) = delete;
+
+    static bool Fits(const Bitmap& b) { return b.width <= kLargest && b.height <= kLargest; }
+    // The place of `picture` (which Fits), packing it on first use; with `minified`, its smaller levels are
+    // there too.
+    Place PlaceOf(const std::shared_ptr<const Bitmap>& picture, bool minified);
+    // The GL name of the array texture (0 until the first picture).
+    unsigned texture() const { return texture_; }
+
+private:
+    struct Entry {
+        std::shared_ptr<const Bitmap> source;
+        Place place;
+        int x = 0, y = 0;  // the bordered box's corner in its layer, pixels
+        bool mipmapped = false;
+    };
+    void Grow();
+    void Upload(Entry& e, bool levels);
+
+    unsigned texture_ = 0;
+    int layers_ = 0;
+    std::vector<ShelfPacker> pages_;
+    std::map<const Bitmap*, Entry> entries_;
+};
+
+}  // namespace wp::desktop
