@@ -359,10 +359,19 @@ void Engine::Frame(double deltaTime) {
         ++activity_;
     mainThread.Drain(log);
     ApplyEvents();
-    // A paused application runs no frames, as on a phone: only its events get through.
-    if (paused_)
+    if (deltaTime < 0)
+        deltaTime = 0;
+    clock.realTime += deltaTime;
+    if (paused_) {
+        // A paused application runs no frames, as on a phone: its clock stands still and no hook runs. Only
+        // its events get through, the services it is covered by go on, and a scene load asked for before the
+        // pause is finished, so that the next scene waits under the cover for its first frame.
+        services.Tick(clock.realTime);
+        ApplySceneLoad();
         return;
-    if (deltaTime < 0 || clockHeld())
+    }
+    // A held clock (the pause menu) lets frames run but no game time pass.
+    if (clockHeld())
         deltaTime = 0;
     clock.deltaTime = static_cast<float>(deltaTime);
     clock.time += deltaTime;
@@ -370,7 +379,7 @@ void Engine::Frame(double deltaTime) {
     RunFirstFrameHooks();
     RunFrameHooks();
     RunDueCalls();
-    services.Tick(clock.time);
+    services.Tick(clock.realTime);
     tweens.Advance(static_cast<float>(deltaTime));
     RemoveDestroyed();
     ApplySceneLoad();
@@ -447,12 +456,19 @@ double Engine::NextCallDue() const {
 }
 
 double Engine::NextDue() const {
-    double best = NextCallDue();
+    double best = -1;
     auto take = [&best](double due) {
         if (due >= 0 && (best < 0 || due < best))
             best = due;
     };
-    take(tweens.NextEventTime());
+    // Calls and tweens fall on the game clock, which keeps its distance to the real one while it runs and
+    // brings nothing due while it is paused.
+    if (!paused_ && !clockHeld()) {
+        const double offset = clock.realTime - clock.time;
+        for (double due : {NextCallDue(), tweens.NextEventTime()})
+            if (due >= 0)
+                take(due + offset);
+    }
     for (const auto& service : services.ticking)
         if (service)
             take(service->NextDue());

@@ -99,13 +99,14 @@ public:
     void LoadSceneNow(const std::string& name);
     // One frame of `deltaTime` seconds: events in, first-frame hooks, every-frame hooks, due delayed calls,
     // tweens, removal of destroyed objects, a requested scene load. Drawing is the back end's, afterwards.
-    // While paused only events are applied: no hooks run and the game clock stands still.
+    // While paused only events are applied, the services tick on the real clock and a requested scene load
+    // is finished: no hooks run and the game clock stands still.
     void Frame(double deltaTime);
     // The earliest game time at which a delayed call is due, or a negative value when none is pending.
     double NextCallDue() const;
-    // The earliest game time at which a frame can do more than let values move along their curves: a delayed
-    // call, a tween starting or ending, a service notice. Negative when nothing is due. A host that skips or
-    // sleeps through frames wakes for this.
+    // The earliest real time (Clock::realTime) at which a frame can do more than let values move along their
+    // curves: a delayed call, a tween starting or ending, a service notice. Negative when nothing is due. A
+    // host that sleeps through frames wakes for this.
     double NextDue() const;
     // Grows whenever the engine does more than let time pass: a component made or started, a delayed call
     // scheduled or run, an object destroyed, a scene loaded, an application event or posted work applied. A

@@ -338,7 +338,7 @@ bool DesktopHost::Moving() const {
 void DesktopHost::Run() {
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     double last = static_cast<double>(SDL_GetPerformanceCounter()) / freq;
-    double busyUntil = 0;  // game time until which frames are drawn even when nothing seems to move
+    double busyUntil = 0;  // real time until which frames are drawn even when nothing seems to move
     bool resting = false;
     while (PumpEvents()) {
         double start = static_cast<double>(SDL_GetPerformanceCounter()) / freq;
@@ -354,19 +354,20 @@ void DesktopHost::Run() {
             quit_ = true;
         if (audio_)
             audio_->SetPaused(engine_->paused());
-        if (engine_->paused()) {
-            // Minimised: nothing to draw; wait for the restore without using the processor.
+        if (engine_->paused() && (SDL_GetWindowFlags(Win(window_)) & SDL_WINDOW_MINIMIZED)) {
+            // Minimised: nothing to draw; wait for the restore without using the processor. The real clock
+            // runs on meanwhile (an ad left showing still ends), the game's stands still.
             SDL_WaitEventTimeout(nullptr, 100);
-            last = static_cast<double>(SDL_GetPerformanceCounter()) / freq;
             continue;
         }
+        // Paused under a full-screen ad, the still scene is drawn with the ad over it, which moves.
         // At rest when nothing happened in this frame and nothing moves, for a little while: a press's look
         // and other short effects that follow the clock alone have gone by then. The last frame drawn stays
         // on the screen; the host sleeps until input or the next thing due.
         if (engine_->activity() != activity || engine_->tweens.startedCount() != started ||
             !engine_->mainThread.empty() || Moving())
-            busyUntil = engine_->clock.time + kSettleSeconds;
-        resting = engine_->clock.time >= busyUntil;
+            busyUntil = engine_->clock.realTime + kSettleSeconds;
+        resting = engine_->clock.realTime >= busyUntil;
         if (resting) {
             UpdateAudio();
             Rest();
@@ -383,7 +384,7 @@ void DesktopHost::Rest() {
     const double due = engine_->NextDue();
     double wait = kLongestRest;
     if (due >= 0)
-        wait = std::clamp(due - engine_->clock.time, 0.0, kLongestRest);
+        wait = std::clamp(due - engine_->clock.realTime, 0.0, kLongestRest);
     // Wakes on any event, which the next frame then takes; leaves it queued.
     SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(wait * 1000)));
 }

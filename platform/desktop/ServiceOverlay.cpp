@@ -90,9 +90,11 @@ std::vector<ServiceOverlay::Box> ServiceOverlay::Boxes(double now, int width, in
     if (ads && ads->showing().kind != AdSimulator::Kind::None) {
         const AdSimulator::Showing& s = ads->showing();
         const bool video = s.kind == AdSimulator::Kind::RewardedVideo;
+        const double adNow = ads->Now();  // the ad keeps its time on its own clock, not the paused game's
         out.push_back({{0, 0, w, h}, {0.07f, 0.07f, 0.1f, 1}, "", 0});
         // A moving bar, so that the screen reads as playing.
-        float t = static_cast<float>(now - s.startedAt), length = static_cast<float>(s.endsAt - s.startedAt);
+        float t = static_cast<float>(adNow - s.startedAt),
+              length = static_cast<float>(s.endsAt - s.startedAt);
         float k = length > 0 ? std::clamp(t / length, 0.0f, 1.0f) : 1;
         out.push_back({{w / 2 - 260 * u, h / 2 - 200 * u, 520 * u, 300 * u},
                        video ? Color{0.35f, 0.25f, 0.55f, 1} : Color{0.2f, 0.45f, 0.4f, 1},
@@ -101,7 +103,7 @@ std::vector<ServiceOverlay::Box> ServiceOverlay::Boxes(double now, int width, in
         out.push_back({{w / 2 - 260 * u, h / 2 + 130 * u, 520 * u, 16 * u}, {0.3f, 0.3f, 0.35f, 1}, "", 0});
         out.push_back(
             {{w / 2 - 260 * u, h / 2 + 130 * u, 520 * u * k, 16 * u}, {0.98f, 0.78f, 0.2f, 1}, "", 0});
-        int left = static_cast<int>(std::ceil(std::max(0.0, s.endsAt - now)));
+        int left = static_cast<int>(std::ceil(std::max(0.0, s.endsAt - adNow)));
         out.push_back({{w / 2 - 260 * u, h / 2 + 170 * u, 520 * u, 60 * u},
                        {0, 0, 0, 0},
                        catalogue ? catalogue->Format(video ? "Reward in %d s" : "Closes in %d s", left)

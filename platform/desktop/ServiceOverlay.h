@@ -43,7 +43,8 @@ public:
     // Shortest time a vibration cue shows, seconds, so that a 10 ms tap is still seen.
     static constexpr double kVibrationCueSeconds = 0.15;
 
-    // The boxes to draw at game time `now` on a `width` × `height` screen; notes new review launches.
+    // The boxes to draw at game time `now` on a `width` × `height` screen (a showing ad is timed on its own
+    // clock); notes new review launches.
     std::vector<Box> Boxes(double now, int width, int height);
     // A press at game time `now` on screen point `at` (pixels, y down) of a `width` x `height` screen: true
     // when an overlay took it. A showing ad takes every press, and one on its close button closes it (a

@@ -11,16 +11,15 @@ HeadlessHost::HeadlessHost(const Options& options)
 }
 
 void HeadlessHost::Advance(double seconds) {
-    // Count whole frames so that n frames of 1/60 s add up to the same time however long the wait.
-    // A paused game's clock stands still: then one frame applies the pending events and time does not pass.
-    double target = engine_->clock.time + seconds;
-    while (engine_->clock.time + kFrame <= target + Clock::kEpsilon) {
-        double before = engine_->clock.time;
+    // Count whole frames so that n frames of 1/60 s add up to the same time however long the wait. The wait
+    // is on the real clock: while the game is paused (under an ad) its own clock stands still.
+    const Clock& clock = engine_->clock;
+    const double target = clock.realTime + seconds;
+    while (clock.realTime + kFrame <= target + Clock::kEpsilon)
         engine_->Frame(kFrame);
-        if (engine_->clock.time == before) return;
-    }
-    double rest = target - engine_->clock.time;
-    if (rest > Clock::kEpsilon) engine_->Frame(rest);
+    const double rest = target - clock.realTime;
+    if (rest > Clock::kEpsilon)
+        engine_->Frame(rest);
 }
 
 void HeadlessHost::Tap(Vector2 screen) {

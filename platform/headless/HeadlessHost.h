@@ -34,8 +34,8 @@ public:
 
     // One frame of exactly `deltaTime` seconds.
     void Step(double deltaTime) { engine_->Frame(deltaTime); }
-    // Advances exactly `seconds` in frames of kFrame, the last one shorter if needed. While the game is
-    // paused no time passes: one frame applies the pending events and the call returns.
+    // Advances the real clock exactly `seconds` in frames of kFrame, the last one shorter if needed. While
+    // the game is paused (under an ad) its own clock stands still and only the real one moves.
     void Advance(double seconds);
     // A press and release at a screen point; the press is handled in a frame of zero length at the current
     // time, so that timelines measured from the tap start exactly now.

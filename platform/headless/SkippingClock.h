@@ -6,6 +6,10 @@
 // the clock alone, so the frame that does run writes what the skipped ones would have left; components that
 // poll state (rather than input) see a change in the frame after it, which always runs. The clock advances by
 // the same sums of 1/60 s as stepping, so each frame that runs sees the very time stepping would show it.
+//
+// Two clocks are kept as stepping keeps them: the game clock, on which delayed calls and tweens fall and
+// which stands still while the game is paused, and the real clock, on which the services' notices fall (an ad
+// that pauses the game ends on it) and on which waits are measured.
 #pragma once
 
 #include <cstdint>
@@ -30,23 +34,25 @@ public:
 
     // One frame of exactly `deltaTime` seconds, run.
     void Frame(double deltaTime);
-    // Advances exactly `seconds` in frames of kFrame, the last one shorter if needed, as
-    // HeadlessHost::Advance does. While the game is paused no time passes.
+    // Advances the real clock exactly `seconds` in frames of kFrame, the last one shorter if needed, as
+    // HeadlessHost::Advance does. While the game is paused its own clock stands still.
     void Advance(double seconds);
     // Advances in frames of kFrame until `done` holds after a frame (checked first too), or `limit`
-    // seconds have passed; true when it held. `done` must read state that events change (flags, counts,
-    // objects), not a value in mid-tween: frames that are skipped are never asked.
+    // seconds of real time have passed; true when it held. `done` must read state that events change (flags,
+    // counts, objects), not a value in mid-tween: frames that are skipped are never asked.
     bool AdvanceUntil(const std::function<bool()>& done, double limit);
-
-    // Game time, seconds, of the earliest delayed call, tween event or service notice; negative: none.
-    double NextDue() const;
 
     std::uint64_t framesRun() const { return framesRun_; }
     std::uint64_t framesSkipped() const { return framesSkipped_; }
 
 private:
-    // Moves the clock over the quiet frames before the next due one, never past the last whole frame that
-    // ends at or before `target`.
+    struct Due {
+        double game = -1;     // game time of the earliest delayed call or tween event; negative: none
+        double service = -1;  // real time of the earliest service notice; negative: none
+    };
+    Due NextDue() const;
+    // Moves the clocks over the quiet frames before the next due one, never past the last whole frame that
+    // ends at or before `target` (real time).
     void SkipQuietFrames(double target);
 
     Engine& engine_;

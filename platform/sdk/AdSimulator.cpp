@@ -31,12 +31,17 @@ AdSimulator::AdSimulator(ServiceContext context, Timing timing) : context_(conte
 }
 
 double AdSimulator::Now() const {
-    return context_.gameClock ? context_.gameClock->time : now_;
+    return context_.gameClock ? context_.gameClock->realTime : now_;
 }
 
 std::uint64_t AdSimulator::At(double due, std::function<void()> fire) {
     notices_.push_back({due, nextSeq_, std::move(fire)});
     return nextSeq_++;
+}
+
+void AdSimulator::Cover(bool covered) {
+    if (cover_)
+        cover_(covered);
 }
 
 void AdSimulator::ScheduleEnd() {
@@ -58,9 +63,9 @@ bool AdSimulator::CloseShowing() {
     return true;
 }
 
-void AdSimulator::Tick(double gameTime) {
-    now_ = gameTime;
-    const double now = gameTime + Clock::kEpsilon;
+void AdSimulator::Tick(double realTime) {
+    now_ = realTime;
+    const double now = realTime + Clock::kEpsilon;
     // Notices raised by these callbacks for now are delivered in this tick too, after the one running; the
     // bound stops a callback that keeps asking for more from holding the frame.
     for (int delivered = 0; delivered < kMaxNoticesPerTick; ++delivered) {
@@ -155,6 +160,7 @@ void AdSimulator::ShowRewardedVideo() {
         outcome == RewardedOutcome::CloseEarly ? timing_.closeEarlySeconds : timing_.rewardedSeconds;
     showing_ = {Kind::RewardedVideo, now, now + length, outcome};
     ++rewardedShown_;
+    Cover(true);
     AnnounceAvailability();
     Soon([this] {
         Invoke(callbacks_.rewardedVideoOpened);
@@ -166,6 +172,7 @@ void AdSimulator::ShowRewardedVideo() {
 
 void AdSimulator::EndRewarded(RewardedOutcome outcome) {
     showing_ = {};
+    Cover(false);
     const Placement placement{"DefaultRewardedVideo", "Virtual Item", 1};
     if (outcome != RewardedOutcome::CloseEarly)
         Invoke(callbacks_.rewardedVideoEnded);
@@ -207,6 +214,7 @@ void AdSimulator::ShowInterstitial() {
     const double now = Now();
     showing_ = {Kind::Interstitial, now, now + timing_.interstitialSeconds, RewardedOutcome::Reward};
     ++interstitialsShown_;
+    Cover(true);
     AnnounceAvailability();
     Soon([this] {
         Invoke(callbacks_.interstitialOpened);
@@ -218,6 +226,7 @@ void AdSimulator::ShowInterstitial() {
 
 void AdSimulator::EndInterstitial() {
     showing_ = {};
+    Cover(false);
     Invoke(callbacks_.interstitialClosed);
     AnnounceAvailability();
 }

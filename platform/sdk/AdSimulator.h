@@ -1,5 +1,9 @@
-// The ad-mediation service on the desktop: no network, just ads that "play" for a few seconds of game clock,
-// with switches for the outcomes a test or play script needs, and a record of what was shown.
+// The ad-mediation service on the desktop: no network, just ads that "play" for a few seconds, with switches
+// for the outcomes a test or play script needs, and a record of what was shown.
+//
+// As on a phone, a rewarded video or an interstitial covers the whole app: while it shows, the app has lost
+// focus and is paused (its game clock stands still), and it is resumed and focused again when the ad closes.
+// The simulator's own times run on the real clock (Clock::realTime), which the pause does not stop.
 #pragma once
 
 #include <cstdint>
@@ -25,8 +29,8 @@ public:
     // What is on screen now, for a desktop overlay to draw.
     struct Showing {
         Kind kind = Kind::None;
-        double startedAt = 0;  // seconds of game time
-        double endsAt = 0;     // seconds of game time at which it closes
+        double startedAt = 0;  // seconds of real time (Clock::realTime)
+        double endsAt = 0;     // seconds of real time at which it closes
         RewardedOutcome outcome = RewardedOutcome::Reward;
     };
 
@@ -67,8 +71,14 @@ public:
     void ShowBanner() override { bannerVisible_ = bannerLoaded_; }
     void HideBanner() override { bannerVisible_ = false; }
 
-    void Tick(double gameTime) override;
+    void Tick(double realTime) override;
     double NextDue() const override;
+    // The simulator's clock now: the running game's real time, or the last tick's without a game.
+    double Now() const;
+
+    // Told true when a full-screen ad starts to cover the app and false when it closes (the local set wires
+    // it to the engine's focus and pause); unset: nothing is covered.
+    void SetCoverHandler(std::function<void(bool covered)> handler) { cover_ = std::move(handler); }
 
     // --- switches ---
     // Whether the network has rewarded videos to offer (true at start); a change is announced.
@@ -113,13 +123,14 @@ private:
         std::function<void()> fire;
     };
 
-    double Now() const;
     std::uint64_t At(double due, std::function<void()> fire);  // the notice's sequence number
     void Soon(std::function<void()> fire) { At(Now(), std::move(fire)); }
     void AnnounceAvailability();
     void Impression(const char* adUnit);
     void EndRewarded(RewardedOutcome outcome);
     void EndInterstitial();
+    // Tells the cover handler that a full-screen ad starts or stops covering the app.
+    void Cover(bool covered);
     // Schedules the showing ad's end notice at its `endsAt`.
     void ScheduleEnd();
     void Fail(std::function<void(const AdError&)> Callbacks::*notice, int code, const char* description);
@@ -129,7 +140,8 @@ private:
     Callbacks callbacks_;
     std::vector<Notice> notices_;
     std::uint64_t nextSeq_ = 0;
-    double now_ = 0;  // game time of the last tick, when no game clock is at hand
+    double now_ = 0;  // real time of the last tick, when no game clock is at hand
+    std::function<void(bool)> cover_;
 
     bool initialised_ = false;
     bool appKeyGiven_ = false;

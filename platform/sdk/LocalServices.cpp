@@ -39,6 +39,17 @@ LocalServices MakeLocalServices(Engine& engine, const LocalServicesOptions& opti
                                                                  : options.remoteConfigFile,
                                                              context);
     local.ads = std::make_shared<AdSimulator>(context, options.adTiming);
+    // A full-screen ad takes the app's focus and pauses it, as the ad's own screen does on a phone, and
+    // gives both back when it closes, in the order a phone reports them.
+    local.ads->SetCoverHandler([&engine](bool covered) {
+        if (covered) {
+            engine.SetFocused(false);
+            engine.SetPaused(true);
+        } else {
+            engine.SetPaused(false);
+            engine.SetFocused(true);
+        }
+    });
     local.attribution = std::make_shared<LocalAttribution>();
     local.social = std::make_shared<LocalSocial>(context);
     local.storeReview = std::make_shared<LocalStoreReview>(context);

@@ -36,11 +36,11 @@ struct Services {
     // The services that live on the game clock.
     std::vector<std::shared_ptr<TickingService>> ticking;
 
-    // Once per frame, on the main thread, after the frame's delayed calls.
-    void Tick(double gameTime) {
+    // Once per frame, on the main thread, after the frame's delayed calls, also while paused.
+    void Tick(double realTime) {
         for (auto& service : ticking)
             if (service)
-                service->Tick(gameTime);
+                service->Tick(realTime);
     }
 };
 

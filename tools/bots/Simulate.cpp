@@ -244,7 +244,12 @@ void Simulation::NextAttempt(int level, bool won) {
         engine().scenes.Load(GameScene::kName);
         ++fallbackLoads_;
     }
-    clock_.Frame(0);  // the load
+    // An interstitial shown by the press pauses the game over the reload: wait for it to close, as a player
+    // does. The game clock stands still meanwhile, so the attempt's times do not count the ad.
+    clock_.AdvanceUntil(
+        [this] { return !services_.ads || services_.ads->showing().kind == AdSimulator::Kind::None; },
+        kPatience);
+    clock_.Frame(0);  // the load, or the resume from under the ad
     clock_.Frame(0);  // the level starts
 }
 

@@ -44,17 +44,16 @@ PlayScript PlaySession::Parser() const {
 }
 
 void PlaySession::Wait(double seconds) {
-    // Whole frames first, the remainder last, so that the waits of a script add up exactly.
-    double target = engine_.clock.time + seconds;
-    while (engine_.clock.time + kFrame <= target + Clock::kEpsilon) {
+    // Whole frames first, the remainder last, so that the waits of a script add up exactly. A wait is the
+    // player's, on the real clock: under an ad the game's own clock stands still.
+    const Clock& clock = engine_.clock;
+    const double target = clock.realTime + seconds;
+    while (clock.realTime + kFrame <= target + Clock::kEpsilon) {
         if (driver_.Stopped())
             return;
-        double before = engine_.clock.time;
         driver_.Frame(kFrame);
-        if (engine_.clock.time == before)
-            return;  // paused: time does not pass
     }
-    double rest = target - engine_.clock.time;
+    const double rest = target - clock.realTime;
     if (rest > Clock::kEpsilon)
         driver_.Frame(rest);
 }

@@ -22,6 +22,7 @@
 #include "game/stage/Friend.h"
 #include "platform/Engine.h"
 #include "platform/ParticleEffect.h"
+#include "platform/sdk/AdSimulator.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
@@ -172,9 +173,58 @@ TEST_F(ScreensTest, CompletionSceneRunsAtItsSumsOfTimes) {
     EXPECT_EQ(engine().tweens.activeCount(), 0);
     game.host.Step(0);
     EXPECT_EQ(game.local.ads->interstitialsShown(), before + 1);
-    game.host.Step(0);  // the new scene's level start
+    game.Wait(game.local.ads->timing().interstitialSeconds);  // the ad covers the new scene until it closes
+    game.host.Step(0);  // the new scene's level start, as the game resumes
     ASSERT_TRUE(GameSystem::instance && GameSystem::instance->levelGenerator);
     EXPECT_EQ(GameSystem::instance->levelGenerator->achievedLevel, 1);
+}
+
+// The next level is dealt under the full-screen ad that follows a win or a skip, and the ad pauses the game
+// as on a phone: the level's memorizing phase runs in full once the ad has closed, not out of sight behind
+// it.
+TEST_F(ScreensTest, TheNextLevelsMemorizingWaitsForTheFullScreenAd) {
+    struct Case {
+        const char* name;
+        bool skip;
+    };
+    const AdSimulator::Timing& t = game.local.ads->timing();
+    const double memorizing = p().cardMemoryDelayTime + p().cardFlipTime + p().cardMemoryTime;
+    for (const Case& c : {Case{"interstitial after a win", false}, Case{"skip and its video", true}}) {
+        SCOPED_TRACE(c.name);
+        Start();
+        double adSeconds = t.rewardedSeconds;
+        if (c.skip) {
+            ASSERT_TRUE(Press("skip"));
+        } else {
+            for (int code : {201, 101, 301}) {
+                ASSERT_TRUE(game.TapCard(code) && game.TapCard(code));
+                game.Wait(1.2);
+            }
+            game.Wait(7);
+            Status::RC_AdsInterval = 0;  // no pacing in the way
+            game.local.ads->SetInterstitialReady(true);
+            SceneObject* next = GameSystem::instance->completeCanvas->sceneObject().FindChild("next");
+            ASSERT_TRUE(next && next->activeSelf());
+            ASSERT_TRUE(next->GetComponent<Button>()->Press());
+            game.host.Step(0);
+            adSeconds = t.interstitialSeconds;
+        }
+        ASSERT_NE(game.local.ads->showing().kind, AdSimulator::Kind::None);
+        EXPECT_TRUE(engine().paused());
+        EXPECT_FALSE(engine().focused());
+        const double gameTime = engine().clock.time;
+        game.Wait(adSeconds - 0.05);
+        EXPECT_EQ(engine().clock.time, gameTime) << "the game clock stands still under the ad";
+        game.Wait(0.05 + 1.0 / 60);  // the ad closes; the next frame resumes the game and starts the level
+        EXPECT_FALSE(engine().paused());
+        EXPECT_TRUE(engine().focused());
+        ASSERT_TRUE(GameSystem::instance && GameSystem::instance->levelGenerator);
+        EXPECT_TRUE(Status::isMemorizing);
+        game.Wait(memorizing - 0.1);
+        EXPECT_TRUE(Status::isMemorizing) << "the player sees the whole memorizing phase";
+        game.Wait(0.1);
+        EXPECT_FALSE(Status::isMemorizing);
+    }
 }
 
 TEST_F(ScreensTest, EveryPraiseWordIsShownInBothWidgets) {
@@ -206,12 +256,14 @@ TEST_F(ScreensTest, HeartButtonRequestsOneVideoAndASecondFailureGetsAFreshButton
     EXPECT_EQ(Status::rewardedType, AdsManager::RewardedType::GetHeart);
     ASSERT_EQ(GetHeartButton::instance.get(), heart.GetComponent<GetHeartButton>());
 
-    // The reward dispatch: the level goes on with one heart, the screen and its button are gone.
-    GetHeartButton::instance->RewardedGetHeart();
+    // The reward dispatch when the video closes: the level goes on with one heart, the screen and its button
+    // are gone once the game resumes.
+    game.Wait(game.local.ads->timing().rewardedSeconds);
     EXPECT_FALSE(Status::isDisplayedResult);
     EXPECT_EQ(Status::rewardedType, AdsManager::RewardedType::None);
     EXPECT_FALSE(GetHeartButton::instance);
     game.host.Step(0);
+    EXPECT_FALSE(engine().paused());
     EXPECT_EQ(engine().Find("heart"), nullptr);
     EXPECT_TRUE(GameSystem::instance->puzzleCamera->sceneObject().activeSelf());
 

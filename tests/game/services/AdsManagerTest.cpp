@@ -79,7 +79,8 @@ TEST_F(AdsManagerTest, TheIntervalRestartsWhenAnInterstitialCloses) {
     ASSERT_EQ(sim().interstitialsShown(), 1);
     host.Advance(sim().timing().interstitialSeconds + 0.05);
     const float closedAt = ads().showedAdsTime;
-    EXPECT_NEAR(closedAt, 40.0 + sim().timing().interstitialSeconds, 0.05);
+    // The interval restarts at the close on the game clock, which stood still while the ad covered the game.
+    EXPECT_NEAR(closedAt, 40.0, 0.05);
     // A new one was asked for at the close and is ready long before the next interval ends.
     AdvanceTo(closedAt + 29.9);
     ads().ShowInterstitial();

@@ -22,7 +22,7 @@ using Trace = std::vector<std::string>;
 void Note(Trace& trace, const Engine& e, const std::string& what) {
     std::ostringstream s;
     s.precision(17);
-    s << what << " t=" << e.clock.time << " f=" << e.clock.frameCount;
+    s << what << " t=" << e.clock.time << " r=" << e.clock.realTime << " f=" << e.clock.frameCount;
     trace.push_back(s.str());
 }
 
@@ -85,9 +85,15 @@ struct Play {
         });
         ads =
             std::make_shared<AdSimulator>(ServiceContext{engine.mainThread, engine.log, wall, &engine.clock});
-        ads->SetCallbacks({.rewardedVideoAvailabilityChanged = [this](bool available) {
-            Note(trace, engine, available ? "video" : "no video");
-        }});
+        ads->SetCallbacks(
+            {.rewardedVideoClosed = [this] { Note(trace, engine, "video closed"); },
+             .rewardedVideoAvailabilityChanged =
+                 [this](bool available) { Note(trace, engine, available ? "video" : "no video"); }});
+        // As the local set does: the video pauses the game while it shows.
+        ads->SetCoverHandler([this](bool covered) {
+            engine.SetFocused(!covered);
+            engine.SetPaused(covered);
+        });
         engine.services.ticking = {ads};
         engine.LoadSceneNow("S");
         ads->Init("key", {AdMediationService::AdFormat::RewardedVideo});  // a load that lands a second later
@@ -134,6 +140,23 @@ TEST(SkippingClockTest, LandsEveryEventWhereFrameSteppingDoes) {
     }
 }
 
+// A video that pauses the game part-way: its frames run on the real clock only, and the game resumes in the
+// frame stepping resumes it in.
+TEST(SkippingClockTest, AnAdThatPausesTheGameLandsWhereFrameSteppingDoes) {
+    Play stepped(false), skipped(true);
+    for (Play* p : {&stepped, &skipped}) {
+        p->Advance(1.2);
+        p->ads->ShowRewardedVideo();
+        for (double wait : {0.5, 3.0, 2.0, 1.3})
+            p->Advance(wait);
+    }
+    EXPECT_EQ(skipped.trace, stepped.trace);
+    EXPECT_EQ(skipped.engine.clock.frameCount, stepped.engine.clock.frameCount);
+    EXPECT_EQ(skipped.engine.clock.realTime, stepped.engine.clock.realTime);
+    EXPECT_LT(skipped.engine.clock.time, skipped.engine.clock.realTime - 4.9) << "the video paused the game";
+    EXPECT_GT(skipped.clock.framesSkipped(), skipped.clock.framesRun());
+}
+
 TEST(SkippingClockTest, AdvanceUntilStopsInTheFrameTheConditionFirstHolds) {
     Play stepped(false), skipped(true);
     auto moved = [](Play& r) { return [&r] { return r.stage->repeats == 3; }; };
@@ -153,6 +176,7 @@ TEST(SkippingClockTest, APausedGameDoesNotMove) {
     skipped.engine.SetPaused(true);
     skipped.Advance(5);
     EXPECT_EQ(skipped.engine.clock.time, before);
+    EXPECT_NEAR(skipped.engine.clock.realTime, 5.5, 1e-9) << "the real clock runs on";
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/TempFolder.h"
 #include "platform/headless/HeadlessHost.h"
 #include "platform/sdk/LocalServices.h"
 #include "platform/sdk/ManualWallClock.h"
+#include "tests/support/HookProbe.h"
 
 namespace wp {
 namespace {
@@ -62,10 +65,10 @@ protected:
     Journal journal;
 };
 
-TEST_F(AdSimulatorTest, RewardedOutcomesAndTheirTimesOnTheGameClock) {
+TEST_F(AdSimulatorTest, RewardedOutcomesAndTheirTimesOnTheAdsOwnClock) {
     struct Case {
         Outcome outcome;
-        double closesAfter;  // seconds of game clock
+        double closesAfter;  // seconds of the real clock, which runs on while the video pauses the game
         Journal atClose;
     };
     const AdSimulator::Timing t;
@@ -80,7 +83,7 @@ TEST_F(AdSimulatorTest, RewardedOutcomesAndTheirTimesOnTheGameClock) {
         ASSERT_TRUE(ads.IsRewardedVideoAvailable());
         journal.clear();
         ads.SetNextRewardedOutcome(c.outcome);
-        const double start = engine.clock.time;
+        const double start = engine.clock.realTime;
         ads.ShowRewardedVideo();
         EXPECT_EQ(ads.rewardedVideosShown(), ++shown);
         host.Step(0);
@@ -204,15 +207,61 @@ TEST_F(AdSimulatorTest, SecondInitAndSecondRegistrationChangeNothing) {
     EXPECT_EQ(ads.formats().size(), 3u) << "the first initialisation holds";
 }
 
-TEST_F(AdSimulatorTest, AVideoStandsStillWhileTheGameIsPaused) {
+// A full-screen ad covers the app as on a phone: the app loses focus and is paused while it shows (every
+// listening component hears so, the game clock stands still, no frame hook runs) and resumes when it closes;
+// the ad keeps its own time meanwhile.
+TEST_F(AdSimulatorTest, AFullScreenAdPausesTheAppUntilItCloses) {
+    struct Case {
+        const char* name;
+        std::function<void()> show;
+        double seconds;  // from the show to the close
+    };
+    const AdSimulator::Timing t;
+    const Case cases[] = {
+        {"rewarded video", [this] { ads.ShowRewardedVideo(); }, t.rewardedSeconds},
+        {"rewarded video closed early",
+         [this] {
+             ads.SetNextRewardedOutcome(Outcome::CloseEarly);
+             ads.ShowRewardedVideo();
+         },
+         t.closeEarlySeconds},
+        {"interstitial", [this] { ads.ShowInterstitial(); }, t.interstitialSeconds},
+    };
+    Journal hooks;
+    auto& probe = engine.CreateObject("probe").AddComponent<test::HookProbe>(hooks, "p");
+    probe.ScheduleTicks(0.5f, 0.5f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ads.LoadInterstitial();
+        host.Advance(t.loadSeconds);
+        ASSERT_TRUE(ads.IsRewardedVideoAvailable() && ads.IsInterstitialReady());
+        hooks.clear();
+        const double gameTime = engine.clock.time;
+        c.show();
+        host.Step(0);
+        EXPECT_EQ(hooks, (Journal{"p:unfocused", "p:paused"}));
+        EXPECT_TRUE(engine.paused());
+        EXPECT_FALSE(engine.focused());
+        hooks.clear();
+        host.Advance(c.seconds);
+        EXPECT_EQ(ads.showing().kind, AdSimulator::Kind::None) << "the ad's own clock ran on";
+        EXPECT_TRUE(hooks.empty()) << "no frame, no delayed call while the ad shows";
+        EXPECT_DOUBLE_EQ(engine.clock.time, gameTime);
+        host.Step(0);
+        ASSERT_GE(hooks.size(), 3u);
+        EXPECT_EQ(Journal(hooks.begin(), hooks.begin() + 3), (Journal{"p:resumed", "p:focused", "p:frame"}));
+        EXPECT_FALSE(engine.paused());
+        EXPECT_TRUE(engine.focused());
+    }
+    engine.Destroy(probe.sceneObject());  // while its journal lives
+    host.Step(0);
+}
+
+// A pause the ad did not cause (the window minimised) does not stop the ad's own clock either.
+TEST_F(AdSimulatorTest, AnAdKeepsItsOwnTimeWhileTheAppIsPausedFromOutside) {
     Loaded();
     ads.ShowRewardedVideo();
     engine.SetPaused(true);
-    // Frames one by one: while paused the clock stands, so the host's Advance would never reach its target.
-    for (int i = 0; i < 60; ++i)
-        host.Step(1.0);
-    EXPECT_EQ(ads.showing().kind, AdSimulator::Kind::RewardedVideo);
-    engine.SetPaused(false);
     host.Advance(ads.timing().rewardedSeconds);
     EXPECT_EQ(ads.showing().kind, AdSimulator::Kind::None);
 }
