@@ -19,4 +19,7 @@ if(TARGET wardrobe-pairs)
                    -DSCRIPT=${CMAKE_CURRENT_LIST_DIR}/sound/level-1.play -DRESOURCES=${WP_RESOURCES_DIR}
                    -DDATA=${CMAKE_CURRENT_BINARY_DIR}/sound-recording
                    -P ${CMAKE_CURRENT_LIST_DIR}/sound/run_recording.cmake)
+  # It plays in real time and the disk driver writes what the mixer had by then: alone, so that a loaded
+  # machine running the other tests beside it cannot starve it into a late or broken recording.
+  set_tests_properties(desktop.sound-recording PROPERTIES RUN_SERIAL TRUE)
 endif()
