@@ -12,8 +12,15 @@ float Camera::aspect() const {
 Camera::Lens Camera::lens() const {
     Lens l;
     l.orthographic = orthographic;
-    l.halfHeight = orthographic ? std::max(orthographicSize, 1e-4f)
-                                : std::tan(std::clamp(fieldOfView, 1.0f, 179.0f) * 0.5f * kDeg2Rad);
+    if (orthographic) {
+        l.halfHeight = std::max(orthographicSize, 1e-4f);
+    } else {
+        if (fieldOfView != tanFieldOfView_) {
+            tanHalfHeight_ = std::tan(std::clamp(fieldOfView, 1.0f, 179.0f) * 0.5f * kDeg2Rad);
+            tanFieldOfView_ = fieldOfView;
+        }
+        l.halfHeight = tanHalfHeight_;
+    }
     l.aspect = aspect();
     l.nearClip = std::max(nearClipPlane, 1e-3f);
     l.farClip = std::max(farClipPlane, l.nearClip + 1e-3f);

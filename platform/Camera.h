@@ -44,6 +44,12 @@ public:
     Ray ScreenPointToRay(Vector2 screen) const;
     // World point to screen pixels (origin top-left); z is the distance in front of the camera.
     Vector3 WorldToScreenPoint(Vector3 world) const;
+
+private:
+    // tan(half the field of view) for the field of view it was worked out for: projections come in bursts
+    // (a layout frames a stage corner by corner) while the field of view seldom changes.
+    mutable float tanFieldOfView_ = -1;
+    mutable float tanHalfHeight_ = 0;
 };
 
 }  // namespace wp

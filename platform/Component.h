@@ -74,12 +74,19 @@ private:
     void CancelScheduled(Operation op);
     bool IsScheduled(Operation op) const;
 
+    friend const void* ComponentMadeAs(const Component& c);
+
     SceneObject* object_ = nullptr;
-    std::uint64_t order_ = 0;  // creation order; every-frame hooks run in it
+    const void* typeKey_ = nullptr;  // the class it was made as (ComponentTypeKeyOf), for cast-free lookups
+    std::uint64_t order_ = 0;        // creation order; every-frame hooks run in it
     bool created_ = false;
     bool started_ = false;
     bool destroyedHookRun_ = false;
     bool frameHookUnused_ = false;  // the component has no every-frame hook of its own
 };
+
+inline const void* ComponentMadeAs(const Component& c) {
+    return c.typeKey_;
+}
 
 }  // namespace wp

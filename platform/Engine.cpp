@@ -1,5 +1,7 @@
 #include "platform/Engine.h"
 
+#include "platform/BoxCollider.h"
+
 #include <algorithm>
 #include <exception>
 
@@ -27,6 +29,7 @@ Engine::~Engine() {
     DestroyScene(*active_);
     DestroyScene(*surviving_);
     components_.clear();
+    colliders_.clear();
     starting_.clear();
     framing_.clear();
     // The services go before the queue they post to, so that their workers are joined while it still exists;
@@ -64,6 +67,8 @@ void Engine::Register(Component& c) {
     c.order_ = nextOrder_++;
     ++activity_;
     components_.push_back(&c);
+    if (IsComponentOfType<BoxCollider>(c))
+        colliders_.push_back(static_cast<BoxCollider*>(&c));
     if (c.object_->awake_ && c.object_->activeInHierarchy())
         RunCreated(c);
 }
@@ -182,6 +187,7 @@ void Engine::RemoveDestroyed() {
         return std::find(doomed.begin(), doomed.end(), o) != doomed.end();
     };
     std::erase_if(components_, [](Component* c) { return !c->IsAlive(); });
+    std::erase_if(colliders_, [](BoxCollider* c) { return !c->IsAlive(); });
     std::erase_if(starting_, [](Component* c) { return !c->IsAlive(); });
     std::erase_if(framing_, [](Component* c) { return !c->IsAlive(); });
     std::erase_if(calls_, [](const ScheduledCall& s) { return !s.life->alive; });
@@ -212,6 +218,7 @@ void Engine::DestroyScene(Scene& scene) {
     for (auto& r : scene.roots_)
         RunDestroyedHooks(*r);
     std::erase_if(components_, [](Component* c) { return !c->IsAlive(); });
+    std::erase_if(colliders_, [](BoxCollider* c) { return !c->IsAlive(); });
     std::erase_if(starting_, [](Component* c) { return !c->IsAlive(); });
     std::erase_if(framing_, [](Component* c) { return !c->IsAlive(); });
     std::erase_if(calls_, [](const ScheduledCall& s) { return !s.life->alive; });

@@ -29,6 +29,8 @@
 
 namespace wp {
 
+class BoxCollider;
+
 class Engine {
 public:
     Engine(AppData appData, Resources resources);
@@ -48,7 +50,7 @@ public:
     Scenes scenes;
     MainThreadQueue mainThread;
     Services services;
-    Settings settings;  // the player's choices, loaded by the host at start-up
+    Settings settings;    // the player's choices, loaded by the host at start-up
     Catalogue catalogue;  // the texts a player reads, in the chosen language
 
     // --- objects ---------------------------------------------------------------------------------------
@@ -71,6 +73,8 @@ public:
     // Moves a root object out of the current scene so that it survives scene loads.
     void KeepAcrossLoads(SceneObject& object);
     Scene* activeScene() const { return active_.get(); }
+    // Every box collider alive, in creation order: what a ray cast looks at instead of walking the scene.
+    const std::vector<BoxCollider*>& colliders() const { return colliders_; }
     // Searches the current scene, then the objects that survive loads.
     SceneObject* Find(std::string_view name) const;
     const Scene& surviving() const { return *surviving_; }
@@ -161,9 +165,10 @@ private:
     std::uint64_t nextOrder_ = 0;
     std::uint64_t nextCallSeq_ = 0;
     std::uint64_t activity_ = 0;
-    std::vector<Component*> components_;  // creation order
-    std::vector<Component*> starting_;    // created, first-frame hook not yet run
-    std::vector<Component*> framing_;     // started and not known to lack an every-frame hook; creation order
+    std::vector<Component*> components_;   // creation order
+    std::vector<BoxCollider*> colliders_;  // creation order
+    std::vector<Component*> starting_;     // created, first-frame hook not yet run
+    std::vector<Component*> framing_;  // started and not known to lack an every-frame hook; creation order
     std::vector<SceneObject*> pendingDestroy_;
     std::vector<ScheduledCall> calls_;
     std::vector<InputEvent> events_;

@@ -5,30 +5,24 @@
 
 namespace wp {
 
-namespace {
-void CastInto(SceneObject& o, const Ray& ray, float maxDistance, BoxCollider*& best, float& bestDistance) {
-    if (!o.activeSelf() || o.destroyed()) return;
-    if (o.layer() != SceneObject::kIgnoreRaycastLayer) {
-        for (auto& c : o.components()) {
-            auto* box = dynamic_cast<BoxCollider*>(c.get());
-            if (!box || !box->enabled) continue;
-            float d = box->Intersect(ray);
-            if (d >= 0 && d <= maxDistance && d < bestDistance) {
-                best = box;
-                bestDistance = d;
-            }
-        }
-    }
-    for (auto& ch : o.children()) CastInto(*ch, ray, maxDistance, best, bestDistance);
-}
-}  // namespace
-
 bool Physics::Raycast(Engine& engine, const Ray& ray, float maxDistance, RaycastHit& hit) {
+    // Only what can be hit: the engine keeps its colliders, so a tap costs the colliders, not the scene.
     BoxCollider* best = nullptr;
     float bestDistance = maxDistance + 1;
-    for (auto& r : engine.activeScene()->roots()) CastInto(*r, ray, maxDistance, best, bestDistance);
-    for (auto& r : engine.surviving().roots()) CastInto(*r, ray, maxDistance, best, bestDistance);
-    if (!best) return false;
+    for (BoxCollider* box : engine.colliders()) {
+        if (!box->enabled || !box->IsAlive())
+            continue;
+        const SceneObject& o = box->sceneObject();
+        if (!o.activeInHierarchy() || o.layer() == SceneObject::kIgnoreRaycastLayer)
+            continue;
+        const float d = box->Intersect(ray);
+        if (d >= 0 && d <= maxDistance && d < bestDistance) {
+            best = box;
+            bestDistance = d;
+        }
+    }
+    if (!best)
+        return false;
     hit.collider = Ref<BoxCollider>(best);
     hit.distance = bestDistance;
     hit.point = ray.GetPoint(bestDistance);

@@ -1,4 +1,4 @@
-// Ray casts against the box colliders of active objects.
+// Ray casts against the box colliders of active objects (the engine's registry of them, not a scene walk).
 #pragma once
 
 #include "platform/Math.h"

@@ -48,8 +48,9 @@ SceneObject* SceneObject::FindChild(std::string_view name) {
     return nullptr;
 }
 
-void SceneObject::Attach(std::unique_ptr<Component> c) {
+void SceneObject::Attach(std::unique_ptr<Component> c, const void* typeKey) {
     c->object_ = this;
+    c->typeKey_ = typeKey;
     Component& ref = *c;
     components_.push_back(std::move(c));
     engine_.Register(ref);

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ComponentType.h"
 #include "platform/Ref.h"
 #include "platform/Transform.h"
 
@@ -52,14 +53,14 @@ public:
     T& AddComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *c;
-        Attach(std::move(c));
+        Attach(std::move(c), ComponentTypeKeyOf<T>());
         return ref;
     }
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()))
-                return t;
+            if (IsComponentOfType<T>(*c))
+                return static_cast<T*>(c.get());
         return nullptr;
     }
     template <class T>
@@ -74,8 +75,8 @@ public:
     template <class T>
     void GetComponentsInChildren(std::vector<T*>& out) {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()))
-                out.push_back(t);
+            if (IsComponentOfType<T>(*c))
+                out.push_back(static_cast<T*>(c.get()));
         for (auto& ch : children_)
             ch->GetComponentsInChildren(out);
     }
@@ -87,7 +88,7 @@ public:
 
 private:
     friend class Engine;
-    void Attach(std::unique_ptr<Component> c);
+    void Attach(std::unique_ptr<Component> c, const void* typeKey);
     // Recomputes the cached hierarchy flag of this object and its subtree from the parent's.
     void UpdateActiveInHierarchy();
 

@@ -1,5 +1,6 @@
 #include "game/progress/SaveDataManager.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -12,11 +13,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
+
 #include "game/flow/Parameters.h"
 #include "platform/DurableFile.h"
 #include "platform/Engine.h"
 #include "platform/FileInput.h"
 #include "platform/JsonInput.h"
+#include "platform/Utf8.h"
 
 namespace wp {
 namespace {
@@ -112,6 +116,30 @@ ordered_json ToJson(const SaveData::OwnedList& flags) {
     for (bool f : flags)
         a.push_back(f);
     return a;
+}
+
+// Whether a value would be read back from its file as it is: the bounds the readers above keep to. A record
+// set past them by hand is read back trimmed, so only one within them may stand for its file.
+bool ReadsBackAsIs(bool) {
+    return true;
+}
+bool ReadsBackAsIs(std::int32_t n) {
+    return n >= 0;
+}
+bool ReadsBackAsIs(const SaveData::Text& t) {
+    return t.size() <= SaveData::kMaxTextBytes && Utf8::IsValid(t);
+}
+bool ReadsBackAsIs(const SaveData::LevelLog& log) {
+    return log.size() <= SaveData::kMaxLevelLog &&
+           std::all_of(log.begin(), log.end(), [](std::int32_t n) { return n >= 0; });
+}
+bool ReadsBackAsIs(const SaveData::OwnedList& owned) {
+    return owned.size() <= SaveData::kMaxOwned;
+}
+bool ReadsBackAsIs(const SaveData& d) {
+#define WP_CHECK_MEMBER(type, name, value, init) &&ReadsBackAsIs(d.name)
+    return true WP_SAVE_DATA_MEMBERS(WP_CHECK_MEMBER);
+#undef WP_CHECK_MEMBER
 }
 
 template <typename T>
@@ -247,18 +275,52 @@ bool SaveDataManager::SaveLocked(Engine& engine) {
     const std::optional<std::string> error = DurableFile::Write(path, Serialize(*saveData));
     if (!error) {
         unsavedPath_.clear();
+        Remember(path, *saveData);
         return true;
     }
+    known_.reset();
     unsavedPath_ = path;
     engine.log.Error("Save failed, progress kept in memory until the next save: " + *error);
     return false;
+}
+
+// The file's identity and times; empty when it cannot be looked at.
+std::optional<SaveDataManager::FileStamp> SaveDataManager::StampOf(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    FileStamp s;
+    s.device = static_cast<unsigned long long>(st.st_dev);
+    s.inode = static_cast<unsigned long long>(st.st_ino);
+    s.size = static_cast<unsigned long long>(st.st_size);
+    s.modified = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    s.changed = static_cast<long long>(st.st_ctim.tv_sec) * 1000000000LL + st.st_ctim.tv_nsec;
+    return s;
+}
+
+void SaveDataManager::Remember(const std::string& path, const SaveData& data) {
+    const std::optional<FileStamp> stamp = StampOf(path);
+    if (!stamp || !ReadsBackAsIs(data)) {
+        known_.reset();
+        return;
+    }
+    if (!known_)
+        known_ = std::make_unique<Known>();
+    known_->path = path;
+    known_->stamp = *stamp;
+    known_->data = data;
 }
 
 void SaveDataManager::Load(Engine& engine) {
     std::lock_guard lock(mutex_);
     const std::string path = GetSaveDataFilePath(engine);
     const std::string directory = engine.appData.persistentDataPath();
-    RemoveTemporaries(directory);
+    // Only a save killed in an earlier run leaves a temporary behind (a failed one removes its own), and
+    // this process holds the folder: one sweep a folder is enough.
+    if (swept_ != directory) {
+        RemoveTemporaries(directory);
+        swept_ = directory;
+    }
 
     if (saveData && unsavedPath_ == path) {
         // Re-reading would drop progress the player already made and that we only failed to write.
@@ -269,6 +331,23 @@ void SaveDataManager::Load(Engine& engine) {
                            " is older than this session's progress; keeping the progress");
         SaveLocked(engine);
         return;
+    }
+
+    if (known_ && known_->path == path && unreadablePath_ != path) {
+        // The very file this process last wrote or read: its record, without reading and parsing it again.
+        if (const std::optional<FileStamp> stamp = StampOf(path); stamp && *stamp == known_->stamp) {
+            saveData = std::make_unique<SaveData>(known_->data);
+            const Parameters& p = Parameters::Entity();
+            const bool shortSkins = saveData->hasSkins.size() < p.skinSprites.size();
+            const bool shortBackgrounds = saveData->hasBackgrounds.size() < p.backgroundSprites.size();
+            if (shortSkins)
+                AddNewSkins();
+            if (shortBackgrounds)
+                AddNewBackgrounds();
+            if (shortSkins || shortBackgrounds)
+                SaveLocked(engine);
+            return;
+        }
     }
 
     std::error_code ec;
@@ -344,6 +423,8 @@ void SaveDataManager::Load(Engine& engine) {
     // One write covers both lists and the repairs.
     if (rewrite || shortSkins || shortBackgrounds)
         SaveLocked(engine);
+    else if (parsed.outcome == Parsed::Outcome::Valid)
+        Remember(path, *saveData);
 }
 
 }  // namespace wp

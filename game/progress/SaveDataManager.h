@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,6 +69,25 @@ public:
 
 private:
     static bool SaveLocked(Engine& engine);
+    // Remembers `data` as what the file at `path` holds now (just written or read).
+    static void Remember(const std::string& path, const SaveData& data);
+
+    // The file as this process last wrote or read it: which file it was (device, inode, size and times) and
+    // the record it held. A Load that finds that very file takes a copy of the record instead of reading and
+    // parsing it again; any change to the file (a new inode at every save of ours) reads it afresh.
+    struct FileStamp {
+        unsigned long long device = 0, inode = 0, size = 0;
+        long long modified = 0, changed = 0;  // nanoseconds since the epoch
+        friend bool operator==(const FileStamp&, const FileStamp&) = default;
+    };
+    struct Known {
+        std::string path;
+        FileStamp stamp;
+        SaveData data;
+    };
+    static std::optional<FileStamp> StampOf(const std::string& path);
+    static inline std::unique_ptr<Known> known_;
+    static inline std::string swept_;        // the folder whose leftover temporaries this process has removed
     static inline std::mutex mutex_;         // held by every write and by Load while it replaces the record
     static inline std::string unsavedPath_;  // the file whose last save failed; empty when all is written
     // The file that could not be read when there was no record yet: the game plays a new game from memory

@@ -489,8 +489,8 @@ INSTANTIATE_TEST_SUITE_P(
                           [](SaveData& e, const SaveData& f) { e.equipBackgroundId = f.equipBackgroundId; }}),
     [](const auto& info) { return info.param.name; });
 
+// A save killed in an earlier run leaves its temporary; the first load of the folder removes it.
 TEST_F(SaveDataManagerTest, LoadRemovesTemporariesLeftByAKilledSave) {
-    SaveDataManager::Load(engine);
     const fs::path leftover = dir.path() / (std::string(SaveDataManager::kTemporaryPrefix) + "Ab12Cd");
     WriteFile(leftover, "{\"isFirstTi");
     SaveDataManager::Load(engine);
