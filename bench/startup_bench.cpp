@@ -13,13 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "bench/MinimalPeer.h"
 #include "platform/TempFolder.h"
 
 namespace {
 
 using Wall = std::chrono::steady_clock;
 
-// The peer's whole life: window, context, a texture, 60 quads, one swap; prints its first-frame time.
+// The peer's whole life: window, context, the minimal peer's 60 quads, one swap; prints its first-frame time.
 int Peer(Wall::time_point started) {
     SDL_Init(SDL_INIT_VIDEO);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -34,45 +35,11 @@ int Peer(Wall::time_point started) {
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (!context)
         return 1;
-    const char* vs =
-        "#version 330 core\nlayout(location=0) in vec2 aPos;\nuniform vec4 uRect;\nout vec2 vUv;\n"
-        "void main(){ vUv = aPos; gl_Position = vec4(uRect.xy + aPos * uRect.zw, 0.0, 1.0); }\n";
-    const char* fs =
-        "#version 330 core\nin vec2 vUv;\nuniform sampler2D uTex;\nout vec4 outColor;\n"
-        "void main(){ outColor = texture(uTex, vUv); }\n";
-    GLuint program = glCreateProgram();
-    for (auto [kind, src] : {std::pair{GL_VERTEX_SHADER, vs}, std::pair{GL_FRAGMENT_SHADER, fs}}) {
-        GLuint sh = glCreateShader(kind);
-        glShaderSource(sh, 1, &src, nullptr);
-        glCompileShader(sh);
-        glAttachShader(program, sh);
+    {
+        wp::bench::Peer peer;
+        peer.Draw(60, 720, 1280);
+        SDL_GL_SwapWindow(window);
     }
-    glLinkProgram(program);
-    const float quad[] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
-    GLuint vao = 0, vbo = 0, texture = 0;
-    glGenVertexArrays(1, &vao);
-    glBindVertexArray(vao);
-    glGenBuffers(1, &vbo);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-    std::vector<std::uint32_t> px(256 * 256, 0xFF3366CCu);
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 256, 256, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glViewport(0, 0, 720, 1280);
-    glClearColor(0.9f, 0.9f, 0.85f, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glUseProgram(program);
-    GLint rect = glGetUniformLocation(program, "uRect");
-    for (int i = 0; i < 60; ++i) {
-        glUniform4f(rect, -0.9f + 0.36f * static_cast<float>(i % 5),
-                    -0.9f + 0.3f * static_cast<float>(i / 5 % 6), 0.3f, 0.25f);
-        glDrawArrays(GL_TRIANGLES, 0, 6);
-    }
-    SDL_GL_SwapWindow(window);
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Wall::now() - started).count();
     std::printf("First frame drawn %lld ms after start\n", static_cast<long long>(ms));
     SDL_GL_DeleteContext(context);

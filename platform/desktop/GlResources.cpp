@@ -78,33 +78,6 @@ bool WellFormed(const Bitmap& b) {
            b.rgba.size() >= static_cast<std::size_t>(b.width) * static_cast<std::size_t>(b.height) * 4;
 }
 
-// The next mipmap level: half the size (at least a pixel), each pixel the mean of the two by two below it.
-Bitmap HalfSize(const Bitmap& src) {
-    Bitmap out;
-    out.width = std::max(1, src.width / 2);
-    out.height = std::max(1, src.height / 2);
-    out.rgba.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height) * 4);
-    auto at = [&src](int x, int y, int c) -> unsigned {
-        x = std::min(x, src.width - 1);
-        y = std::min(y, src.height - 1);
-        return src.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(src.width) +
-                         static_cast<std::size_t>(x)) *
-                            4 +
-                        static_cast<std::size_t>(c)];
-    };
-    for (int y = 0; y < out.height; ++y)
-        for (int x = 0; x < out.width; ++x)
-            for (int c = 0; c < 4; ++c)
-                out.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width) +
-                          static_cast<std::size_t>(x)) *
-                             4 +
-                         static_cast<std::size_t>(c)] =
-                    static_cast<std::uint8_t>((at(2 * x, 2 * y, c) + at(2 * x + 1, 2 * y, c) +
-                                               at(2 * x, 2 * y + 1, c) + at(2 * x + 1, 2 * y + 1, c) + 2) /
-                                              4);
-    return out;
-}
-
 Vector3 Direction(const Matrix4x4& m, Vector3 v) {
     return {m.at(0, 0) * v.x + m.at(0, 1) * v.y + m.at(0, 2) * v.z,
             m.at(1, 0) * v.x + m.at(1, 1) * v.y + m.at(1, 2) * v.z,
@@ -217,7 +190,7 @@ unsigned GlResources::LoneFor(const std::string& name, const std::shared_ptr<con
         glBindTexture(GL_TEXTURE_2D, t.id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         int level = 0;
-        for (Bitmap b = HalfSize(*bmp);; b = HalfSize(b)) {
+        for (Bitmap b = TextureAtlas::HalfSize(*bmp);; b = TextureAtlas::HalfSize(b)) {
             glTexImage2D(GL_TEXTURE_2D, ++level, GL_RGBA8, b.width, b.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                          b.rgba.data());
             if (b.width == 1 && b.height == 1)

@@ -36,8 +36,9 @@ Bitmap Bordered(const Bitmap& b, int border, int w, int h) {
     return out;
 }
 
-// Half the size, each pixel the mean of the two by two below it (the sizes here are multiples of four).
-Bitmap Half(const Bitmap& src) {
+}  // namespace
+
+Bitmap TextureAtlas::HalfSize(const Bitmap& src) {
     Bitmap out;
     out.width = std::max(1, src.width / 2);
     out.height = std::max(1, src.height / 2);
@@ -62,8 +63,6 @@ Bitmap Half(const Bitmap& src) {
                                               4);
     return out;
 }
-
-}  // namespace
 
 bool ShelfPacker::Place(int w, int h, int& x, int& y) {
     if (w > width_ || h > height_)
@@ -117,7 +116,7 @@ void TextureAtlas::Upload(Entry& e, bool levels) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     for (int l = 0; l < (levels ? kLevels : 1); ++l) {
         if (l > 0)
-            level = Half(level);
+            level = HalfSize(level);
         glTexSubImage3D(GL_TEXTURE_2D_ARRAY, l, e.x >> l, e.y >> l, e.place.layer, level.width, level.height,
                         1, GL_RGBA, GL_UNSIGNED_BYTE, level.rgba.data());
     }

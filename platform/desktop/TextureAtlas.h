@@ -54,6 +54,10 @@ public:
     TextureAtlas(const TextureAtlas&) = delete;
     TextureAtlas& operator=(const TextureAtlas&) = delete;
 
+    // The next mipmap level of `b`: half the size (at least a pixel), each pixel the mean of the two by two
+    // below it.
+    static Bitmap HalfSize(const Bitmap& b);
+
     static bool Fits(const Bitmap& b) { return b.width <= kLargest && b.height <= kLargest; }
     // The place of `picture` (which Fits), packing it on first use; with `minified`, its smaller levels are
     // there too.
