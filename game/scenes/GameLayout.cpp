@@ -120,14 +120,32 @@ void GameLayout::PlaceHud(Regions& r) {
         return out;
     };
     float bottom = 0;
-    float rightBottom = 0;          // portrait: the foot of the Right stack
-    float rightInner = w - margin;  // landscape: where the Right stack ends, inwards
-    for (HudSlot slot : {HudSlot::Left, HudSlot::Center, HudSlot::Right}) {
-        std::vector<const Control*> list = items(slot);
-        if (list.empty())
-            continue;
-        if (!r.landscape) {
-            // Downwards: the first control centred on the top row, each next one under the one before.
+    // A row of controls on the line at `cy`, from `x` to the right or (inwards from the right edge) to the
+    // left; returns where the next one would start, a gap past the last.
+    auto row = [&](const std::vector<const Control*>& list, float x, bool leftwards, float cy) {
+        for (const Control* c : list) {
+            Vector2 size = c->footprint * k;
+            PlaceAt(*c->rect, {leftwards ? x - size.x / 2 : x + size.x / 2, cy}, k);
+            x = leftwards ? x - size.x - gap : x + size.x + gap;
+            bottom = std::max(bottom, cy + size.y / 2);
+        }
+        return x;
+    };
+    auto widthOf = [&](const std::vector<const Control*>& list) {
+        float total = 0;
+        for (const Control* c : list)
+            total += c->footprint.x * k;
+        return list.empty() ? 0.0f : total + gap * static_cast<float>(list.size() - 1);
+    };
+    const std::vector<const Control*> left = items(HudSlot::Left), centre = items(HudSlot::Center),
+                                      right = items(HudSlot::Right), aids = items(HudSlot::Aids);
+    float rightBottom = 0;  // the foot of the Right stack
+    if (!r.landscape) {
+        // Downwards: the first control of a stack centred on the top row, each next one under the one before.
+        for (HudSlot slot : {HudSlot::Left, HudSlot::Center, HudSlot::Right}) {
+            const std::vector<const Control*>& list = slot == HudSlot::Left     ? left
+                                                      : slot == HudSlot::Center ? centre
+                                                                                : right;
             float y = 0;
             for (std::size_t i = 0; i < list.size(); ++i) {
                 Vector2 size = list[i]->footprint * k;
@@ -141,31 +159,37 @@ void GameLayout::PlaceHud(Regions& r) {
             }
             if (slot == HudSlot::Right)
                 rightBottom = y;
-            continue;
         }
-        // Inwards along the top row; the centre stack is centred as a group.
-        float total = 0;
-        for (const Control* c : list)
-            total += c->footprint.x * k;
-        total += gap * static_cast<float>(list.size() - 1);
-        float x = slot == HudSlot::Left ? margin : slot == HudSlot::Right ? w - margin : (w - total) / 2;
-        for (const Control* c : list) {
-            Vector2 size = c->footprint * k;
-            float cx = slot == HudSlot::Right ? x - size.x / 2 : x + size.x / 2;
-            PlaceAt(*c->rect, {cx, rowCentre}, k);
-            x = slot == HudSlot::Right ? x - size.x - gap : x + size.x + gap;
-            bottom = std::max(bottom, rowCentre + size.y / 2);
+    } else {
+        // One row along the top: the Left stack inwards from the left edge, the Right one inwards from the
+        // right edge, and the Center group centred in what lies between them.
+        const float leftEnd = row(left, margin, false, rowCentre);
+        const float rightInner = row(right, w - margin, true, rowCentre);
+        for (const Control* c : right)
+            rightBottom = std::max(rightBottom, rowCentre + c->footprint.y * k / 2);
+        const float centreWidth = widthOf(centre);
+        // The aids continue the Right stack's row while the centre still fits beside them; on a narrower
+        // window they take a row of their own under it, as in portrait.
+        const bool aidsInRow = aids.empty() || centreWidth <= rightInner - widthOf(aids) - gap - leftEnd;
+        // Placed from the right, so the last aid stands next to the Right stack, as the reading order has
+        // them.
+        const std::vector<const Control*> fromRight(aids.rbegin(), aids.rend());
+        float x = aidsInRow ? row(fromRight, rightInner, true, rowCentre) : rightInner;
+        const float spanLeft = leftEnd, spanRight = x + gap;
+        float start = (w - centreWidth) / 2;
+        if (centreWidth <= spanRight - spanLeft)
+            start = std::clamp(start, spanLeft, spanRight - centreWidth);
+        row(centre, start, false, rowCentre);
+        if (aidsInRow) {
+            r.hud = {0, 0, w, bottom + gap};
+            return;
         }
-        if (slot == HudSlot::Right)
-            rightInner = x;
     }
-    // The aids: a right-aligned row under the Right stack in portrait, the Right stack's continuation in
-    // landscape.
-    std::vector<const Control*> aids = items(HudSlot::Aids);
-    float x = r.landscape ? rightInner : w - margin;
+    // The aids: a right-aligned row under the Right stack.
+    float x = w - margin;
     for (auto it = aids.rbegin(); it != aids.rend(); ++it) {
         Vector2 size = (*it)->footprint * k;
-        float cy = r.landscape ? rowCentre : (rightBottom > 0 ? rightBottom : margin) + gap + size.y / 2;
+        float cy = (rightBottom > 0 ? rightBottom : margin) + gap + size.y / 2;
         PlaceAt(*(*it)->rect, {x - size.x / 2, cy}, k);
         x -= size.x + gap;
         bottom = std::max(bottom, cy + size.y / 2);

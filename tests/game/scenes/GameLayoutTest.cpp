@@ -119,6 +119,20 @@ void CheckTable(const GameLayout::Report& report, std::size_t dealt, const std::
     }
 }
 
+// The HUD's own controls and labels stand clear of each other: none hides part of another.
+void CheckHud(const GameLayout::Report& report, const std::string& where) {
+    std::vector<const GameLayout::Report::Item*> hud;
+    for (const auto& w : report.widgets)
+        if (w.visible && (w.group == "GameCanvas" || w.group == "EconomyCanvas") &&
+            w.name.find('/') == std::string::npos)
+            hud.push_back(&w);
+    for (std::size_t i = 0; i < hud.size(); ++i)
+        for (std::size_t j = i + 1; j < hud.size(); ++j)
+            EXPECT_FALSE(Overlap(hud[i]->rect, hud[j]->rect))
+                << where << ": '" << hud[i]->name << "' at " << Describe(hud[i]->rect) << " overlaps '"
+                << hud[j]->name << "' at " << Describe(hud[j]->rect);
+}
+
 class GameLayoutTest : public ::testing::Test {
 protected:
     void StartLevel(int level, bool bonusTaken = true) {
@@ -193,6 +207,7 @@ TEST_F(GameLayoutTest, EveryTableWhileMemorizedFitsEveryWindow) {
             const std::string where = Where("the memorized table", level, s);
             CheckTable(r, dealt, where);
             CheckPressables(r, where);
+            CheckHud(r, where);
             ASSERT_FALSE(HasFailure()) << where;
         }
     }
