@@ -115,13 +115,6 @@ int main() {
         EM_ASM({ Module.wpFailed(UTF8ToString($0)); }, error.c_str());
         return 1;
     }
-    host.onBack = [&engine] {
-        // Esc leaves the shop for the table, as the shop's own back button does.
-        if (engine.activeScene() && engine.activeScene()->name() != GameScene::kName) {
-            engine.tweens.KillAll();
-            engine.scenes.Load(GameScene::kName);
-        }
-    };
     host.afterFrame = [] {
         if (!game->firstFrame)
             return;

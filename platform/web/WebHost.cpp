@@ -66,11 +66,28 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* data) {
     return EM_TRUE;
 }
 
+// The keys of keyboard play go to the game, which moves its focus ring, presses, or opens its pause menu; a
+// held key repeats its arrow but not its press. The page's own use of them (Tab moving the browser's focus,
+// Space scrolling) is suppressed.
 EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* e, void* data) {
-    if (!e->repeat && std::string(e->key) == "Escape") {
-        Host(data).Back();
-        return EM_TRUE;
-    }
+    struct Binding {
+        const char* name;
+        Keyboard::Key key;
+        bool repeats;
+    };
+    static constexpr Binding kKeys[] = {
+        {"ArrowLeft", Keyboard::Key::Left, true}, {"ArrowRight", Keyboard::Key::Right, true},
+        {"ArrowUp", Keyboard::Key::Up, true},     {"ArrowDown", Keyboard::Key::Down, true},
+        {"Tab", Keyboard::Key::Tab, true},        {" ", Keyboard::Key::Space, false},
+        {"Enter", Keyboard::Key::Enter, false},   {"Escape", Keyboard::Key::Escape, false},
+    };
+    const std::string key = e->key;
+    for (const Binding& b : kKeys)
+        if (key == b.name) {
+            if (b.repeats || !e->repeat)
+                Host(data).KeyDown(b.key);
+            return EM_TRUE;
+        }
     return EM_FALSE;
 }
 
@@ -188,6 +205,10 @@ void WebHost::PointerUp(float x, float y) {
 
 void WebHost::PointerMove(float x, float y) {
     engine_.PointerMove({x * static_cast<float>(ratio_), y * static_cast<float>(ratio_)});
+}
+
+void WebHost::KeyDown(Keyboard::Key key) {
+    engine_.KeyDown(key);
 }
 
 void WebHost::Visible(bool visible) {

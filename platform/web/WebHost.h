@@ -7,7 +7,7 @@
 // counts once (the browser's mouse events made from it are suppressed), a second finger is ignored; a press
 // on a button or toggle presses it and still reaches the game's pointer; a press on a service overlay is the
 // overlay's alone. A hidden page is paused and unfocused, a shown one resumed and focused; the window's focus
-// is focus. Esc goes to `onBack`.
+// is focus. The arrows, Tab, Space, Enter and Esc are the game's keys (keyboard play).
 #pragma once
 
 #include <cstdint>
@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/Keyboard.h"
 #include "platform/Resources.h"
 #include "platform/desktop/ServiceOverlay.h"
 
@@ -55,8 +56,6 @@ public:
 
     // The local services whose screens are drawn over the game (set by the app; any may stay empty).
     desktop::ServiceOverlay overlay;
-    // Esc; the app decides (leave the shop).
-    std::function<void()> onBack;
     // Runs after every frame the browser asked for (the app's bookkeeping).
     std::function<void()> afterFrame;
 
@@ -67,10 +66,7 @@ public:
     void UpdateScreenSize();
     void Visible(bool visible);
     void Focused(bool focused);
-    void Back() {
-        if (onBack)
-            onBack();
-    }
+    void KeyDown(Keyboard::Key key);
     // Frames drawn so far (the rest of the browser's frames found nothing new to draw).
     std::uint64_t framesDrawn() const { return framesDrawn_; }
     // Times the page was hidden (and the game paused for it).
