@@ -245,6 +245,17 @@ void SaveDataManager::AddNewBackgrounds() {
         Extend(saveData->hasBackgrounds, Parameters::Entity().backgroundSprites.size());
 }
 
+bool SaveDataManager::GrowOwnedLists() {
+    const Parameters& p = Parameters::Entity();
+    const bool shortSkins = saveData->hasSkins.size() < p.skinSprites.size();
+    const bool shortBackgrounds = saveData->hasBackgrounds.size() < p.backgroundSprites.size();
+    if (shortSkins)
+        AddNewSkins();
+    if (shortBackgrounds)
+        AddNewBackgrounds();
+    return shortSkins || shortBackgrounds;
+}
+
 void SaveDataManager::Init() {
     if (!saveData)
         saveData = std::make_unique<SaveData>();
@@ -337,14 +348,7 @@ void SaveDataManager::Load(Engine& engine) {
         // The very file this process last wrote or read: its record, without reading and parsing it again.
         if (const std::optional<FileStamp> stamp = StampOf(path); stamp && *stamp == known_->stamp) {
             saveData = std::make_unique<SaveData>(known_->data);
-            const Parameters& p = Parameters::Entity();
-            const bool shortSkins = saveData->hasSkins.size() < p.skinSprites.size();
-            const bool shortBackgrounds = saveData->hasBackgrounds.size() < p.backgroundSprites.size();
-            if (shortSkins)
-                AddNewSkins();
-            if (shortBackgrounds)
-                AddNewBackgrounds();
-            if (shortSkins || shortBackgrounds)
+            if (GrowOwnedLists())
                 SaveLocked(engine);
             return;
         }
@@ -413,15 +417,9 @@ void SaveDataManager::Load(Engine& engine) {
     }
 
     saveData = std::make_unique<SaveData>(std::move(parsed.data));
-    const Parameters& p = Parameters::Entity();
-    const bool shortSkins = saveData->hasSkins.size() < p.skinSprites.size();
-    const bool shortBackgrounds = saveData->hasBackgrounds.size() < p.backgroundSprites.size();
-    if (shortSkins)
-        AddNewSkins();
-    if (shortBackgrounds)
-        AddNewBackgrounds();
     // One write covers both lists and the repairs.
-    if (rewrite || shortSkins || shortBackgrounds)
+    const bool grown = GrowOwnedLists();
+    if (rewrite || grown)
         SaveLocked(engine);
     else if (parsed.outcome == Parsed::Outcome::Valid)
         Remember(path, *saveData);

@@ -69,6 +69,8 @@ public:
 
 private:
     static bool SaveLocked(Engine& engine);
+    // Grows the owned lists of the loaded record to the catalogue's sizes; true when either was short.
+    static bool GrowOwnedLists();
     // Remembers `data` as what the file at `path` holds now (just written or read).
     static void Remember(const std::string& path, const SaveData& data);
 
