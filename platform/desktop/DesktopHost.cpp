@@ -8,6 +8,7 @@
 
 #include "platform/Engine.h"
 #include "platform/desktop/DesktopAudio.h"
+#include "platform/desktop/FocusRing.h"
 #include "platform/desktop/GlRenderer.h"
 #include "platform/desktop/SceneMotion.h"
 #include "platform/desktop/TtfTextRasterizer.h"
@@ -273,21 +274,7 @@ void DesktopHost::Draw() {
     renderer_->Draw(*engine_, engine_->screen.width, engine_->screen.height);
     std::vector<ServiceOverlay::Box> boxes =
         overlay.Boxes(engine_->clock.time, engine_->screen.width, engine_->screen.height);
-    // The keyboard's focus ring: a bright band inside a dark one, so that it shows on light and dark alike.
-    if (const Keyboard& k = engine_->keyboard; k.focusShown) {
-        const float u =
-            std::max(1.0f, static_cast<float>(std::min(engine_->screen.width, engine_->screen.height)) / 360);
-        const Rect r = k.focusRect;
-        auto ring = [&](float out, float thick, Color color) {
-            const float x = r.x - out, y = r.y - out, w = r.width + 2 * out, h = r.height + 2 * out;
-            boxes.push_back({{x, y, w, thick}, color, "", 0});
-            boxes.push_back({{x, y + h - thick, w, thick}, color, "", 0});
-            boxes.push_back({{x, y, thick, h}, color, "", 0});
-            boxes.push_back({{x + w - thick, y, thick, h}, color, "", 0});
-        };
-        ring(5 * u, 5 * u, {0.1f, 0.07f, 0.16f, 1});
-        ring(4 * u, 3 * u, {1.0f, 0.84f, 0.1f, 1});
-    }
+    AddFocusRing(engine_->keyboard, engine_->screen.width, engine_->screen.height, boxes);
     renderer_->DrawBoxes(boxes);
 }
 

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "platform/Engine.h"
+#include "platform/desktop/FocusRing.h"
 #include "platform/desktop/GlRenderer.h"
 #include "platform/desktop/SceneMotion.h"
 #include "platform/desktop/WidgetPress.h"
@@ -251,7 +252,10 @@ void WebHost::Draw() {
     UpdateScreenSize();
     emscripten_webgl_make_context_current(context_);
     renderer_->Draw(engine_, engine_.screen.width, engine_.screen.height);
-    renderer_->DrawBoxes(overlay.Boxes(engine_.clock.time, engine_.screen.width, engine_.screen.height));
+    std::vector<desktop::ServiceOverlay::Box> boxes =
+        overlay.Boxes(engine_.clock.time, engine_.screen.width, engine_.screen.height);
+    desktop::AddFocusRing(engine_.keyboard, engine_.screen.width, engine_.screen.height, boxes);
+    renderer_->DrawBoxes(boxes);
 }
 
 Bitmap WebHost::ReadPixels() const {
