@@ -44,8 +44,7 @@ using namespace wp;
 struct BenchGame {
     BenchGame() : host({.dataDirectory = dir.path()}) {
         if (!dir.made()) std::abort();
-        std::string error;
-        if (!GameBoot::Boot(host.engine(), {}, services, error)) std::abort();
+        if (GameBoot::Boot(host.engine(), {}, services).has_value()) std::abort();
         SaveDataManager::Load(host.engine());
         SaveDataManager::saveData->achievedLevel = 99;
         SaveDataManager::Save(host.engine());

@@ -64,9 +64,10 @@ struct Window {
 // A game in a fresh data folder brought to a screen by a play script.
 struct ScreenGame {
     explicit ScreenGame(const std::string& script, int achievedLevel = 0) {
-        std::string error;
-        if (!dir.made() || !GameBoot::Boot(engine, play::PlayRunner::BootOptions(), services, error)) {
-            std::fprintf(stderr, "render_bench: the game does not start: %s\n", error.c_str());
+        const std::optional<std::string> problem =
+            dir.made() ? GameBoot::Boot(engine, play::PlayRunner::BootOptions(), services) : dir.error();
+        if (problem) {
+            std::fprintf(stderr, "render_bench: the game does not start: %s\n", problem->c_str());
             std::exit(1);
         }
         GameArt::Register(engine);

@@ -79,9 +79,8 @@ int Play(const std::string& scriptPath, const CommonFlags& flags) {
         return play::PlayRunner::kBadScript;
     }
     LocalServices services;
-    std::string error;
-    if (!GameBoot::Boot(engine, play::PlayRunner::BootOptions(), services, error)) {
-        std::cerr << "play: " << error << "\n";
+    if (auto problem = GameBoot::Boot(engine, play::PlayRunner::BootOptions(), services)) {
+        std::cerr << "play: " << *problem << "\n";
         return play::PlayRunner::kFailed;
     }
     // The game plays on past these (an analytics database it cannot open, a repaired save): say so.

@@ -151,15 +151,14 @@ int main(int argc, char** argv) {
     engine.random.Seed(seed != 0 ? seed
                                  : static_cast<std::uint64_t>(WallTime::now().time_since_epoch().count()));
     LocalServices services;
-    std::string error;
     // A script may move the day; a player's game runs on the machine's clock.
-    if (!GameBoot::Boot(
+    if (auto problem = GameBoot::Boot(
             engine,
             script.empty() ? GameBoot::Options{.systemLanguage = true} : play::PlayRunner::BootOptions(),
-            services, error)) {
-        std::cerr << "wardrobe-pairs: " << error << "\n";
+            services)) {
+        std::cerr << "wardrobe-pairs: " << *problem << "\n";
         if (script.empty() && HasDisplay())
-            desktop::DesktopHost::ShowStartUpProblem(error);
+            desktop::DesktopHost::ShowStartUpProblem(*problem);
         return 1;
     }
     if (noVideo && services.ads)
@@ -185,6 +184,7 @@ int main(int argc, char** argv) {
     // the window system leaves the signals to us (it would turn them into a close nobody reads mid-script).
     if (!script.empty())
         StopSignals::Install();
+    std::string error;
     if (!host.Open(options, error)) {
         std::cerr << "wardrobe-pairs: cannot open the game's window: " << error << "\n";
         return 1;

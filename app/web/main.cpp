@@ -98,10 +98,9 @@ int main() {
     engine.log.SetEcho(true);
     engine.random.Seed(
         static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) | 1u);
-    std::string error;
-    if (!GameBoot::Boot(engine, {}, game->services, error)) {
-        std::fprintf(stderr, "wardrobe-pairs: %s\n", error.c_str());
-        EM_ASM({ Module.wpFailed(UTF8ToString($0)); }, error.c_str());
+    if (auto problem = GameBoot::Boot(engine, {}, game->services)) {
+        std::fprintf(stderr, "wardrobe-pairs: %s\n", problem->c_str());
+        EM_ASM({ Module.wpFailed(UTF8ToString($0)); }, problem->c_str());
         return 1;
     }
     GameArt::Register(engine);
@@ -110,6 +109,7 @@ int main() {
     host.overlay.ads = game->services.ads;
     host.overlay.review = game->services.storeReview;
     host.overlay.vibration = game->services.vibration;
+    std::string error;
     if (!host.Open("#canvas", error)) {
         std::fprintf(stderr, "wardrobe-pairs: %s\n", error.c_str());
         EM_ASM({ Module.wpFailed(UTF8ToString($0)); }, error.c_str());

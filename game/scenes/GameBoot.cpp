@@ -7,25 +7,21 @@
 
 namespace wp {
 
-bool GameBoot::Boot(Engine& engine, const Options& options, LocalServices& services, std::string& error) {
+std::optional<std::string> GameBoot::Boot(Engine& engine, const Options& options, LocalServices& services) {
     if (auto problem = engine.appData.Ensure()) {
-        error = std::move(*problem);
-        engine.log.Error(error);
-        return false;
+        engine.log.Error(*problem);
+        return problem;
     }
     // Before anything reads the folder: what a second process read would be stale the moment the first
     // wrote, and what it wrote would be lost.
     Result<std::shared_ptr<DataFolderLock>> lock = DataFolderLock::Acquire(engine.appData.directory());
     if (!lock) {
-        error = lock.error();
-        engine.log.Error(error);
-        return false;
+        engine.log.Error(lock.error());
+        return lock.error();
     }
     if (!Parameters::IsLoaded()) {
-        if (auto problem = Parameters::Load(engine.resources, engine.log)) {
-            error = "Parameters not found: " + *problem;  // the front end shows it on standard error
-            return false;
-        }
+        if (auto problem = Parameters::Load(engine.resources, engine.log))
+            return "Parameters not found: " + *problem;  // the front end shows it on standard error
     }
     LocalServicesOptions local;
     local.dataDirectory = engine.appData.directory();
@@ -38,7 +34,7 @@ bool GameBoot::Boot(Engine& engine, const Options& options, LocalServices& servi
     ApplyLanguage(engine, options.systemLanguage);
     GameScene::Register(engine);
     SkinScene::Register(engine);
-    return true;
+    return std::nullopt;
 }
 
 void GameBoot::ApplyLanguage(Engine& engine, bool systemLanguage) {

@@ -24,10 +24,10 @@ public:
         bool systemLanguage = false;
     };
 
-    // False, with `error` saying why (and the log told), when the game cannot start: the data directory
-    // cannot be made, another process has it (one process per data folder; the lock is held in `services`),
-    // or the tuning record is missing or invalid.
-    static bool Boot(Engine& engine, const Options& options, LocalServices& services, std::string& error);
+    // Why the game cannot start (the log told too), or nothing once it has: the data directory cannot be
+    // made, another process has it (one process per data folder; the lock is held in `services`), or the
+    // tuning record is missing or invalid.
+    static std::optional<std::string> Boot(Engine& engine, const Options& options, LocalServices& services);
     // Switches the catalogue to the settings' language, or to the locale's when none is chosen and
     // `systemLanguage` holds.
     static void ApplyLanguage(Engine& engine, bool systemLanguage);

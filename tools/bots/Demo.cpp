@@ -39,9 +39,8 @@ int RunDemo(const std::string& dataDir, const std::string& resources, std::uint6
                           resources.empty() ? std::nullopt : std::optional<std::string>(resources))));
         engine.random.Seed(seed);
         LocalServices services;
-        std::string error;
-        if (!GameBoot::Boot(engine, {}, services, error)) {
-            out << "demo: " << error << "\n";
+        if (auto problem = GameBoot::Boot(engine, {}, services)) {
+            out << "demo: " << *problem << "\n";
         } else {
             for (const std::string& line : engine.log.ProblemsSince(0))
                 out << "demo: " << line << "\n";

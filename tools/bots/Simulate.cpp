@@ -90,9 +90,8 @@ Simulation::Simulation(const std::filesystem::path& dataDirectory, const Options
     GameBoot::Options boot;
     // A fixed day, so that nothing in an attempt depends on when the report runs.
     boot.wallClock = std::make_shared<ManualWallClock>();
-    if (!GameBoot::Boot(engine(), boot, services_, error_)) {
-        if (error_.empty())
-            error_ = "the game does not boot";
+    if (auto problem = GameBoot::Boot(engine(), boot, services_)) {
+        error_ = std::move(*problem);
         return;
     }
     // The report reads nothing of the game's analytics and its data folder is thrown away: the events

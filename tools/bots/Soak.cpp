@@ -45,9 +45,8 @@ int RunSoak(long attempts, long toleranceKb, const std::string& resources, std::
                       Resources(Resources::Resolve(
                           resources.empty() ? std::nullopt : std::optional<std::string>(resources))));
         LocalServices services;
-        std::string error;
-        if (!GameBoot::Boot(engine, {}, services, error)) {
-            out << "soak: " << error << "\n";
+        if (auto problem = GameBoot::Boot(engine, {}, services)) {
+            out << "soak: " << *problem << "\n";
             return 1;
         }
         play::HeadlessPlayHost driver(engine);

@@ -13,10 +13,10 @@
 namespace wp {
 namespace {
 
-bool BootIn(const std::filesystem::path& dir, std::string& error) {
+std::optional<std::string> BootIn(const std::filesystem::path& dir) {
     headless::HeadlessHost host({.dataDirectory = dir});
     LocalServices services;
-    return GameBoot::Boot(host.engine(), {}, services, error);
+    return GameBoot::Boot(host.engine(), {}, services);
 }
 
 // A second game process, booted on `dir` and holding it until the returned pipe is closed.
@@ -34,8 +34,7 @@ struct OtherGame {
             ::close(hold[1]);
             headless::HeadlessHost host({.dataDirectory = dir});
             LocalServices services;
-            std::string error;
-            const char booted = GameBoot::Boot(host.engine(), {}, services, error) ? 'y' : 'n';
+            const char booted = GameBoot::Boot(host.engine(), {}, services) ? 'n' : 'y';
             (void)!::write(ready[1], &booted, 1);
             char c;
             (void)!::read(hold[0], &c, 1);
@@ -65,18 +64,19 @@ TEST(DataFolderLockTest, SecondProcessOnTheSameFolderIsRefusedUntilTheFirstEnds)
     TempFolder dir;
     OtherGame other(dir.path());
 
-    std::string error;
-    EXPECT_FALSE(BootIn(dir.path(), error));
+    const std::optional<std::string> refused = BootIn(dir.path());
+    ASSERT_TRUE(refused);
+    const std::string& error = *refused;
     EXPECT_NE(error.find("in use by another"), std::string::npos) << error;
     EXPECT_NE(error.find(dir.path().string()), std::string::npos) << "names the folder: " << error;
     EXPECT_NE(error.find(std::to_string(other.pid)), std::string::npos) << "and the process: " << error;
     EXPECT_EQ(error.find('\n'), std::string::npos) << "one line";
 
     TempFolder elsewhere;
-    EXPECT_TRUE(BootIn(elsewhere.path(), error)) << "another folder is free: " << error;
+    EXPECT_EQ(BootIn(elsewhere.path()), std::nullopt) << "another folder is free";
 
     other.End();
-    EXPECT_TRUE(BootIn(dir.path(), error)) << "free once the first has ended: " << error;
+    EXPECT_EQ(BootIn(dir.path()), std::nullopt) << "free once the first has ended";
 }
 
 TEST(DataFolderLockTest, OneProcessMayBootTheSameFolderAgain) {
@@ -84,9 +84,8 @@ TEST(DataFolderLockTest, OneProcessMayBootTheSameFolderAgain) {
     TempFolder dir;
     headless::HeadlessHost first({.dataDirectory = dir.path()});
     LocalServices services;
-    std::string error;
-    ASSERT_TRUE(GameBoot::Boot(first.engine(), {}, services, error)) << error;
-    EXPECT_TRUE(BootIn(dir.path(), error)) << error;
+    ASSERT_EQ(GameBoot::Boot(first.engine(), {}, services), std::nullopt);
+    EXPECT_EQ(BootIn(dir.path()), std::nullopt);
 }
 
 }  // namespace

@@ -20,9 +20,8 @@ HeadlessGame::HeadlessGame(Options options)
       clock(options.wallTime ? std::make_shared<ManualWallClock>(*options.wallTime) : nullptr) {
     GameBoot::Options boot;
     boot.wallClock = clock;
-    std::string error;
-    if (!GameBoot::Boot(engine(), boot, local, error))
-        throw std::runtime_error("the game does not boot: " + error);
+    if (auto problem = GameBoot::Boot(engine(), boot, local))
+        throw std::runtime_error("the game does not boot: " + *problem);
 }
 
 HeadlessGame::~HeadlessGame() = default;
