@@ -42,9 +42,8 @@ struct Window {
     Window() {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        std::string error;
-        if (!host.Open({.hidden = true, .audio = false}, error)) {
-            std::fprintf(stderr, "render_bench: no window: %s\n", error.c_str());
+        if (auto problem = host.Open({.hidden = true, .audio = false})) {
+            std::fprintf(stderr, "render_bench: no window: %s\n", problem->c_str());
             std::exit(1);
         }
         renderer = std::make_unique<desktop::GlRenderer>(

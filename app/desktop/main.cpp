@@ -184,9 +184,8 @@ int main(int argc, char** argv) {
     // the window system leaves the signals to us (it would turn them into a close nobody reads mid-script).
     if (!script.empty())
         StopSignals::Install();
-    std::string error;
-    if (!host.Open(options, error)) {
-        std::cerr << "wardrobe-pairs: cannot open the game's window: " << error << "\n";
+    if (auto problem = host.Open(options)) {
+        std::cerr << "wardrobe-pairs: cannot open the game's window: " << *problem << "\n";
         return 1;
     }
     art.wait();

@@ -109,10 +109,9 @@ int main() {
     host.overlay.ads = game->services.ads;
     host.overlay.review = game->services.storeReview;
     host.overlay.vibration = game->services.vibration;
-    std::string error;
-    if (!host.Open("#canvas", error)) {
-        std::fprintf(stderr, "wardrobe-pairs: %s\n", error.c_str());
-        EM_ASM({ Module.wpFailed(UTF8ToString($0)); }, error.c_str());
+    if (auto problem = host.Open("#canvas")) {
+        std::fprintf(stderr, "wardrobe-pairs: %s\n", problem->c_str());
+        EM_ASM({ Module.wpFailed(UTF8ToString($0)); }, problem->c_str());
         return 1;
     }
     host.afterFrame = [] {

@@ -57,16 +57,14 @@ DesktopHost::~DesktopHost() {
         SDL_Quit();
 }
 
-bool DesktopHost::Open(const Options& options, std::string& error) {
+std::optional<std::string> DesktopHost::Open(const Options& options) {
     // A phone has no mouse: touches must not be turned into mouse presses twice, nor the reverse.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     // A click that brings the window back into focus is also a click on the game, as a tap on a phone is.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error = std::string("no video: ") + SDL_GetError();
-        return false;
-    }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        return std::string("no video: ") + SDL_GetError();
     sdlStarted_ = true;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -85,28 +83,20 @@ bool DesktopHost::Open(const Options& options, std::string& error) {
     }
     window_ =
         SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
-    if (!window_) {
-        error = std::string("no window: ") + SDL_GetError();
-        return false;
-    }
+    if (!window_)
+        return std::string("no window: ") + SDL_GetError();
     context_ = SDL_GL_CreateContext(Win(window_));
-    if (!context_) {
-        error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
-        return false;
-    }
-    if (epoxy_gl_version() < 33) {
-        error = "OpenGL " + std::to_string(epoxy_gl_version()) + " is older than 3.3";
-        return false;
-    }
+    if (!context_)
+        return std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+    if (epoxy_gl_version() < 33)
+        return "OpenGL " + std::to_string(epoxy_gl_version()) + " is older than 3.3";
     renderer_ = std::make_unique<GlRenderer>(engine_->log, std::make_unique<TtfTextRasterizer>(engine_->log));
-    if (!renderer_->ok()) {
-        error = "the renderer's shaders do not build";
-        return false;
-    }
+    if (!renderer_->ok())
+        return "the renderer's shaders do not build";
     if (options.audio)
         audio_ = std::make_unique<DesktopAudio>(*engine_);
     UpdateScreenSize();
-    return true;
+    return std::nullopt;
 }
 
 void DesktopHost::UpdateScreenSize() {

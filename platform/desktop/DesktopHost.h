@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/Resources.h"
@@ -48,8 +49,8 @@ public:
     DesktopHost(const DesktopHost&) = delete;
     DesktopHost& operator=(const DesktopHost&) = delete;
 
-    // Opens the window and the GL context; false with `error` saying why (no display, no GL 3.3, ...).
-    bool Open(const Options& options, std::string& error);
+    // Opens the window and the GL context; why it cannot (no display, no GL 3.3, ...), or nothing once open.
+    std::optional<std::string> Open(const Options& options);
 
     // Runs frames until the window is closed or Quit is called: events, one engine frame of the time that
     // passed, drawing, sound, then a wait for the next frame.

@@ -124,7 +124,7 @@ WebHost::~WebHost() {
         emscripten_webgl_destroy_context(context_);
 }
 
-bool WebHost::Open(const std::string& canvas, std::string& error) {
+std::optional<std::string> WebHost::Open(const std::string& canvas) {
     canvas_ = canvas;
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
@@ -135,17 +135,13 @@ bool WebHost::Open(const std::string& canvas, std::string& error) {
     attributes.antialias = EM_FALSE;  // as the desktop's window: no multisampling
     attributes.premultipliedAlpha = EM_FALSE;
     context_ = emscripten_webgl_create_context(canvas_.c_str(), &attributes);
-    if (context_ <= 0) {
-        error = "this browser gives no WebGL2 context";
-        return false;
-    }
+    if (context_ <= 0)
+        return "this browser gives no WebGL2 context";
     emscripten_webgl_make_context_current(context_);
     renderer_ =
         std::make_unique<desktop::GlRenderer>(engine_.log, std::make_unique<StbTextRasterizer>(engine_.log));
-    if (!renderer_->ok()) {
-        error = "the renderer's shaders do not build";
-        return false;
-    }
+    if (!renderer_->ok())
+        return "the renderer's shaders do not build";
     audio_ = std::make_unique<WebAudio>(engine_);
 
     const char* c = canvas_.c_str();
@@ -165,7 +161,7 @@ bool WebHost::Open(const std::string& canvas, std::string& error) {
     EmscriptenVisibilityChangeEvent visibility;
     if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS && visibility.hidden)
         Visible(false);
-    return true;
+    return std::nullopt;
 }
 
 void WebHost::UpdateScreenSize() {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/Keyboard.h"
@@ -38,9 +39,9 @@ public:
     WebHost(const WebHost&) = delete;
     WebHost& operator=(const WebHost&) = delete;
 
-    // Takes the canvas (a CSS selector), makes its WebGL2 context and listens to the page; false with
-    // `error` saying why (no WebGL2, shaders that do not build).
-    bool Open(const std::string& canvas, std::string& error);
+    // Takes the canvas (a CSS selector), makes its WebGL2 context and listens to the page; why it cannot (no
+    // WebGL2, shaders that do not build), or nothing once it has.
+    std::optional<std::string> Open(const std::string& canvas);
 
     // Hands the frames to the browser: from now on every animation frame runs one engine frame of the time
     // that passed, draws it and plays its sounds. Returns at once.

@@ -80,8 +80,10 @@ protected:
             // the thread checker to wonder about.
             setenv("LP_NUM_THREADS", "0", 1);
             auto* host = new desktop::DesktopHost(first);
-            if (host->Open({.hidden = true, .audio = false}, OpenError()))
+            std::optional<std::string> problem = host->Open({.hidden = true, .audio = false});
+            if (!problem)
                 return host;
+            OpenError() = std::move(*problem);
             delete host;
             return nullptr;
         }();
