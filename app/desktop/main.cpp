@@ -87,10 +87,8 @@ public:
         Bitmap picture = host_.ReadPixels();
         engine_.log.Info("Shot " + name + ": " + std::to_string(host_.drawCalls()) + " draw calls");
         host_.Present();
-        std::string error;
-        if (!desktop::PngWriter::Write(std::filesystem::path(shotDir_) / (name + ".png"), picture, error))
-            return error;
-        return "";
+        return desktop::PngWriter::Write(std::filesystem::path(shotDir_) / (name + ".png"), picture)
+            .value_or("");
     }
 
 private:

@@ -21,10 +21,10 @@ int main(int argc, char** argv) {
             return 2;
         }
         const std::string side = std::to_string(size);
-        std::string error;
-        if (!wp::desktop::PngWriter::Write(out / (side + "x" + side) / "apps" / "wardrobe-pairs.png",
-                                           *wp::GameArt::AppIcon(static_cast<int>(size)), error)) {
-            std::cerr << "wardrobe-pairs-icon: " << error << "\n";
+        if (auto problem =
+                wp::desktop::PngWriter::Write(out / (side + "x" + side) / "apps" / "wardrobe-pairs.png",
+                                              *wp::GameArt::AppIcon(static_cast<int>(size)))) {
+            std::cerr << "wardrobe-pairs-icon: " << *problem << "\n";
             return 1;
         }
     }

@@ -23,22 +23,18 @@ std::vector<std::uint8_t> PngWriter::Encode(const Bitmap& bitmap) {
     return out;
 }
 
-bool PngWriter::Write(const std::filesystem::path& path, const Bitmap& bitmap, std::string& error) {
+std::optional<std::string> PngWriter::Write(const std::filesystem::path& path, const Bitmap& bitmap) {
     std::vector<std::uint8_t> bytes = Encode(bitmap);
-    if (bytes.empty()) {
-        error = "picture for " + path.string() + " has no pixels";
-        return false;
-    }
+    if (bytes.empty())
+        return "picture for " + path.string() + " has no pixels";
     std::error_code ec;
     if (path.has_parent_path())
         std::filesystem::create_directories(path.parent_path(), ec);
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!file) {
-        error = "cannot write " + path.string();
-        return false;
-    }
-    return true;
+    if (!file)
+        return "cannot write " + path.string();
+    return std::nullopt;
 }
 
 }  // namespace wp::desktop

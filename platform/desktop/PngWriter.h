@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,8 @@ class PngWriter {
 public:
     // The whole PNG file for `bitmap` (rows from the top); empty when the bitmap has no pixels.
     static std::vector<std::uint8_t> Encode(const Bitmap& bitmap);
-    // Writes the file, making its folder; false with `error` set when it cannot.
-    static bool Write(const std::filesystem::path& path, const Bitmap& bitmap, std::string& error);
+    // Writes the file, making its folder; why it cannot, or nothing once written.
+    static std::optional<std::string> Write(const std::filesystem::path& path, const Bitmap& bitmap);
 };
 
 }  // namespace wp::desktop

@@ -360,8 +360,7 @@ TEST_F(ScreenshotTest, TheTableAndTheCompletionScreenReadInGerman) {
     std::filesystem::create_directories(folder);
     auto shot = [&](const char* name) {
         Bitmap frame = Frame();
-        std::string error;
-        EXPECT_TRUE(desktop::PngWriter::Write(folder / name, frame, error)) << error;
+        EXPECT_EQ(desktop::PngWriter::Write(folder / name, frame), std::nullopt);
         for (const auto& r : engine.activeScene()->roots())
             ExpectOneLineTexts(*r, name);
     };
@@ -430,10 +429,8 @@ TEST_F(ScreenshotTest, TheLayoutAtThreeShapes) {
     };
     auto shot = [&](const Shape& shape, const char* what) {
         Bitmap frame = Frame();
-        std::string error;
-        EXPECT_TRUE(desktop::PngWriter::Write(
-            folder / (std::string(what) + "-" + shape.name + ".png"), frame, error))
-            << error;
+        EXPECT_EQ(desktop::PngWriter::Write(folder / (std::string(what) + "-" + shape.name + ".png"), frame),
+                  std::nullopt);
         // The banner strip along the bottom is the banner's and nothing else's.
         const Screen& s = game.engine().screen;
         const float banner = Screen::BannerHeight(s.width, s.height);
