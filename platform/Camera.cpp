@@ -74,22 +74,15 @@ Ray Camera::ScreenPointToRay(Vector2 screen) const {
 }
 
 Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
-    const Screen& s = engine().screen;
-    const Lens l = lens();
-    const Transform& t = transform();
-    Vector3 v = Quaternion::Inverse(t.rotation()) * (world - t.position());
-    float nx, ny;
-    if (l.orthographic) {
-        nx = v.x / (l.halfHeight * l.aspect);
-        ny = v.y / l.halfHeight;
-    } else {
-        if (v.z <= 1e-6f)
-            return {-1, -1, v.z};
-        nx = v.x / (v.z * l.halfHeight * l.aspect);
-        ny = v.y / (v.z * l.halfHeight);
-    }
-    return {(nx + 1.0f) * 0.5f * static_cast<float>(s.width),
-            (1.0f - ny) * 0.5f * static_cast<float>(s.height), v.z};
+    return Projection(*this).WorldToScreenPoint(world);
 }
+
+Camera::Projection::Projection(const Camera& camera)
+    : lens_(camera.lens()),
+      inverseRotation_(Quaternion::Inverse(camera.transform().rotation())),
+      turned_(!(inverseRotation_ == Quaternion::Identity())),
+      position_(camera.transform().position()),
+      width_(static_cast<float>(camera.engine().screen.width)),
+      height_(static_cast<float>(camera.engine().screen.height)) {}
 
 }  // namespace wp

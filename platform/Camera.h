@@ -45,6 +45,36 @@ public:
     // World point to screen pixels (origin top-left); z is the distance in front of the camera.
     Vector3 WorldToScreenPoint(Vector3 world) const;
 
+    // The camera's pose, lens and screen taken once, for projecting many points while none of them changes
+    // (a layout frames a box corner by corner): the same numbers as WorldToScreenPoint, point for point.
+    class Projection {
+    public:
+        explicit Projection(const Camera& camera);
+        Vector3 WorldToScreenPoint(Vector3 world) const {
+            Vector3 v = world - position_;
+            if (turned_)
+                v = inverseRotation_ * v;
+            float nx, ny;
+            if (lens_.orthographic) {
+                nx = v.x / (lens_.halfHeight * lens_.aspect);
+                ny = v.y / lens_.halfHeight;
+            } else {
+                if (v.z <= 1e-6f)
+                    return {-1, -1, v.z};
+                nx = v.x / (v.z * lens_.halfHeight * lens_.aspect);
+                ny = v.y / (v.z * lens_.halfHeight);
+            }
+            return {(nx + 1.0f) * 0.5f * width_, (1.0f - ny) * 0.5f * height_, v.z};
+        }
+
+    private:
+        Lens lens_;
+        Quaternion inverseRotation_;
+        bool turned_;  // false: the identity rotation, which leaves every point as it is
+        Vector3 position_;
+        float width_, height_;
+    };
+
 private:
     // tan(half the field of view) for the field of view it was worked out for: projections come in bursts
     // (a layout frames a stage corner by corner) while the field of view seldom changes.

@@ -57,7 +57,7 @@ Rect Union(const Rect& a, const Rect& b) {
 }
 
 // The screen rectangle of a box given in `t`'s local frame, through camera `cam`.
-Rect ProjectBox(const Camera& cam, const Transform& t, Vector3 lo, Vector3 hi) {
+Rect ProjectBox(const Camera::Projection& cam, const Transform& t, Vector3 lo, Vector3 hi) {
     float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
     for (int i = 0; i < 8; ++i) {
         Vector3 local{(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z};
@@ -71,7 +71,7 @@ Rect ProjectBox(const Camera& cam, const Transform& t, Vector3 lo, Vector3 hi) {
 }
 
 // The same for a box about a world point, unturned.
-Rect ProjectWorldBox(const Camera& cam, Vector3 at, Vector3 lo, Vector3 hi) {
+Rect ProjectWorldBox(const Camera::Projection& cam, Vector3 at, Vector3 lo, Vector3 hi) {
     float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
     for (int i = 0; i < 8; ++i) {
         Vector3 p = cam.WorldToScreenPoint(
@@ -254,9 +254,10 @@ Rect GameLayout::FrameStage(const Regions& r) {
     const Vector3 friendAt = friend_ ? friend_->transform().position() : Vector3{0.7f, 1.04f, 1.9f};
     const Vector3 doorAt = door ? door->transform().position() : Vector3{1.5f, 1.04f, 2.4f};
     auto extent = [&] {
-        return Union(Union(ProjectWorldBox(*stageCamera, avatarAt, kFigureMin, kFigureMax),
-                           ProjectWorldBox(*stageCamera, friendAt, kFigureMin, kFigureMax)),
-                     ProjectWorldBox(*stageCamera, doorAt, kDoorMin, kDoorMax));
+        const Camera::Projection projection(*stageCamera);
+        return Union(Union(ProjectWorldBox(projection, avatarAt, kFigureMin, kFigureMax),
+                           ProjectWorldBox(projection, friendAt, kFigureMin, kFigureMax)),
+                     ProjectWorldBox(projection, doorAt, kDoorMin, kDoorMax));
     };
     const float k = r.scale, margin = 8 * k;
     const float maxHeight = kDesignStageHeight * k * (r.landscape ? kLandscapeStageGrowth : 1.0f);
@@ -300,8 +301,9 @@ void GameLayout::PlaceHearts(const Regions& r, const Rect& figures) {
     Player* avatar = Avatar();
     const Vector3 avatarAt = avatar ? avatar->transform().position() : kAvatarSpawn;
     const Vector3 friendAt = friend_ ? friend_->transform().position() : Vector3{0.7f, 1.04f, 1.9f};
-    Rect a = ProjectWorldBox(*stageCamera, avatarAt, kFigureMin, kFigureMax);
-    Rect f = ProjectWorldBox(*stageCamera, friendAt, kFigureMin, kFigureMax);
+    const Camera::Projection projection(*stageCamera);
+    Rect a = ProjectWorldBox(projection, avatarAt, kFigureMin, kFigureMax);
+    Rect f = ProjectWorldBox(projection, friendAt, kFigureMin, kFigureMax);
     const float gapLeft = a.x + a.width, gapRight = f.x, gap = std::max(0.0f, gapRight - gapLeft);
     // A row between the heads, drawn by the table camera over the stage.
     Transform& row = lifeManager->transform();
@@ -325,6 +327,7 @@ void GameLayout::HandOffPoints() {
     const float t = std::tan(kStageFieldOfView * 0.5f * kDeg2Rad);
     const Vector3 at = avatar->transform().position();
     const float depth = at.z - kDesignStagePosition.z;
+    const Camera::Projection stage(*stageCamera);
     for (const Ref<Card>& c : cardManager->cards) {
         if (!c)
             continue;
@@ -336,7 +339,7 @@ void GameLayout::HandOffPoints() {
                            kDesignTableHalfHeight;
         Vector3 onFigure{kDesignStagePosition.x + ndcX * depth * t * designAspect,
                          kDesignStagePosition.y + ndcY * depth * t, at.z};
-        Vector3 screen = stageCamera->WorldToScreenPoint(onFigure);
+        Vector3 screen = stage.WorldToScreenPoint(onFigure);
         Vector3 target = TableWorldAt({screen.x, screen.y}, c->pos.z);
         c->playerX = target.x;
         c->finalPosY = target.y;
@@ -401,7 +404,7 @@ GameLayout::Report GameLayout::Describe(Engine& engine, bool bannerShown) {
     GameSystem* game = GameSystem::instance.get();
     if (game && game->puzzleCamera && game->puzzleCamera->enabled &&
         game->puzzleCamera->sceneObject().activeInHierarchy() && game->cardManager) {
-        const Camera& cam = *game->puzzleCamera;
+        const Camera::Projection cam(*game->puzzleCamera);
         for (const Ref<Card>& c : game->cardManager->cards) {
             if (!c || !c->sceneObject().activeInHierarchy())
                 continue;
@@ -414,13 +417,15 @@ GameLayout::Report GameLayout::Describe(Engine& engine, bool bannerShown) {
     if (game && game->dramaCamera) {
         if (auto* cam = game->dramaCamera->GetComponent<Camera>()) {
             if (game->player)
-                out.characters.push_back({"avatar",
-                                          ProjectBox(*cam, game->player->transform(), kFigureMin, kFigureMax),
-                                          true, false, "stage"});
+                out.characters.push_back(
+                    {"avatar",
+                     ProjectBox(Camera::Projection(*cam), game->player->transform(), kFigureMin, kFigureMax),
+                     true, false, "stage"});
             if (game->friend_)
                 out.characters.push_back(
-                    {"friend", ProjectBox(*cam, game->friend_->transform(), kFigureMin, kFigureMax), true,
-                     false, "stage"});
+                    {"friend",
+                     ProjectBox(Camera::Projection(*cam), game->friend_->transform(), kFigureMin, kFigureMax),
+                     true, false, "stage"});
         }
     }
     // Every widget of every canvas, in scene order.
