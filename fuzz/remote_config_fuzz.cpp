@@ -9,11 +9,10 @@
 #include "platform/sdk/LocalRemoteConfig.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::string problem;
-    const auto values = wp::LocalRemoteConfig::ParseServerText(
-        std::string_view(reinterpret_cast<const char*>(data), size), problem);
+    const auto values =
+        wp::LocalRemoteConfig::ParseServerText(std::string_view(reinterpret_cast<const char*>(data), size));
     if (!values) {
-        if (problem.empty() || problem.find('\n') != std::string::npos)
+        if (values.error().empty() || values.error().find('\n') != std::string::npos)
             __builtin_trap();  // a refusal is one line that says why
         return 0;
     }

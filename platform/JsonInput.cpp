@@ -74,21 +74,17 @@ Result<Json> JsonInput::Parse(std::string_view text, std::size_t maxDepth, std::
     return result;
 }
 
-std::optional<Json> JsonInput::ReadFile(const std::filesystem::path& path, std::string& error, bool* missing,
-                                        std::size_t maxBytes) {
+Result<std::optional<Json>> JsonInput::ReadFile(const std::filesystem::path& path, std::size_t maxBytes) {
+    using Read = Result<std::optional<Json>>;
     const FileInput::Result file = FileInput::Read(path, maxBytes);
-    if (missing)
-        *missing = file.outcome == FileInput::Result::Outcome::Missing;
-    if (!file.ok()) {
-        error = file.error;
-        return std::nullopt;
-    }
+    if (file.outcome == FileInput::Result::Outcome::Missing)
+        return std::optional<Json>();
+    if (!file.ok())
+        return Read::Failure(file.error);
     Result<Json> value = Parse(file.text, kMaxDepth, maxBytes);
-    if (!value) {
-        error = "\"" + path.string() + "\" " + value.error();
-        return std::nullopt;
-    }
-    return std::move(*value);
+    if (!value)
+        return Read::Failure("\"" + path.string() + "\" " + value.error());
+    return std::optional<Json>(std::move(*value));
 }
 
 }  // namespace wp

@@ -27,11 +27,10 @@ public:
     static Result<nlohmann::json> Parse(std::string_view text, std::size_t maxDepth = kMaxDepth,
                                         std::size_t maxBytes = kMaxFileBytes);
 
-    // The file read as FileInput does and parsed as above. `missing` (when given) tells a file that is not
-    // there from one that is there and unusable; `error` names the file either way.
-    static std::optional<nlohmann::json> ReadFile(const std::filesystem::path& path, std::string& error,
-                                                  bool* missing = nullptr,
-                                                  std::size_t maxBytes = kMaxFileBytes);
+    // The file read as FileInput does and parsed as above: its value; nothing when no file is there (for the
+    // caller, usually the normal first start); or why a file that is there is unusable, naming the file.
+    static Result<std::optional<nlohmann::json>> ReadFile(const std::filesystem::path& path,
+                                                          std::size_t maxBytes = kMaxFileBytes);
 };
 
 }  // namespace wp

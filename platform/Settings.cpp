@@ -50,16 +50,13 @@ void Take(const nlohmann::json& j, const char* key, T& field) {
 
 Settings SettingsStore::Load(const AppData& appData, Log& log) {
     const std::filesystem::path path = appData.directory() / kFileName;
-    std::string error;
-    bool missing = false;
-    std::optional<nlohmann::json> read = JsonInput::ReadFile(path, error, &missing, kMaxFileBytes);
-    if (!read && missing) {
+    Result<std::optional<nlohmann::json>> read = JsonInput::ReadFile(path, kMaxFileBytes);
+    if (read && !*read) {
         log.Info("Settings: no settings.json yet, using the defaults");
         return {};
     }
-    if (read && !read->is_object())
-        error = path.string() + " is not a JSON object";
-    if (!read || !read->is_object()) {
+    if (!read || !(*read)->is_object()) {
+        const std::string error = !read ? read.error() : path.string() + " is not a JSON object";
         // Kept aside rather than overwritten by the next save, so that nothing the player had is lost.
         std::error_code ec;
         std::filesystem::rename(path, appData.directory() / kAsideName, ec);
@@ -68,7 +65,7 @@ Settings SettingsStore::Load(const AppData& appData, Log& log) {
                         : ", the file kept as " + std::string(kAsideName)));
         return {};
     }
-    const nlohmann::json& j = *read;
+    const nlohmann::json& j = **read;
     Settings s;
     Take(j, "effects", s.effects);
     Take(j, "music", s.music);

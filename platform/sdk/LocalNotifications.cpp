@@ -125,13 +125,10 @@ LocalNotifications::LocalNotifications(std::filesystem::path file, ServiceContex
     Load();
 }
 
-std::optional<LocalNotifications::Stored> LocalNotifications::Parse(std::string_view text,
-                                                                    std::string& problem) {
+Result<LocalNotifications::Stored> LocalNotifications::Parse(std::string_view text) {
     Result<Json> parsed = JsonInput::Parse(text);
-    if (!parsed) {
-        problem = parsed.error();
-        return std::nullopt;
-    }
+    if (!parsed)
+        return Result<Stored>::Failure(parsed.error());
     try {
         const Json& j = *parsed;
         if (!j.is_object())
@@ -145,8 +142,7 @@ std::optional<LocalNotifications::Stored> LocalNotifications::Parse(std::string_
             stored.displayed.push_back(EntryFrom(e));
         return stored;
     } catch (const std::exception& e) {
-        problem = std::string("is malformed (") + e.what() + ")";
-        return std::nullopt;
+        return Result<Stored>::Failure(std::string("is malformed (") + e.what() + ")");
     }
 }
 
@@ -166,15 +162,12 @@ void LocalNotifications::Load() {
     const FileInput::Result read = FileInput::Read(file_, JsonInput::kMaxFileBytes);
     if (read.outcome == FileInput::Result::Outcome::Missing)
         return;
-    std::string problem;
-    std::optional<Stored> stored;
-    if (read.ok())
-        stored = Parse(read.text, problem);
+    Result<Stored> stored = read.ok() ? Parse(read.text) : Result<Stored>::Failure(read.error);
     if (!stored) {
         damaged_ = true;
-        context_.log.Error("notifications: " +
-                           (read.ok() ? std::string("\"") + file_.string() + "\" " + problem : read.error) +
-                           "; starting with no notifications");
+        const std::string why =
+            read.ok() ? std::string("\"") + file_.string() + "\" " + stored.error() : stored.error();
+        context_.log.Error("notifications: " + why + "; starting with no notifications");
         return;
     }
     channels_ = std::move(stored->channels);

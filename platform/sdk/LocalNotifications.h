@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Result.h"
 #include "platform/sdk/NotificationService.h"
 #include "platform/sdk/ServiceContext.h"
 
@@ -28,8 +29,8 @@ public:
         std::vector<Entry> pending;
         std::vector<Entry> displayed;
     };
-    // The file's text read, or nothing with `problem` saying why in a few words ("is malformed (...)").
-    static std::optional<Stored> Parse(std::string_view text, std::string& problem);
+    // The file's text read, or why not in a few words ("is malformed (...)").
+    static Result<Stored> Parse(std::string_view text);
     // The text written to the file: what Parse reads back as the same.
     static std::string Serialize(const Stored& stored);
 

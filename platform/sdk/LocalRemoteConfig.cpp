@@ -21,22 +21,13 @@ std::string TextOf(const Json& value) {
     return value.dump();
 }
 
-enum class ReadResult { Ok, Missing, Malformed };
-
-// The file as one JSON object; `problem` names the file and says what is wrong with it.
-ReadResult ReadJsonObject(const std::filesystem::path& file, Json& out, std::string& problem) {
-    bool missing = false;
-    std::optional<Json> parsed = JsonInput::ReadFile(file, problem, &missing);
-    if (missing)
-        return ReadResult::Missing;
-    if (!parsed)
-        return ReadResult::Malformed;
-    if (!parsed->is_object()) {
-        problem = std::string("\"") + file.string() + "\" is not a JSON object of keys to values";
-        return ReadResult::Malformed;
-    }
-    out = std::move(*parsed);
-    return ReadResult::Ok;
+// The file as one JSON object; nothing when there is no file; or what is wrong with it, naming the file.
+Result<std::optional<Json>> ReadJsonObject(const std::filesystem::path& file) {
+    Result<std::optional<Json>> parsed = JsonInput::ReadFile(file);
+    if (parsed && *parsed && !(*parsed)->is_object())
+        return Result<std::optional<Json>>::Failure(std::string("\"") + file.string() +
+                                                    "\" is not a JSON object of keys to values");
+    return parsed;
 }
 
 // Written aside and renamed, so that a fetch on the worker never reads half a file.
@@ -138,17 +129,12 @@ int LocalRemoteConfig::fetchCount() const {
     return fetchCount_;
 }
 
-std::optional<LocalRemoteConfig::Values> LocalRemoteConfig::ParseServerText(std::string_view text,
-                                                                            std::string& problem) {
+Result<LocalRemoteConfig::Values> LocalRemoteConfig::ParseServerText(std::string_view text) {
     Result<Json> json = JsonInput::Parse(text);
-    if (!json) {
-        problem = json.error();
-        return std::nullopt;
-    }
-    if (!json->is_object()) {
-        problem = "is not a JSON object of keys to values";
-        return std::nullopt;
-    }
+    if (!json)
+        return Result<Values>::Failure(json.error());
+    if (!json->is_object())
+        return Result<Values>::Failure("is not a JSON object of keys to values");
     Values values;
     for (auto& [key, value] : json->items())
         if (!value.is_null())
@@ -163,11 +149,12 @@ std::optional<LocalRemoteConfig::Values> LocalRemoteConfig::ReadServerFile(const
         log.Warning("remote config: fetch failed: " + read.error);
         return std::nullopt;
     }
-    std::string problem;
-    std::optional<Values> values = ParseServerText(read.text, problem);
-    if (!values)
-        log.Warning("remote config: fetch failed: \"" + file.string() + "\" " + problem);
-    return values;
+    Result<Values> values = ParseServerText(read.text);
+    if (!values) {
+        log.Warning("remote config: fetch failed: \"" + file.string() + "\" " + values.error());
+        return std::nullopt;
+    }
+    return std::move(*values);
 }
 
 bool LocalRemoteConfig::SetServerValue(const std::filesystem::path& file, const std::string& key,
@@ -176,29 +163,26 @@ bool LocalRemoteConfig::SetServerValue(const std::filesystem::path& file, const 
         log.Error("remote config: the value for \"" + Utf8::Shown(key) + "\" is not UTF-8 text; not changed");
         return false;
     }
-    Json json = Json::object();
-    std::string problem;
-    if (ReadJsonObject(file, json, problem) == ReadResult::Malformed) {
-        log.Error("remote config: " + problem + "; not changed");
+    Result<std::optional<Json>> read = ReadJsonObject(file);
+    if (!read) {
+        log.Error("remote config: " + read.error() + "; not changed");
         return false;
     }
+    Json json = read->value_or(Json::object());
     json[key] = ValueFromText(value);
     return WriteJson(file, json, log);
 }
 
 bool LocalRemoteConfig::UnsetServerValue(const std::filesystem::path& file, const std::string& key,
                                          Log& log) {
-    Json json = Json::object();
-    std::string problem;
-    switch (ReadJsonObject(file, json, problem)) {
-        case ReadResult::Missing:
-            return true;  // nothing to take away
-        case ReadResult::Malformed:
-            log.Error("remote config: " + problem + "; not changed");
-            return false;
-        case ReadResult::Ok:
-            break;
+    Result<std::optional<Json>> read = ReadJsonObject(file);
+    if (!read) {
+        log.Error("remote config: " + read.error() + "; not changed");
+        return false;
     }
+    if (!*read)
+        return true;  // nothing to take away
+    Json json = std::move(**read);
     if (json.erase(key) == 0)
         return true;
     return WriteJson(file, json, log);

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Result.h"
 #include "platform/sdk/RemoteConfigService.h"
 #include "platform/sdk/ServiceContext.h"
 #include "platform/sdk/ServiceWorker.h"
@@ -45,9 +46,9 @@ public:
     int fetchCount() const;
 
     using Values = std::map<std::string, std::string>;
-    // The server's values as text (a JSON object; null values are absent), or nothing with `problem` saying
-    // why in a few words ("is not valid JSON ...").
-    static std::optional<Values> ParseServerText(std::string_view text, std::string& problem);
+    // The server's values as text (a JSON object; null values are absent), or why not in a few words ("is
+    // not valid JSON ...").
+    static Result<Values> ParseServerText(std::string_view text);
 
 private:
     // The file's values as text; empty with one log line when it is missing or malformed.

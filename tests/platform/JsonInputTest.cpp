@@ -28,7 +28,7 @@ TEST(JsonInputTest, DepthAndSizeLimits) {
         {"objects count as arrays do",
          std::string(40, '[') + "{\"a\":" + Nested(30) + "}" + std::string(40, ']'), "more than 64 deep"},
         {"far deeper", Nested(200000), "more than 64 deep"},
-        {"too long", "\"" + std::string(JsonInput::kMaxFileBytes, 'x') + "\"", "bytes, more than the"},
+        {"too long", '"' + std::string(JsonInput::kMaxFileBytes, 'x') + '"', "bytes, more than the"},
         {"not JSON", "{\"a\": ", "is not valid JSON"},
         {"bytes that are not UTF-8", "\"\xff\"", "is not valid JSON"},
     };
@@ -42,6 +42,45 @@ TEST(JsonInputTest, DepthAndSizeLimits) {
             EXPECT_FALSE(value);
             EXPECT_NE(error.find(c.error), std::string::npos) << error;
             EXPECT_EQ(error.find('\n'), std::string::npos) << "one line";
+        }
+    }
+}
+
+TEST(JsonInputTest, ReadFileTellsNoFileFromAnUnusableOne) {
+    TempFolder dir;
+    const auto path = [&](const char* name) { return dir.path() / name; };
+    std::ofstream(path("good")) << R"({"a": [1]})";
+    std::ofstream(path("broken")) << "{\"a\": ";
+    std::ofstream(path("deep")) << Nested(65);
+    ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0644), 0);
+
+    struct Case {
+        const char* name;
+        const char* value;  // the value read; nullptr: no file there
+        std::string why;    // after the quoted path; empty: not refused
+    };
+    for (const Case& c : {
+             Case{"good", R"({"a":[1]})", ""},
+             Case{"absent", nullptr, ""},
+             Case{"broken", nullptr, " is not valid JSON ("},
+             Case{"deep", nullptr, " nests arrays and objects more than 64 deep"},
+             Case{"pipe", nullptr, " is not a regular file"},
+         }) {
+        SCOPED_TRACE(c.name);
+        const Result<std::optional<nlohmann::json>> read = JsonInput::ReadFile(path(c.name));
+        if (!c.why.empty()) {
+            // The file named first, in quotes, then why.
+            const std::string& error = read.error();
+            const std::string name = path(c.name).string();
+            EXPECT_FALSE(read);
+            EXPECT_EQ(error.substr(0, name.size() + 2), '"' + name + '"') << error;
+            EXPECT_EQ(error.substr(name.size() + 2, c.why.size()), c.why) << error;
+        } else if (!read) {
+            ADD_FAILURE() << read.error();
+        } else if (c.value) {
+            EXPECT_EQ(read->value_or(nullptr).dump(), c.value);
+        } else {
+            EXPECT_FALSE(read->has_value());
         }
     }
 }

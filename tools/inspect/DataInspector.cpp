@@ -107,14 +107,13 @@ int RemoteConfig(const std::string& dataDir, const std::vector<std::string>& wor
     const std::string action = words.empty() ? "" : words[0];
     if (action == "show" && words.size() == 1) {
         nlohmann::json server = nlohmann::json::object();
-        std::string problem;
-        bool missing = false;
-        if (auto read = JsonInput::ReadFile(file, problem, &missing)) {
-            server = std::move(*read);
-        } else if (!missing) {
-            err << "remote-config: " << Utf8::OneLine(problem) << "\n";
+        Result<std::optional<nlohmann::json>> read = JsonInput::ReadFile(file);
+        if (!read) {
+            err << "remote-config: " << Utf8::OneLine(read.error()) << "\n";
             return 1;
         }
+        if (*read)
+            server = std::move(**read);
         if (!server.is_object()) {
             err << "remote-config: " << file.string() << " is not a JSON object of keys to values\n";
             return 1;
@@ -132,14 +131,15 @@ int RemoteConfig(const std::string& dataDir, const std::vector<std::string>& wor
         }
         for (const auto& [key, value] : server.items())
             if (!AnalyticsManager::FindRemoteKey(key))
-                out << Shown(nlohmann::ordered_json{{"key", key}, {"unknown", true}, {"server", value}}) << "\n";
+                out << Shown(nlohmann::ordered_json{{"key", key}, {"unknown", true}, {"server", value}})
+                    << "\n";
         return 0;
     }
     if (action == "set" && words.size() == 3) {
         const auto* key = AnalyticsManager::FindRemoteKey(words[1]);
         if (!key) {
-            err << "remote-config: unknown key '" << Utf8::OneLine(words[1]) << "'; known keys: " << KnownKeys()
-                << "\n";
+            err << "remote-config: unknown key '" << Utf8::OneLine(words[1])
+                << "'; known keys: " << KnownKeys() << "\n";
             return 2;
         }
         if (!Utf8::IsValid(words[2])) {
@@ -149,8 +149,8 @@ int RemoteConfig(const std::string& dataDir, const std::vector<std::string>& wor
         }
         if (!AnalyticsManager::IsValidRemoteValue(key->type,
                                                   ConfigValue(words[2], ConfigValue::Source::Remote))) {
-            err << "remote-config: bad value '" << Utf8::OneLine(words[2]) << "' for " << key->name << ": expected "
-                << TypeName(key->type) << "\n";
+            err << "remote-config: bad value '" << Utf8::OneLine(words[2]) << "' for " << key->name
+                << ": expected " << TypeName(key->type) << "\n";
             return 2;
         }
         if (!LocalRemoteConfig::SetServerValue(file, words[1], words[2], in.log)) {
@@ -162,8 +162,8 @@ int RemoteConfig(const std::string& dataDir, const std::vector<std::string>& wor
     }
     if (action == "unset" && words.size() == 2) {
         if (!AnalyticsManager::FindRemoteKey(words[1])) {
-            err << "remote-config: unknown key '" << Utf8::OneLine(words[1]) << "'; known keys: " << KnownKeys()
-                << "\n";
+            err << "remote-config: unknown key '" << Utf8::OneLine(words[1])
+                << "'; known keys: " << KnownKeys() << "\n";
             return 2;
         }
         if (!LocalRemoteConfig::UnsetServerValue(file, words[1], in.log)) {

@@ -117,6 +117,33 @@ TEST_F(RemoteConfigTest, ServerValuesCanBeSetAndUnsetInTheFile) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(again), {}), "{broken")
         << "a person's file is left alone";
 }
+TEST_F(RemoteConfigTest, UnsettingLeavesAnUnusableFileAloneAndNeedsNoFile) {
+    LocalRemoteConfig config(file(), context());
+    struct Case {
+        const char* name;
+        std::optional<std::string> content;  // empty: no file
+        bool done;
+        const char* line;  // after the quoted file name; nullptr: nothing logged
+    };
+    for (const Case& c :
+         {Case{"missing", std::nullopt, true, nullptr},
+          Case{"malformed", "{broken", false, " is not valid JSON ("},
+          Case{"not an object", "[1]", false, " is not a JSON object of keys to values; not changed"}}) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(file());
+        if (c.content)
+            WriteServer(*c.content);
+        const auto before = log.count();
+        EXPECT_EQ(config.UnsetServerValue("ab_name"), c.done);
+        const auto lines = log.LinesSince(before);
+        ASSERT_EQ(lines.size(), c.line ? 1u : 0u);
+        if (c.line) {
+            const std::string said = std::string("remote config: \"") + file().string() + '"' + c.line;
+            EXPECT_NE(lines[0].find(said), std::string::npos) << lines[0];
+        }
+        EXPECT_EQ(std::filesystem::exists(file()), c.content.has_value()) << "nothing written";
+    }
+}
 
 TEST(ConfigValueTest, ConversionsReportWhetherTheTextConverts) {
     struct Case {
