@@ -30,6 +30,13 @@ void LocalPushNotification::AllClear(Engine& engine) {
     service->CancelAllDisplayed();
 }
 
+void LocalPushNotification::Batch(Engine& engine, const std::function<void()>& changes) {
+    if (auto& service = engine.services.notifications)
+        service->Batch(changes);
+    else
+        changes();
+}
+
 void LocalPushNotification::AddSchedule(Engine& engine, const std::string& title, const std::string& message,
                                         int badgeNumber, const std::string& fireDateString,
                                         const std::string& cannelId) {

@@ -2,6 +2,7 @@
 // everything of the app, and one notification at a local date and time given as text.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace wp {
@@ -22,6 +23,8 @@ public:
     // nothing is scheduled.
     static void AddSchedule(Engine& engine, const std::string& title, const std::string& message,
                             int badgeNumber, const std::string& fireDateString, const std::string& cannelId);
+    // Runs `changes` (calls of the above) as one change of the device's schedule: stored once, whole.
+    static void Batch(Engine& engine, const std::function<void()>& changes);
 };
 
 }  // namespace wp

@@ -14,6 +14,11 @@ void NotificationSetter::OnFocus(bool /*focused: either way*/) {
 
 void NotificationSetter::SettingPushNotification() {
     Engine& game = engine();
+    // The channel, the clearing and the three reminders reach the device's schedule as one change.
+    LocalPushNotification::Batch(game, [&] { Rebuild(game); });
+}
+
+void NotificationSetter::Rebuild(Engine& game) {
     LocalPushNotification::RegisterChannel(game, kChannelId, kChannelName, kChannelDescription);
     LocalPushNotification::AllClear(game);
     const auto& clock = game.services.wallClock;

@@ -53,6 +53,9 @@ public:
 protected:
     // Every focus change, either way, including the first after start.
     void OnFocus(bool focused) override;
+
+private:
+    void Rebuild(Engine& game);
 };
 
 }  // namespace wp

@@ -204,6 +204,11 @@ bool LocalNotifications::KeepDamagedAside() {
 void LocalNotifications::Save() {
     if (readOnly_)
         return;
+    if (batches_ > 0) {
+        unsaved_ = true;
+        return;
+    }
+    unsaved_ = false;
     // What could not be read is never written over: a person may want to look at it.
     if (damaged_ && !KeepDamagedAside())
         return;
@@ -273,6 +278,20 @@ void LocalNotifications::CancelAllDisplayed() {
     Deliver();
     displayed_.clear();
     Save();
+}
+
+void LocalNotifications::Batch(const std::function<void()>& changes) {
+    // Stored even when the changes end by an exception: what was changed in memory reaches the file.
+    struct End {
+        LocalNotifications& self;
+        ~End() {
+            if (--self.batches_ == 0 && self.unsaved_)
+                self.Save();
+        }
+    };
+    ++batches_;
+    const End end{*this};
+    changes();
 }
 
 std::vector<LocalNotifications::Entry> LocalNotifications::Pending() {

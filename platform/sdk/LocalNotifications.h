@@ -43,6 +43,8 @@ public:
     int Schedule(const Notification& notification) override;
     void CancelAllScheduled() override;
     void CancelAllDisplayed() override;
+    // The file is written once at the end of the outermost batch, and only if anything changed.
+    void Batch(const std::function<void()>& changes) override;
 
     // --- read-back ---
     // Pending notifications in fire-time order, as of the wall clock now.
@@ -67,6 +69,8 @@ private:
     int nextId_ = 1;
     bool readOnly_ = false;
     bool damaged_ = false;  // the file there could not be used; kept aside before it is replaced
+    int batches_ = 0;       // batches running
+    bool unsaved_ = false;  // a change made in a batch waits for its end
 };
 
 }  // namespace wp

@@ -2,6 +2,7 @@
 // clearing what is pending or shown.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,9 @@ public:
     virtual void CancelAllScheduled() = 0;
     // Removes the notifications already shown.
     virtual void CancelAllDisplayed() = 0;
+    // Runs `changes` (calls on this service) as one change: a service that keeps its schedule in storage
+    // stores it once, when they are done, so that no reader meets a schedule half rebuilt. Batches nest.
+    virtual void Batch(const std::function<void()>& changes) { changes(); }
 };
 
 }  // namespace wp

@@ -75,6 +75,38 @@ TEST_F(NotificationsTest, DueNotificationsAreShownUntilCleared) {
     EXPECT_TRUE(FileJson()["displayed"].empty());
 }
 
+TEST_F(NotificationsTest, ABatchIsStoredOnceWhenItEnds) {
+    LocalNotifications notifications(file(), context());
+    notifications.RegisterChannel(Channel());
+    notifications.Schedule(Reminder(1, wallClock.LocalNow().AddDays(1)));
+    notifications.Batch([&] {
+        notifications.CancelAllScheduled();
+        notifications.CancelAllDisplayed();
+        notifications.Batch([&] {
+            notifications.Schedule(Reminder(2, wallClock.LocalNow().AddDays(2)));
+            notifications.Schedule(Reminder(3, wallClock.LocalNow().AddDays(3)));
+        });
+        EXPECT_EQ(notifications.Pending().size(), 2u) << "changed in memory at once";
+        const Json during = FileJson();
+        ASSERT_EQ(during["pending"].size(), 1u)
+            << "the file keeps the old schedule until the outer batch ends";
+        EXPECT_EQ(during["pending"][0]["number"], 1);
+    });
+    const Json after = FileJson();
+    ASSERT_EQ(after["pending"].size(), 2u);
+    EXPECT_EQ(after["pending"][0]["number"], 2);
+    EXPECT_EQ(after["pending"][1]["number"], 3);
+
+    // Changes made before a failure are stored all the same.
+    EXPECT_THROW(notifications.Batch([&] {
+        notifications.CancelAllScheduled();
+        throw std::runtime_error("stop");
+    }),
+                 std::runtime_error);
+    EXPECT_TRUE(FileJson()["pending"].empty());
+    EXPECT_TRUE(LocalNotifications(file(), context()).Pending().empty());
+}
+
 TEST_F(NotificationsTest, ScheduleSurvivesARestartAndIdsStayUnique) {
     int first;
     {
