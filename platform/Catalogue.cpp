@@ -74,8 +74,7 @@ std::string Catalogue::Format(const std::string& text, long long number) const {
     return out;
 }
 
-std::optional<std::map<std::string, std::string>> Catalogue::ParsePo(std::string_view text,
-                                                                     std::string& error) {
+Result<std::map<std::string, std::string>> Catalogue::ParsePo(std::string_view text) {
     std::map<std::string, std::string> entries;
     std::string id, str;
     std::string* current = nullptr;
@@ -121,10 +120,9 @@ std::optional<std::map<std::string, std::string>> Catalogue::ParsePo(std::string
         } else {
             ok = false;
         }
-        if (!ok) {
-            error = "line " + std::to_string(lineNumber) + " is not a .po entry line";
-            return std::nullopt;
-        }
+        if (!ok)
+            return Result<std::map<std::string, std::string>>::Failure("line " + std::to_string(lineNumber) +
+                                                                       " is not a .po entry line");
     }
     finish();
     return entries;
@@ -144,10 +142,9 @@ void Catalogue::Use(const std::string& code, const std::filesystem::path& locale
         log.Warning("Languages: " + read.error + "; the texts stay in English");
         return;
     }
-    std::string error;
-    auto entries = ParsePo(read.text, error);
+    auto entries = ParsePo(read.text);
     if (!entries) {
-        log.Warning("Languages: " + (localeFolder / (code + ".po")).string() + ": " + error +
+        log.Warning("Languages: " + (localeFolder / (code + ".po")).string() + ": " + entries.error() +
                     "; the texts stay in English");
         return;
     }

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Result.h"
+
 namespace wp {
 
 class Log;
@@ -42,9 +44,8 @@ public:
     static std::string SystemLanguage();
 
     // The entries of a .po file's text: msgid to msgstr, the header and untranslated entries left out; or
-    // nothing with `error` naming the line.
-    static std::optional<std::map<std::string, std::string>> ParsePo(std::string_view text,
-                                                                     std::string& error);
+    // why not, naming the line.
+    static Result<std::map<std::string, std::string>> ParsePo(std::string_view text);
 
 private:
     std::map<std::string, std::string> texts_;

@@ -30,20 +30,25 @@ msgstr ""
 msgid "UNTRANSLATED"
 msgstr ""
 )";
-    std::string error;
-    auto entries = Catalogue::ParsePo(po, error);
-    ASSERT_TRUE(entries) << error;
+    auto entries = Catalogue::ParsePo(po);
+    ASSERT_TRUE(entries) << entries.error();
     EXPECT_EQ(entries->size(), 2u);
     EXPECT_EQ(entries->at("LEVEL %d"), "STUFE %d");
     EXPECT_EQ(entries->at("Open two cards: a pair stays."), "Zwei Karten: ein \"Paar\"\tbleibt.\\");
 }
 
 TEST(CatalogueTest, ABrokenPoFileIsRefusedWithItsLine) {
-    for (const char* po : {"msgid \"a\"\nmsgstr \"b", "msgid \"a\"\nfoo\n", "msgstr \"b\"\n", "\"orphan\"\n",
-                           "msgid \"a\\q\"\nmsgstr \"b\"\n"}) {
-        std::string error;
-        EXPECT_FALSE(Catalogue::ParsePo(po, error)) << po;
-        EXPECT_NE(error.find("line "), std::string::npos) << po;
+    const std::pair<const char*, const char*> cases[] = {
+        {"msgid \"a\"\nmsgstr \"b", "line 2 is not a .po entry line"},
+        {"# a comment\n\nmsgid \"a\"\nfoo\n", "line 4 is not a .po entry line"},
+        {"msgstr \"b\"\n", "line 1 is not a .po entry line"},
+        {"\"orphan\"\n", "line 1 is not a .po entry line"},
+        {"msgid \"a\\q\"\nmsgstr \"b\"\n", "line 1 is not a .po entry line"},
+    };
+    for (const auto& [po, error] : cases) {
+        const auto entries = Catalogue::ParsePo(po);
+        EXPECT_FALSE(entries) << po;
+        EXPECT_EQ(entries.error(), error) << po;
     }
 }
 

@@ -23,9 +23,8 @@ namespace {
 std::map<std::string, std::string> ReadPo(const std::filesystem::path& path) {
     const FileInput::Result read = FileInput::Read(path, 1 << 20);
     EXPECT_TRUE(read.ok()) << read.error;
-    std::string error;
-    auto entries = Catalogue::ParsePo(read.text, error);
-    EXPECT_TRUE(entries) << path << ": " << error;
+    auto entries = Catalogue::ParsePo(read.text);
+    EXPECT_TRUE(entries) << path << ": " << entries.error();
     return entries ? *entries : std::map<std::string, std::string>{};
 }
 
@@ -40,9 +39,8 @@ std::set<std::string> TemplateKeys(const std::filesystem::path& folder) {
         text.replace(at, 10, "\nmsgstr \"x\"");
         at += 10;
     }
-    std::string error;
-    auto entries = Catalogue::ParsePo(text, error);
-    EXPECT_TRUE(entries) << error;
+    auto entries = Catalogue::ParsePo(text);
+    EXPECT_TRUE(entries) << entries.error();
     std::set<std::string> keys;
     if (entries)
         for (const auto& [k, v] : *entries)
