@@ -147,19 +147,6 @@ ordered_json ToJson(const T& value) {
     return value;
 }
 
-// The whole file, or nothing with `error` set and `damaged` saying whether the file is not save data (larger
-// than any save, or not a regular file: a pipe would block the start) rather than unreadable for now (a
-// permission, an input/output error).
-std::optional<std::string> ReadWhole(const std::string& path, std::string& error, bool& damaged) {
-    FileInput::Result file = FileInput::Read(path, SaveDataManager::kMaxFileBytes);
-    damaged = file.outcome == FileInput::Result::Outcome::Refused;
-    if (!file.ok()) {
-        error = file.error;
-        return std::nullopt;
-    }
-    return std::move(file.text);
-}
-
 // "savedata.corrupt-20250101T120000Z.json" beside the file, with "-2", "-3"... when that name is taken.
 std::string CorruptName(const std::string& directory) {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -363,10 +350,10 @@ void SaveDataManager::Load(Engine& engine) {
         return;
     }
 
-    std::string error;
-    bool damaged = false;
-    std::optional<std::string> text = ReadWhole(path, error, damaged);
-    if (!text && !damaged) {
+    const FileInput::Result file = FileInput::Read(path, kMaxFileBytes);
+    // A refused file (larger than any save, or not a regular file: a pipe would block the start) is not save
+    // data, and is handled below as one that does not parse.
+    if (!file.ok() && file.outcome != FileInput::Result::Outcome::Refused) {
         // Unreadable for now (a permission, an input/output error): not proof of damage, so the file stays
         // where it is and nothing is written over it until it reads again.
         const bool kept = saveData != nullptr;
@@ -379,13 +366,13 @@ void SaveDataManager::Load(Engine& engine) {
         }
         AddNewSkins();
         AddNewBackgrounds();
-        engine.log.Error("Save data: " + error + "; left in place, playing from memory" +
+        engine.log.Error("Save data: " + file.error + "; left in place, playing from memory" +
                          (unreadablePath_ == path ? " (a new game, not saved until the file can be read)"
                                                   : " with this session's progress"));
         return;
     }
     unreadablePath_.clear();
-    Parsed parsed = text ? Parse(*text, SaveData()) : Parsed{.error = error};
+    Parsed parsed = file.ok() ? Parse(file.text, SaveData()) : Parsed{.error = file.error};
     if (parsed.outcome == Parsed::Outcome::Unreadable) {
         // Never overwrite what is not save data: keep it for a person to look at.
         const std::string aside = CorruptName(directory);
@@ -408,7 +395,7 @@ void SaveDataManager::Load(Engine& engine) {
     if (parsed.outcome == Parsed::Outcome::Repaired) {
         // The repaired record is written at once, so the original is copied aside only this once.
         const std::string aside = CorruptName(directory);
-        const std::optional<std::string> copyError = DurableFile::Write(aside, *text);
+        const std::optional<std::string> copyError = DurableFile::Write(aside, file.text);
         engine.log.Warning("Save data " + path + ": repaired " + Join(parsed.repaired) +
                            " (new-game values " + "for what was missing or impossible); " +
                            (copyError ? "the original could not be kept: " + *copyError

@@ -37,15 +37,11 @@ bool ToInt(const std::string& s, int& out) {
 
 // An expected value: any JSON value (number, true, false, null, "text", [list], {object}), else the bare
 // word as text. A list or an object that does not parse (or nests deeper than any dump) is an error.
-std::optional<nlohmann::json> ParseValue(const std::string& text, std::string& error) {
+Result<nlohmann::json> ParseValue(const std::string& text) {
     auto parsed = JsonInput::Parse(text);
-    if (parsed)
-        return std::move(*parsed);
-    if (text.front() == '[' || text.front() == '{') {
-        error = "the value " + parsed.error();
-        return std::nullopt;
-    }
-    return text;
+    if (parsed || text.front() == '[' || text.front() == '{')
+        return parsed;
+    return nlohmann::json(text);
 }
 
 // Longer than any timeline of the game (the longest waits are for the ad interval); a wait of days of game
@@ -112,10 +108,9 @@ std::variant<std::vector<PlayCommand>, PlayScriptError> PlayScript::Parse(std::s
             std::string value = w[3];
             for (std::size_t i = 4; i < w.size(); ++i)
                 value += " " + w[i];
-            std::string problem;
-            std::optional<nlohmann::json> expected = ParseValue(value, problem);
+            Result<nlohmann::json> expected = ParseValue(value);
             if (!expected)
-                return fail(problem);
+                return fail("the value " + expected.error());
             c.value = std::move(*expected);
         } else if (verb == "dump") {
             c.kind = PlayCommand::Kind::Dump;
