@@ -25,8 +25,8 @@ void PurchaseButton::Init(std::int32_t price, SkinSystem::Type kind) {
     const std::int32_t premium =
         kind == SkinSystem::Type::Skin ? p.premiumSkinPrice : p.premiumBackgroundPrice;
     if (price == premium)
-        if (auto* picture = GetComponent<Image>())
-            picture->sprite = price500Sprite;
+        if (Image* tag = Picture())
+            tag->sprite = price500Sprite;
     auto* press = GetComponent<Button>();
     if (!press || bound_)
         return;
@@ -35,6 +35,10 @@ void PurchaseButton::Init(std::int32_t price, SkinSystem::Type kind) {
         if (self)
             self->OnPurchase(self->price_);
     });
+}
+
+Image* PurchaseButton::Picture() {
+    return picture ? picture.get() : GetComponent<Image>();
 }
 
 void PurchaseButton::OnPurchase(std::int32_t p) {

@@ -10,6 +10,7 @@
 
 namespace wp {
 
+class Image;
 class SkinButton;
 
 class PurchaseButton : public Component {
@@ -19,6 +20,12 @@ public:
     // Set by the template.
     Ref<SkinButton> skinButton;  // the item this button belongs to
     std::string price500Sprite;  // the picture shown when the price is the premium price
+    // The price tag's picture; the button's own when not set. The tag may be smaller than the button, which
+    // can take the presses of the whole item.
+    Ref<Image> picture;
+
+    // The picture that shows the price.
+    Image* Picture();
 
     // Shows the button for `price` coins and binds its press to OnPurchase(price).
     void Init(std::int32_t price, SkinSystem::Type kind);

@@ -66,8 +66,7 @@ DailyBonusCanvas& BuildDialog(Scene& scene) {
         if (target)
             target->OnGetailyBonus();
     });
-    auto& caption = UiLayout::Widget(collect, "label", {0.5f, 0.5f}, {}, {360, 100});
-    UiLayout::Label(caption, "COLLECT", 44, Color::White());
+    UiLayout::PillLabel(collect, "COLLECT", 44);
 
     root.SetActive(false);
     return canvas;

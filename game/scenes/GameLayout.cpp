@@ -396,6 +396,22 @@ void GameLayout::Apply() {
     HandOffPoints();
 }
 
+namespace {
+// Whether anything shown under `o` is drawn: a picture or a text.
+bool DrawsInside(const SceneObject& o) {
+    for (const auto& ch : o.children()) {
+        if (!ch->activeSelf())
+            continue;
+        auto* image = ch->GetComponent<Image>();
+        auto* text = ch->GetComponent<Text>();
+        if ((image && image->enabled && image->color.a > 0.01f) ||
+            (text && text->enabled && !text->text.empty() && text->color.a > 0.01f) || DrawsInside(*ch))
+            return true;
+    }
+    return false;
+}
+}  // namespace
+
 GameLayout::Report GameLayout::Describe(Engine& engine, bool bannerShown) {
     Report out;
     const Screen& s = engine.screen;
@@ -449,9 +465,10 @@ GameLayout::Report GameLayout::Describe(Engine& engine, bool bannerShown) {
         if (rect && (image || text || button || toggle)) {
             Rect r = rect->ScreenRect();
             bool sized = r.width > 0.5f && r.height > 0.5f;
+            // A see-through button is the press area of what is drawn on it (a shop item's price tag).
             bool drawn = (image && image->enabled && image->color.a > 0.01f) ||
                          (text && text->enabled && !text->text.empty() && text->color.a > 0.01f) ||
-                         (button && button->enabled && !image);
+                         (button && button->enabled && (!image || DrawsInside(o)));
             // What the player cannot see is not offered to a finger, even where a press would be taken.
             bool pressable = shown && sized && drawn &&
                              ((button && button->enabled && button->interactable) ||

@@ -215,14 +215,8 @@ T& ButtonWidget(SceneObject& o, const std::string& sprite, const std::string& ca
         if (target)
             (target.get()->*handler)();
     });
-    if (!caption.empty()) {
-        SceneObject& text = o.CreateChild("label");
-        auto& rect = text.AddComponent<RectTransform>();
-        rect.anchorMin = {0, 0};
-        rect.anchorMax = {1, 1};
-        rect.sizeDelta = {0, 0};
-        UiLayout::Label(text, caption, 44, Color::White());
-    }
+    if (!caption.empty())
+        UiLayout::PillLabel(o, caption, 44);
     return behaviour;
 }
 
@@ -233,16 +227,21 @@ SceneObject& VideoNotice(SceneObject& canvas) {
     auto& ground = notice.AddComponent<Image>();
     ground.sprite = "LabelGround";
     ground.color = {1, 1, 1, 0.95f};
-    SceneObject& words = UiLayout::Stretched(notice, "label");
-    UiLayout::Label(words, RewardedAid::kNoVideo, 30, Color::White());
+    UiLayout::PillLabel(notice, RewardedAid::kNoVideo, 30);
     notice.SetActive(false);
     return notice;
 }
 
 // Gives a button that plays a rewarded video its mark, its dimming while no video is there and its notice.
 void VideoAid(SceneObject& button, SceneObject& notice, Vector2 markAnchor, Vector2 markPosition) {
-    UiLayout::Widget(button, "videoMark", markAnchor, markPosition, {40, 30}).AddComponent<Image>().sprite =
+    constexpr Vector2 kMark{40, 30};
+    UiLayout::Widget(button, "videoMark", markAnchor, markPosition, kMark).AddComponent<Image>().sprite =
         "VideoMark";
+    // A caption starts a little past a mark at the button's left end.
+    if (markAnchor.x == 0)
+        for (const auto& child : button.children())
+            if (child->name() == "label")
+                UiLayout::ClearLeft(*child, markPosition.x + kMark.x / 2 + 12);
     auto& aid = button.AddComponent<RewardedAid>();
     aid.notice = Ref<SceneObject>(notice);
     // Ahead of the button's own handler, which starts the video and so takes it out of the available ones.

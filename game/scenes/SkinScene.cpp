@@ -208,14 +208,20 @@ Template<SkinButton> ItemTemplate() {
         mark.SetActive(false);
         item.SelectedObject = Ref<SceneObject>(mark);
 
-        SceneObject& purchase = UiLayout::Widget(root, "purchase", {0.5f, 0}, {0, 30}, {136, 50});
-        purchase.AddComponent<Image>().sprite = "PriceNormal";
+        // The whole of a locked item takes the press that buys it: the price tag alone is too small a
+        // target on a phone. The press area is see-through; the tag is drawn on it.
+        SceneObject& purchase = UiLayout::Widget(root, "purchase", {0.5f, 0.5f}, {}, kItem);
+        purchase.AddComponent<Image>().color = Color::Clear();
         purchase.AddComponent<Button>();
         auto& buy = purchase.AddComponent<PurchaseButton>();
         buy.skinButton = Ref<SkinButton>(item);
         buy.price500Sprite = "PricePremium";
+        SceneObject& tag = UiLayout::Widget(purchase, "tag", {0.5f, 0}, {0, 30}, {136, 50});
+        auto& tagPicture = tag.AddComponent<Image>();
+        tagPicture.sprite = "PriceNormal";
+        buy.picture = Ref<Image>(tagPicture);
         // Right of the tag's coin, which takes its first third.
-        SceneObject& caption = UiLayout::Widget(purchase, "price", {0.5f, 0.5f}, {16, 0}, {96, 50});
+        SceneObject& caption = UiLayout::Widget(tag, "price", {0.5f, 0.5f}, {16, 0}, {96, 50});
         auto& price = purchase.AddComponent<PriceCaption>();
         price.item = Ref<SkinButton>(item);
         price.text = Ref<Text>(UiLayout::Label(caption, "", 28, Color::White()));
@@ -286,21 +292,24 @@ void SkinScene::Build(Scene& scene) {
 
     // The switch between the lists: on shows the skins, off the backgrounds. A light knob lies behind the
     // caption of the list that shows.
-    constexpr float kTabWidth = 540;
-    SceneObject& tab = UiLayout::Widget(canvas, "toggle", {0.5f, 1}, {0, -292}, {kTabWidth, 80});
+    // A finger's height on a phone: 92 units are 46 pixels at 360 x 640.
+    constexpr float kTabWidth = 540, kTabHeight = 92, kKnobHeight = kTabHeight - 16;
+    SceneObject& tab = UiLayout::Widget(canvas, "toggle", {0.5f, 1}, {0, -292}, {kTabWidth, kTabHeight});
     tab.AddComponent<Image>().sprite = "Toggle";
     auto& toggle = tab.AddComponent<Toggle>();
     toggle.SetIsOn(true);
     SceneObject& knob =
-        UiLayout::Widget(tab, "knob", {0.5f, 0.5f}, {-kTabWidth / 4, 0}, {kTabWidth / 2 - 12, 64});
+        UiLayout::Widget(tab, "knob", {0.5f, 0.5f}, {-kTabWidth / 4, 0}, {kTabWidth / 2 - 12, kKnobHeight});
     auto& knobImage = knob.AddComponent<Image>();
     knobImage.sprite = "ToggleKnob";
-    SceneObject& label = UiLayout::Widget(tab, "label", {0.5f, 0.5f}, {}, {kTabWidth, 80});
+    SceneObject& label = UiLayout::Widget(tab, "label", {0.5f, 0.5f}, {}, {kTabWidth, kTabHeight});
+    // Each caption on the straight of the knob that lies behind it.
+    constexpr float kCaption = kTabWidth / 2 - 12 - 2 * UiLayout::PillInset(kKnobHeight);
     auto& skinCaption = UiLayout::Label(
-        UiLayout::Widget(label, "skins", {0.5f, 0.5f}, {-kTabWidth / 4, 0}, {kTabWidth / 2, 80}), "SKIN", 30,
-        kHeader);
+        UiLayout::Widget(label, "skins", {0.5f, 0.5f}, {-kTabWidth / 4, 0}, {kCaption, kTabHeight}), "SKIN",
+        30, kHeader);
     auto& backgroundCaption = UiLayout::Label(
-        UiLayout::Widget(label, "backgrounds", {0.5f, 0.5f}, {kTabWidth / 4, 0}, {kTabWidth / 2, 80}),
+        UiLayout::Widget(label, "backgrounds", {0.5f, 0.5f}, {kTabWidth / 4, 0}, {kCaption, kTabHeight}),
         "BACKGROUND", 30, Color::White());
     shop.skinToggle = Ref<Toggle>(toggle);
     toggle.onValueChanged.push_back(

@@ -36,6 +36,24 @@ SceneObject& UiLayout::AboveBanner(SceneObject& parent) {
     return o;
 }
 
+Text& UiLayout::PillLabel(SceneObject& pill, const std::string& words, float fontSize, Color color) {
+    auto* pillRect = pill.GetComponent<RectTransform>();
+    const float inset = PillInset(pillRect ? pillRect->sizeDelta.y : 0);
+    SceneObject& o = Stretched(pill, "label");
+    o.GetComponent<RectTransform>()->sizeDelta = {-2 * inset, 0};
+    return Label(o, words, fontSize, color);
+}
+
+void UiLayout::ClearLeft(SceneObject& label, float left) {
+    auto* rect = label.GetComponent<RectTransform>();
+    if (!rect)
+        return;
+    // The right edge stays where it is: -sizeDelta.x / 2 - anchoredPosition.x from the pill's right end.
+    const float right = -rect->sizeDelta.x / 2 - rect->anchoredPosition.x;
+    rect->sizeDelta.x = -(left + right);
+    rect->anchoredPosition.x = (left - right) / 2;
+}
+
 Text& UiLayout::Label(SceneObject& o, const std::string& words, float fontSize, Color color, bool bold) {
     auto& text = o.AddComponent<Text>();
     text.text = words;

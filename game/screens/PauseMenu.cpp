@@ -1,17 +1,24 @@
 #include "game/screens/PauseMenu.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "game/services/TinyAudio.h"
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
+#include "platform/Screen.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
 
 namespace wp {
 
 Ref<PauseMenu> PauseMenu::instance;
+
+namespace {
+// Layout units a page keeps clear above and below it when it is shrunk to fit.
+constexpr float kMargin = 16;
+}  // namespace
 
 void PauseMenu::OnCreated() {
     instance = Ref<PauseMenu>(this);
@@ -47,19 +54,48 @@ void PauseMenu::Fit() {
         for (const Ref<SceneObject>& p : {pausePanel, settingsPanel, helpPanel})
             if (p)
                 CollectParts(*p, parts_, words_);
-    // The page's height on screen at full size, against three quarters of the window's height.
-    // At full size the page stands this high on screen; it may take three quarters of the window's height.
-    const float full = rect->ScreenRect().height / scale_;
-    const float room = 0.76f * static_cast<float>(engine().screen.height);
-    const float scale = full > room && full > 0 ? room / full : 1.0f;
-    if (std::fabs(scale - scale_) < 1e-3f)
+    auto fullSize = [&](const std::vector<Part>& from) {
+        for (const Part& p : from)
+            if (p.rect.get() == rect)
+                return p.size;
+        return Vector2{};
+    };
+    // A page may take the window's height above the banner strip (where it stands) and its width, but for
+    // a margin all round; a larger one is shrunk as a whole.
+    const Screen& screen = engine().screen;
+    const float k = Screen::ScaleFor(screen.width, screen.height);
+    const float roomHeight = static_cast<float>(screen.height) -
+                             Screen::BannerHeight(screen.width, screen.height) - 2 * kMargin * k;
+    const float roomWidth = static_cast<float>(screen.width) - 2 * kMargin * k;
+    auto fit = [&](Vector2 size) {
+        if (size.x <= 0 || size.y <= 0)
+            return 1.0f;
+        return std::min({1.0f, roomHeight / (size.y * k), roomWidth / (size.x * k)});
+    };
+    float scale = fit(fullSize(parts_));
+    // In two columns where that shows the page larger.
+    bool wide = false;
+    if (const Vector2 wideSize = fullSize(widePages); wideSize.x > 0) {
+        const float wideScale = fit(wideSize);
+        wide = wideScale > scale + 1e-3f;
+        if (wide)
+            scale = wideScale;
+    }
+    if (std::fabs(scale - scale_) < 1e-3f && wide == wide_)
         return;
     scale_ = scale;
-    for (const Part& p : parts_)
-        if (p.rect) {
-            p.rect->anchoredPosition = p.position * scale;
-            p.rect->sizeDelta = p.size * scale;
-        }
+    wide_ = wide;
+    for (const Part& p : parts_) {
+        if (!p.rect)
+            continue;
+        const Part* at = &p;
+        if (wide)
+            for (const Part& w : widePages)
+                if (w.rect == p.rect)
+                    at = &w;
+        p.rect->anchoredPosition = at->position * scale;
+        p.rect->sizeDelta = at->size * scale;
+    }
     for (const Words& w : words_)
         if (w.text)
             w.text->fontSize = w.fontSize * scale;

@@ -33,6 +33,9 @@ public:
     // Set by the scene: the pages, and the value labels of the settings page.
     Ref<SceneObject> pausePanel, settingsPanel, helpPanel;
     Ref<Text> effectsValue, musicValue, volumeValue, vibrationValue, motionValue, languageValue;
+    // The settings and help pages in two columns, for a window too short to show their one column at a good
+    // size (a phone on its side): where each page and its parts go then, at full size.
+    std::vector<Part> widePages;
 
     // Shows `panel` (the pause page unless said otherwise) and holds the game clock.
     void Open(Panel panel = Panel::Pause);
@@ -82,7 +85,8 @@ private:
     Panel panel_ = Panel::None;
     std::vector<Part> parts_;
     std::vector<Words> words_;
-    float scale_ = 1;  // the pages' scale now
+    float scale_ = 1;    // the pages' scale now
+    bool wide_ = false;  // the page stands in two columns
 };
 
 }  // namespace wp

@@ -42,7 +42,7 @@ json Items(const std::vector<Ref<SkinButton>>& list) {
                   {"tappable", item->button && item->button->interactable}};
         // The purchase button's picture tells the normal price from the premium one.
         if (item->purchaseButton && item->purchaseButton->sceneObject().activeSelf()) {
-            Image* picture = item->purchaseButton->GetComponent<Image>();
+            Image* picture = item->purchaseButton->Picture();
             j["picture"] = picture ? picture->sprite : "";
         } else {
             j["picture"] = nullptr;

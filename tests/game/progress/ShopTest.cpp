@@ -36,7 +36,7 @@ protected:
     bool Equipped(SkinButton& item) { return item.SelectedObject->activeSelf(); }
     bool Tappable(SkinButton& item) { return item.button->interactable; }
     bool Buyable(SkinButton& item) { return item.purchaseButton->sceneObject().activeSelf(); }
-    std::string Picture(SkinButton& item) { return item.purchaseButton->GetComponent<Image>()->sprite; }
+    std::string Picture(SkinButton& item) { return item.purchaseButton->Picture()->sprite; }
     void ShowBackgrounds() { ASSERT_TRUE(game.Get<Toggle>("toggle").Press()); }
     static const Parameters& p() { return Parameters::Entity(); }
 

@@ -18,6 +18,7 @@
 #include "game/progress/SaveDataManager.h"
 #include "game/scenes/GameLayout.h"
 #include "game/scenes/SkinScene.h"
+#include "game/screens/PauseMenu.h"
 #include "platform/Engine.h"
 #include "platform/ui/Widgets.h"
 #include "tests/support/game/HeadlessGame.h"
@@ -27,10 +28,16 @@ namespace {
 
 struct Shape {
     int width, height;
+    // Whether a finger-sized control fits: a tiny window shows the whole interface at a quarter of the
+    // phone's size, and there only the rules of room and overlap are checked.
+    bool fingerRoom = true;
 };
-// Phones, tablets and desktop windows in both orientations, from the smallest to the largest supported.
-const Shape kShapes[] = {{360, 640},  {400, 700},  {720, 1280},  {1080, 1920}, {1440, 2560}, {768, 1024},
-                         {1024, 768}, {1280, 720}, {1920, 1080}, {640, 360},   {3840, 2160}, {2160, 3840}};
+// Phones (a tall one among them), tablets and desktop windows in both orientations, from a tiny square to
+// the largest supported.
+const Shape kShapes[] = {{360, 640},   {400, 700},   {720, 1280},      {540, 1200}, {1080, 1920},
+                         {1440, 2560}, {768, 1024},  {1024, 1366},     {1024, 768}, {1366, 1024},
+                         {1280, 720},  {800, 480},   {1920, 1080},     {640, 360},  {2560, 1440},
+                         {3840, 2160}, {2160, 3840}, {320, 320, false}};
 
 constexpr float kFinger = 44;   // smallest side of anything pressable, pixels
 constexpr float kSlack = 0.5f;  // rounding of the rectangles, pixels
@@ -61,16 +68,19 @@ const GameLayout::Report::Item* Banner(const GameLayout::Report& report) {
 // The smallest side of anything pressable seen so far, pixels, for the record.
 float smallestButton = 1e9f;
 
-// Buttons a finger can press: big enough, inside the window, clear of the banner. Covers that take the
-// presses around a dialog span the window by design and are left out.
-void CheckPressables(const GameLayout::Report& report, const std::string& where) {
+// Buttons a finger can press: big enough (where the window has room for it), inside the window, clear of
+// the banner. Covers and shades that take the presses around a dialog span the window by design and are
+// left out.
+void CheckPressables(const GameLayout::Report& report, const std::string& where, bool fingerRoom = true) {
     const Rect banner = Banner(report)->rect;
     for (const auto& w : report.widgets) {
-        if (!w.pressable || w.name == "cover")
+        if (!w.pressable || w.name == "cover" || w.name == "shade")
             continue;
-        smallestButton = std::min({smallestButton, w.rect.width, w.rect.height});
-        EXPECT_GE(std::min(w.rect.width, w.rect.height), kFinger - kSlack)
-            << where << ": '" << w.name << "' is " << Describe(w.rect);
+        if (fingerRoom) {
+            smallestButton = std::min({smallestButton, w.rect.width, w.rect.height});
+            EXPECT_GE(std::min(w.rect.width, w.rect.height), kFinger - kSlack)
+                << where << ": '" << w.name << "' is " << Describe(w.rect);
+        }
         EXPECT_TRUE(Inside(w.rect, static_cast<float>(report.width), static_cast<float>(report.height)))
             << where << ": '" << w.name << "' at " << Describe(w.rect) << " leaves the window";
         EXPECT_FALSE(Overlap(w.rect, banner))
@@ -84,7 +94,8 @@ void CheckAboveBanner(const GameLayout::Report& report, const std::string& group
     int shown = 0;
     for (const auto& w : report.widgets) {
         // The shine is a glow that spreads past the dialog by design.
-        if (w.group != group || !w.visible || w.name == "cover" || w.name == "content/shine")
+        if (w.group != group || !w.visible || w.name == "cover" || w.name == "shade" ||
+            w.name == "content/shine")
             continue;
         ++shown;
         EXPECT_TRUE(Inside(w.rect, static_cast<float>(report.width), static_cast<float>(report.height)))
@@ -131,6 +142,45 @@ void CheckHud(const GameLayout::Report& report, const std::string& where) {
             EXPECT_FALSE(Overlap(hud[i]->rect, hud[j]->rect))
                 << where << ": '" << hud[i]->name << "' at " << Describe(hud[i]->rect) << " overlaps '"
                 << hud[j]->name << "' at " << Describe(hud[j]->rect);
+}
+
+// A caption on a pill-shaped button or ground stays on the pill's straight, clear of its round ends (a text
+// fitted to the whole box touches the edge there), and clear of a video mark on the pill.
+void CheckCaptions(const GameLayout::Report& report, const std::string& group, const std::string& where) {
+    auto find = [&](const std::string& name) -> const GameLayout::Report::Item* {
+        // A part that takes no press is reported under its parent's name too.
+        for (const auto& w : report.widgets)
+            if (w.group == group && w.visible &&
+                (w.name == name ||
+                 (w.name.size() > name.size() && w.name[w.name.size() - name.size() - 1] == '/' &&
+                  w.name.compare(w.name.size() - name.size(), name.size(), name) == 0)))
+                return &w;
+        return nullptr;
+    };
+    int seen = 0;
+    for (const auto& label : report.widgets) {
+        const std::size_t slash = label.name.find('/');
+        if (label.group != group || !label.visible || slash == std::string::npos ||
+            label.name.compare(slash, std::string::npos, "/label") != 0)
+            continue;
+        const std::string owner = label.name.substr(0, slash);
+        const auto* pill = find(owner);
+        if (!pill)
+            continue;
+        ++seen;
+        const float end = 0.3f * pill->rect.height;  // a round end reaches half the height in
+        EXPECT_GE(label.rect.x, pill->rect.x + end - kSlack)
+            << where << ": the caption of '" << owner << "' at " << Describe(label.rect)
+            << " reaches into the pill's left end " << Describe(pill->rect);
+        EXPECT_LE(label.rect.x + label.rect.width, pill->rect.x + pill->rect.width - end + kSlack)
+            << where << ": the caption of '" << owner << "' at " << Describe(label.rect)
+            << " reaches into the pill's right end " << Describe(pill->rect);
+        if (const auto* mark = find(owner + "/videoMark")) {
+            EXPECT_FALSE(Overlap(label.rect, mark->rect))
+                << where << ": the caption of '" << owner << "' covers its video mark";
+        }
+    }
+    EXPECT_GT(seen, 0) << where << ": no caption of " << group << " is shown";
 }
 
 class GameLayoutTest : public ::testing::Test {
@@ -206,7 +256,7 @@ TEST_F(GameLayoutTest, EveryTableWhileMemorizedFitsEveryWindow) {
             GameLayout::Report r = Report();
             const std::string where = Where("the memorized table", level, s);
             CheckTable(r, dealt, where);
-            CheckPressables(r, where);
+            CheckPressables(r, where, s.fingerRoom);
             CheckHud(r, where);
             ASSERT_FALSE(HasFailure()) << where;
         }
@@ -226,7 +276,8 @@ TEST_F(GameLayoutTest, ResultScreensAndTheDailyBonusFitEveryWindow) {
             GameLayout::Report r = Report();
             const std::string where = Where("the completion screen", level, s);
             CheckAboveBanner(r, "CompleteCanvas", where);
-            CheckPressables(r, where);
+            CheckPressables(r, where, s.fingerRoom);
+            CheckCaptions(r, "CompleteCanvas", where);
             EXPECT_TRUE(r.cards.empty()) << where << ": the table camera is off behind the screen";
         }
         StartLevel(level);
@@ -239,7 +290,8 @@ TEST_F(GameLayoutTest, ResultScreensAndTheDailyBonusFitEveryWindow) {
             GameLayout::Report r = Report();
             const std::string where = Where("the failure screen", level, s);
             CheckAboveBanner(r, "FailCanvas", where);
-            CheckPressables(r, where);
+            CheckPressables(r, where, s.fingerRoom);
+            CheckCaptions(r, "FailCanvas", where);
         }
         ASSERT_FALSE(HasFailure());
     }
@@ -251,7 +303,8 @@ TEST_F(GameLayoutTest, ResultScreensAndTheDailyBonusFitEveryWindow) {
         GameLayout::Report r = Report();
         const std::string where = Where("the daily-bonus dialog", 1, s);
         CheckAboveBanner(r, "DailyBonusCanvas", where);
-        CheckPressables(r, where);
+        CheckPressables(r, where, s.fingerRoom);
+        CheckCaptions(r, "DailyBonusCanvas", where);
         bool collect = false;
         for (const auto& w : r.widgets)
             collect = collect || (w.name == "collect" && w.pressable);
@@ -290,8 +343,56 @@ TEST_F(GameLayoutTest, TheShopFitsEveryWindow) {
                     << where << ": '" << w.name << "' at " << Describe(w.rect) << " lies under the banner";
             }
             EXPECT_EQ(items, backgrounds ? 10 : 15) << where;
+            // A locked item is bought by a press anywhere on it, not on its small price tag alone.
+            int buyable = 0;
+            for (const auto& w : r.widgets)
+                buyable += w.pressable && w.name.rfind("buy:", 0) == 0;
+            EXPECT_EQ(buyable, backgrounds ? 9 : 14) << where;
+            CheckPressables(r, where, s.fingerRoom);
             ASSERT_FALSE(HasFailure()) << where;
         }
+    }
+}
+
+// The pause menu's three pages at every shape: inside the window above the banner, every button a finger's
+// size, every caption on the straight of its button.
+TEST_F(GameLayoutTest, ThePauseMenuPagesFitEveryWindow) {
+    StartLevel(1);
+    game.Wait(1);
+    ASSERT_TRUE(PauseMenu::instance);
+    for (auto page : {PauseMenu::Panel::Pause, PauseMenu::Panel::Settings, PauseMenu::Panel::Help}) {
+        PauseMenu::instance->Open(page);
+        for (Shape s : kShapes) {
+            Resize(s);
+            GameLayout::Report r = Report();
+            const std::string where = "page " + std::to_string(static_cast<int>(page)) +
+                                      " of the pause menu at " + std::to_string(s.width) + "x" +
+                                      std::to_string(s.height);
+            CheckAboveBanner(r, "PauseMenu", where);
+            CheckPressables(r, where, s.fingerRoom);
+            CheckCaptions(r, "PauseMenu", where);
+            ASSERT_FALSE(HasFailure()) << where;
+        }
+        PauseMenu::instance->Close();
+    }
+}
+
+// The notice a video button gives while no video is there: above the banner, its words on its straight.
+TEST_F(GameLayoutTest, TheNoVideoNoticeFitsEveryWindow) {
+    StartLevel(1);
+    game.Wait(4);
+    ASSERT_FALSE(Status::isMemorizing);
+    game.local.ads->SetRewardedAvailable(false);
+    game.host.Step(0);
+    ASSERT_TRUE(game.Press("hint"));
+    for (Shape s : kShapes) {
+        Resize(s);
+        GameLayout::Report r = Report();
+        const std::string where =
+            "the no-video notice at " + std::to_string(s.width) + "x" + std::to_string(s.height);
+        CheckAboveBanner(r, "GameCanvas", where);
+        CheckCaptions(r, "GameCanvas", where);
+        ASSERT_FALSE(HasFailure()) << where;
     }
 }
 
