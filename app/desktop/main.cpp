@@ -80,15 +80,14 @@ public:
     }
     void Draw() override { host_.Draw(); }
     bool Stopped() override { return host_.quitting() || PlayHost::Stopped(); }
-    std::string Shot(const std::string& name) override {
+    std::optional<std::string> Shot(const std::string& name) override {
         if (shotDir_.empty())
             return "no --screenshot-dir for '" + name + "'";
         host_.Draw();
         Bitmap picture = host_.ReadPixels();
         engine_.log.Info("Shot " + name + ": " + std::to_string(host_.drawCalls()) + " draw calls");
         host_.Present();
-        return desktop::PngWriter::Write(std::filesystem::path(shotDir_) / (name + ".png"), picture)
-            .value_or("");
+        return desktop::PngWriter::Write(std::filesystem::path(shotDir_) / (name + ".png"), picture);
     }
 
 private:

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -21,12 +22,13 @@ namespace wp::play {
 class PlaySession;
 
 struct PlayExtensions {
-    // A switch gets the words after its verb; it returns "" when it applied them, else what was wrong.
-    using Switch = std::function<std::string(PlaySession&, const std::vector<std::string>& words)>;
+    // A switch gets the words after its verb; it returns what was wrong, or nothing once it applied them.
+    using Switch =
+        std::function<std::optional<std::string>(PlaySession&, const std::vector<std::string>& words)>;
     using Section = std::function<nlohmann::json(PlaySession&)>;
-    // A switch's words checked without acting: "" when they are well formed, else what is wrong. Every
+    // A switch's words checked without acting: what is wrong, or nothing when they are well formed. Every
     // switch line of a script is checked before its first line runs; the switch runs the same check.
-    using Check = std::function<std::string(const std::vector<std::string>& words)>;
+    using Check = std::function<std::optional<std::string>(const std::vector<std::string>& words)>;
 
     std::map<std::string, Switch> switches;                 // by verb
     std::map<std::string, Check> checks;                    // by verb, for the switches that have words

@@ -89,8 +89,8 @@ int PlayRunner::Load(const std::string& name, std::string_view text, std::ostrea
         const auto check = session_.extensions().checks.find(c.name);
         if (check == session_.extensions().checks.end())
             continue;
-        if (std::string problem = check->second(c.words); !problem.empty()) {
-            err << name << ":" << c.line << ": " << c.name << ": " << problem << "\n";
+        if (const std::optional<std::string> problem = check->second(c.words)) {
+            err << name << ":" << c.line << ": " << c.name << ": " << *problem << "\n";
             commands_.clear();
             done_ = true;
             result_ = kBadScript;

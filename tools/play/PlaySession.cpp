@@ -65,17 +65,17 @@ void PlaySession::Tap(float x, float y) {
     engine_.PointerUp({x, y});
 }
 
-std::string PlaySession::TapCardObject(Card* card, const std::string& what) {
+std::optional<std::string> PlaySession::TapCardObject(Card* card, const std::string& what) {
     if (!card)
         return "no " + what + " on the table";
     if (!GameSystem::instance || !GameSystem::instance->puzzleCamera)
         return "no table camera to tap through";
     Vector3 p = GameSystem::instance->puzzleCamera->WorldToScreenPoint(card->transform().position());
     Tap(p.x, p.y);
-    return "";
+    return std::nullopt;
 }
 
-std::string PlaySession::TapCard(int code) {
+std::optional<std::string> PlaySession::TapCard(int code) {
     Card* found = nullptr;
     if (GameSystem::instance && GameSystem::instance->cardManager) {
         for (const Ref<Card>& c : GameSystem::instance->cardManager->cards) {
@@ -90,7 +90,7 @@ std::string PlaySession::TapCard(int code) {
     return TapCardObject(found, "face-down card " + std::to_string(code));
 }
 
-std::string PlaySession::TapCardIndex(int index) {
+std::optional<std::string> PlaySession::TapCardIndex(int index) {
     Card* found = nullptr;
     if (GameSystem::instance && GameSystem::instance->cardManager) {
         const auto& cards = GameSystem::instance->cardManager->cards;
@@ -100,7 +100,7 @@ std::string PlaySession::TapCardIndex(int index) {
     return TapCardObject(found, "card dealt at index " + std::to_string(index));
 }
 
-std::string PlaySession::Press(const std::string& name) {
+std::optional<std::string> PlaySession::Press(const std::string& name) {
     SceneObject* object = engine_.Find(name);
     if (!object)
         return "no object named '" + name + "'";
@@ -115,7 +115,7 @@ std::string PlaySession::Press(const std::string& name) {
     }
     // A press lands like a tap: handled now, in a frame of no length.
     driver_.Frame(0);
-    return "";
+    return std::nullopt;
 }
 
 void PlaySession::Focus(bool gained) {
@@ -128,7 +128,8 @@ void PlaySession::Pause(bool paused) {
     driver_.Frame(0);
 }
 
-std::string PlaySession::Switch(const std::string& verb, const std::vector<std::string>& words) {
+std::optional<std::string> PlaySession::Switch(const std::string& verb,
+                                               const std::vector<std::string>& words) {
     auto it = extensions_.switches.find(verb);
     if (it == extensions_.switches.end())
         return "unknown switch '" + verb + "'";
@@ -218,7 +219,7 @@ json PlaySession::Dump(bool markLogRead) {
 }
 
 int PlaySession::RunOne(const PlayCommand& c, std::ostream& out, std::ostream& err) {
-    std::string problem;
+    std::optional<std::string> problem;
     switch (c.kind) {
         case PlayCommand::Kind::Wait:
             Wait(c.seconds);
@@ -269,8 +270,8 @@ int PlaySession::RunOne(const PlayCommand& c, std::ostream& out, std::ostream& e
             break;
         }
     }
-    if (!problem.empty()) {
-        err << "line " << c.line << ": " << problem << "\n";
+    if (problem) {
+        err << "line " << c.line << ": " << *problem << "\n";
         return 1;
     }
     return 0;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 #include <vector>
@@ -27,8 +28,10 @@ class PlayDriver {
 public:
     virtual ~PlayDriver() = default;
     virtual void Frame(double deltaTime) = 0;
-    // Writes a picture of the current frame named `name`; "" when done, else what went wrong.
-    virtual std::string Shot(const std::string& name) { return "no renderer to take '" + name + "' with"; }
+    // Writes a picture of the current frame named `name`; what went wrong, or nothing when done.
+    virtual std::optional<std::string> Shot(const std::string& name) {
+        return "no renderer to take '" + name + "' with";
+    }
     // Draws the current frame where the front end draws, before the state is dumped, so that what the dump
     // says of the drawing (a text's lines) is of this frame. Nothing without a renderer.
     virtual void Draw() {}
@@ -54,16 +57,16 @@ public:
     // take up what a service delivered.
     void Frame(double deltaTime) { driver_.Frame(deltaTime); }
 
-    // --- commands; each returns "" when done, else what went wrong -----------------------------------
+    // --- commands; each returns what went wrong, or nothing when done ---------------------------------
     void Wait(double seconds);
-    std::string TapCard(int code);
-    std::string TapCardIndex(int index);
+    std::optional<std::string> TapCard(int code);
+    std::optional<std::string> TapCardIndex(int index);
     void Tap(float x, float y);
-    std::string Press(const std::string& name);
+    std::optional<std::string> Press(const std::string& name);
     void Focus(bool gained);
     void Pause(bool paused);
-    std::string Switch(const std::string& verb, const std::vector<std::string>& words);
-    std::string Shot(const std::string& name) { return driver_.Shot(name); }
+    std::optional<std::string> Switch(const std::string& verb, const std::vector<std::string>& words);
+    std::optional<std::string> Shot(const std::string& name) { return driver_.Shot(name); }
 
     // The state dump; "log" holds the log lines written since the previous `dump` command (the first one:
     // since the engine started, start-up included). An expectation
@@ -76,7 +79,7 @@ public:
     int RunOne(const PlayCommand& command, std::ostream& out, std::ostream& err);
 
 private:
-    std::string TapCardObject(Card* card, const std::string& what);
+    std::optional<std::string> TapCardObject(Card* card, const std::string& what);
 
     Engine& engine_;
     LocalServices& services_;

@@ -150,10 +150,10 @@ json LayoutSection(PlaySession& session) {
             {"characters", std::move(characters)}};
 }
 
-std::string CheckKey(const std::vector<std::string>& w) {
+std::optional<std::string> CheckKey(const std::vector<std::string>& w) {
     if (w.size() != 1 || !Keyboard::FromName(w[0]))
         return "expects one key: left, right, up, down, tab, space, enter or escape";
-    return "";
+    return std::nullopt;
 }
 
 // The focused control's object name, or the focused card's code as a number; null when nothing is focused.
@@ -178,14 +178,15 @@ json PauseSection(PlaySession& session) {
 
 void RegisterScreensPlay(PlayExtensions& extensions) {
     extensions.checks["key"] = &CheckKey;
-    extensions.switches["key"] = [](PlaySession& session, const std::vector<std::string>& w) -> std::string {
-        if (std::string problem = CheckKey(w); !problem.empty())
+    extensions.switches["key"] = [](PlaySession& session,
+                                    const std::vector<std::string>& w) -> std::optional<std::string> {
+        if (auto problem = CheckKey(w))
             return problem;
         session.engine().KeyDown(*Keyboard::FromName(w[0]));
         // Taken in a frame of no length, as a tap is; a card the key presses is tapped in the next one.
         session.Frame(0);
         session.Frame(0);
-        return "";
+        return std::nullopt;
     };
     extensions.sections.emplace_back("focus", &FocusSection);
     extensions.sections.emplace_back("pause", &PauseSection);

@@ -16,8 +16,8 @@ std::string Usage(const char* usage) {
     return std::string("expected '") + usage + "'";
 }
 
-// "" when `value` is a value the apply step can read for `key`, else what is wrong.
-std::string CheckRemoteValue(const std::string& key, const std::string& value) {
+// What is wrong with `value` for `key`, or nothing when the apply step can read it.
+std::optional<std::string> CheckRemoteValue(const std::string& key, const std::string& value) {
     const AnalyticsManager::RemoteKey* known = AnalyticsManager::FindRemoteKey(key);
     if (!known)
         return "unknown remote key '" + key + "'";
@@ -33,7 +33,7 @@ std::string CheckRemoteValue(const std::string& key, const std::string& value) {
                 break;
         }
     }
-    return "";
+    return std::nullopt;
 }
 
 ordered_json ParameterValue(const AnalyticsService::Value& value) {
@@ -60,38 +60,43 @@ ordered_json NotificationJson(const LocalNotifications::Entry& e) {
             {"largeIcon", n.largeIcon}};
 }
 
-static std::string CheckAds(const std::vector<std::string>& w) {
+static std::optional<std::string> CheckAds(const std::vector<std::string>& w) {
     if (w.size() == 2 && w[0] == "rewarded" && (w[1] == "available" || w[1] == "unavailable"))
-        return "";
+        return std::nullopt;
     if (w.size() == 2 && w[0] == "next-rewarded" && (w[1] == "reward" || w[1] == "close" || w[1] == "fail"))
-        return "";
+        return std::nullopt;
     if (w.size() == 2 && w[0] == "interstitial" && (w[1] == "ready" || w[1] == "not-ready"))
-        return "";
+        return std::nullopt;
     return Usage(
         "ads rewarded available|unavailable, ads next-rewarded reward|close|fail or ads "
         "interstitial ready|not-ready");
 }
 
-static std::string CheckRemote(const std::vector<std::string>& w) {
+static std::optional<std::string> CheckRemote(const std::vector<std::string>& w) {
     if (w.size() == 1 && w[0] == "settle")
-        return "";
+        return std::nullopt;
     if (w.size() != 3 || w[0] != "set")
         return Usage("remote set KEY VALUE or remote settle");
     return CheckRemoteValue(w[1], w[2]);
 }
 
-static std::string CheckAnalytics(const std::vector<std::string>& w) {
-    return w.size() == 1 && w[0] == "unavailable" ? "" : Usage("analytics unavailable");
+static std::optional<std::string> CheckAnalytics(const std::vector<std::string>& w) {
+    if (w.size() == 1 && w[0] == "unavailable")
+        return std::nullopt;
+    return Usage("analytics unavailable");
 }
 
-static std::string CheckReview(const std::vector<std::string>& w) {
-    return w.size() == 1 && w[0] == "fail" ? "" : Usage("review fail");
+static std::optional<std::string> CheckReview(const std::vector<std::string>& w) {
+    if (w.size() == 1 && w[0] == "fail")
+        return std::nullopt;
+    return Usage("review fail");
 }
 
 void RegisterServicesPlay(PlayExtensions& extensions) {
     extensions.checks["ads"] = &CheckAds;
-    extensions.switches["ads"] = [](PlaySession& session, const std::vector<std::string>& w) -> std::string {
-        if (std::string problem = CheckAds(w); !problem.empty())
+    extensions.switches["ads"] = [](PlaySession& session,
+                                    const std::vector<std::string>& w) -> std::optional<std::string> {
+        if (auto problem = CheckAds(w))
             return problem;
         AdSimulator* ads = session.services().ads.get();
         if (!ads)
@@ -104,12 +109,12 @@ void RegisterServicesPlay(PlayExtensions& extensions) {
             ads->SetNextRewardedOutcome(w[1] == "reward"  ? AdSimulator::RewardedOutcome::Reward
                                         : w[1] == "close" ? AdSimulator::RewardedOutcome::CloseEarly
                                                           : AdSimulator::RewardedOutcome::ShowFails);
-        return "";
+        return std::nullopt;
     };
     extensions.checks["remote"] = &CheckRemote;
     extensions.switches["remote"] = [](PlaySession& session,
-                                       const std::vector<std::string>& w) -> std::string {
-        if (std::string problem = CheckRemote(w); !problem.empty())
+                                       const std::vector<std::string>& w) -> std::optional<std::string> {
+        if (auto problem = CheckRemote(w))
             return problem;
         if (w[0] == "settle") {
             // The server answers on its own thread in real time, which game time does not measure: a script
@@ -119,16 +124,16 @@ void RegisterServicesPlay(PlayExtensions& extensions) {
                     remote->WaitIdle();
                     session.Frame(0);
                 }
-            return "";
+            return std::nullopt;
         }
         if (!session.services().remoteConfig || !session.services().remoteConfig->SetServerValue(w[1], w[2]))
             return "cannot write the remote value of " + w[1];
-        return "";
+        return std::nullopt;
     };
     extensions.checks["analytics"] = &CheckAnalytics;
     extensions.switches["analytics"] = [](PlaySession& session,
-                                          const std::vector<std::string>& w) -> std::string {
-        if (std::string problem = CheckAnalytics(w); !problem.empty())
+                                          const std::vector<std::string>& w) -> std::optional<std::string> {
+        if (auto problem = CheckAnalytics(w))
             return problem;
         // Once the manager exists its readiness check has been asked for.
         if (AnalyticsManager::instance)
@@ -136,18 +141,18 @@ void RegisterServicesPlay(PlayExtensions& extensions) {
         if (!session.services().analytics)
             return "no analytics service";
         session.services().analytics->SetDependencyStatus(AnalyticsService::Readiness::Unavailable);
-        return "";
+        return std::nullopt;
     };
     extensions.beforeFirstScene.insert("analytics");
     extensions.checks["review"] = &CheckReview;
     extensions.switches["review"] = [](PlaySession& session,
-                                       const std::vector<std::string>& w) -> std::string {
-        if (std::string problem = CheckReview(w); !problem.empty())
+                                       const std::vector<std::string>& w) -> std::optional<std::string> {
+        if (auto problem = CheckReview(w))
             return problem;
         if (!session.services().storeReview)
             return "no store review service";
         session.services().storeReview->SetRequestError(StoreReviewService::ErrorCode::ApiNotAvailable);
-        return "";
+        return std::nullopt;
     };
 
     extensions.sections.emplace_back("events", [](PlaySession& session) -> nlohmann::json {

@@ -129,16 +129,16 @@ bool ParseDay(const std::string& text, CalendarTime& out) {
 }
 
 // "day next" moves the clock one day on; "day set YYYY-MM-DD" to noon of that day.
-std::string CheckDay(const std::vector<std::string>& words) {
+std::optional<std::string> CheckDay(const std::vector<std::string>& words) {
     CalendarTime day;
     if ((words.size() == 1 && words[0] == "next") ||
         (words.size() == 2 && words[0] == "set" && ParseDay(words[1], day)))
-        return "";
+        return std::nullopt;
     return "usage: day next | day set YYYY-MM-DD";
 }
 
-std::string DaySwitch(PlaySession& session, const std::vector<std::string>& words) {
-    if (std::string problem = CheckDay(words); !problem.empty())
+std::optional<std::string> DaySwitch(PlaySession& session, const std::vector<std::string>& words) {
+    if (auto problem = CheckDay(words))
         return problem;
     auto clock = std::dynamic_pointer_cast<ManualWallClock>(session.services().wallClock);
     if (!clock)
@@ -148,7 +148,7 @@ std::string DaySwitch(PlaySession& session, const std::vector<std::string>& word
         clock->Advance(86400);
     else if (ParseDay(words[1], day))
         clock->Set(day);
-    return "";
+    return std::nullopt;
 }
 
 }  // namespace
