@@ -3,7 +3,8 @@
 127.0.0.1. What it proves, in order:
   - the page starts without console errors and draws its first frame;
   - level 1 is played to its completion by mouse clicks (one profile) and by finger touches (another);
-  - after a reload and after a browser restart on the same profile the game is on level 2;
+  - after a reload, a browser restart on the same profile and a browser killed at once after the save was
+    kept, the game is on level 2; a page's start deletes nothing from the store;
   - a second profile starts fresh;
   - the day's coins buy a floor in the shop (pressed by touches: a touch counts once, or the shop's switch
     would turn twice), and the next game scene lays that floor;
@@ -32,6 +33,19 @@ import png  # noqa: E402
 from webdriver import Driver, WebDriverError  # noqa: E402
 
 WIDTH, HEIGHT = 390, 844  # a phone held upright, in CSS pixels
+
+
+# Notes every record the page deletes from IndexedDB, in window.wpStoreDeletes.
+WATCH_STORE = """
+window.wpStoreDeletes = [];
+(function () {
+  var remove = IDBObjectStore.prototype.delete;
+  IDBObjectStore.prototype.delete = function (key) {
+    window.wpStoreDeletes.push(String(key));
+    return remove.apply(this, arguments);
+  };
+})();
+"""
 
 
 class Failure(Exception):
@@ -223,9 +237,20 @@ def main():
         step("level 1 by mouse clicks")
         game.play_level("mouse")
         game.check_console()
-        game.storage_settled()
 
-        step("a reload keeps level 2")
+        step("the browser ended the hard way as soon as the save is kept keeps level 2")
+        game.storage_settled()
+        b.kill()
+        browsers.remove(b)
+        b, game = open_game(driver, first, site.url)
+        browsers.append(b)
+        s = game.started()
+        if s["save"]["achievedLevel"] != 1:
+            raise Failure(f"after the browser was killed the saved level is {s['save']['achievedLevel']}, not 1")
+
+        step("a reload keeps level 2, and its start takes nothing out of the store")
+        game.storage_settled()
+        b.on_new_document(WATCH_STORE)
         b.reload()
         s = game.started()
         if s["save"]["achievedLevel"] != 1:
@@ -233,9 +258,14 @@ def main():
         label = json.dumps(s.get("levelText"))
         if "2" not in label:
             raise Failure(f"after a reload the level label reads {label}")
-
-        step("a browser restart on the same profile keeps level 2")
         game.storage_settled()
+        taken = [p for p in b.run("return window.wpStoreDeletes") if ".tmp-" not in p]
+        if taken:
+            raise Failure(f"the page's start deleted {taken} from the store (a browser closed then loses them)")
+
+        step("a browser closed at once after a start, and started again on the same profile, keeps level 2")
+        b.reload()
+        game.started()
         b.close()
         browsers.remove(b)
         b, game = open_game(driver, first, site.url)

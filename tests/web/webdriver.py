@@ -5,6 +5,7 @@ screenshots."""
 import base64
 import json
 import os
+import signal
 import socket
 import subprocess
 import time
@@ -16,6 +17,15 @@ def free_port():
     with socket.socket() as s:
         s.bind(("127.0.0.1", 0))
         return s.getsockname()[1]
+
+
+def alive(pid):
+    """Whether process `pid` still runs (a dead one waiting for its parent to collect it does not)."""
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            return f.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except OSError:
+        return False
 
 
 class WebDriverError(RuntimeError):
@@ -68,6 +78,7 @@ class Browser:
 
     def __init__(self, driver, profile, width, height, pixel_ratio=None, extra_args=()):
         self.driver = driver
+        self.profile = profile
         args = ["--headless=new", f"--user-data-dir={profile}", f"--window-size={width},{height}",
                 "--enable-unsafe-swiftshader", "--use-angle=swiftshader", "--mute-audio",
                 "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
@@ -134,8 +145,32 @@ class Browser:
         self.call("POST", "/actions", {"actions": [source]})
         self.call("DELETE", "/actions")
 
+    def on_new_document(self, script):
+        """Runs `script` in every page this browser opens from now on, before the page's own scripts."""
+        self.call("POST", "/goog/cdp/execute",
+                  {"cmd": "Page.addScriptToEvaluateOnNewDocument", "params": {"source": script}})
+
+    def kill(self):
+        """Ends the browser the hard way, as a phone ends it or a crash does: SIGKILL to its main process,
+        with no chance to close anything or to write anything back."""
+        wanted = f"--user-data-dir={self.profile}".encode()
+        for pid in filter(str.isdigit, os.listdir("/proc")):
+            try:
+                with open(f"/proc/{pid}/cmdline", "rb") as f:
+                    argv = f.read().split(b"\0")
+            except OSError:
+                continue
+            if wanted in argv and not any(a.startswith(b"--type=") for a in argv):
+                os.kill(int(pid), signal.SIGKILL)
+                deadline = time.time() + 10
+                while alive(pid) and time.time() < deadline:
+                    time.sleep(0.05)
+                self.close()  # the session's end, for chromedriver
+                return
+        raise WebDriverError(f"no browser runs on the profile {self.profile}")
+
     def close(self):
         try:
             self.call("DELETE")
-        except WebDriverError:
+        except (WebDriverError, OSError):
             pass
