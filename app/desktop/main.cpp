@@ -42,10 +42,19 @@ bool HasDisplay() {
     return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
 }
 
-// Loads "Game", runs and draws its first frame, and tells the log how long start-up took.
-void ShowFirstScene(Engine& engine, desktop::DesktopHost& host, WallTime::time_point started) {
+void CannotOpenWindow(const std::string& problem) {
+    std::cerr << "wardrobe-pairs: cannot open the game's window: " << problem << "\n";
+}
+
+// Loads "Game", runs and draws its first frame, and tells the log how long start-up took. The scene is built
+// while the window's GL side is still being made; false when that failed (said on standard error).
+bool ShowFirstScene(Engine& engine, desktop::DesktopHost& host, WallTime::time_point started) {
     engine.LoadSceneNow(GameScene::kName);
     engine.Frame(0);
+    if (auto problem = host.FinishOpening()) {
+        CannotOpenWindow(*problem);
+        return false;
+    }
     host.Draw();
     host.Present();
     auto firstFrameMs =
@@ -53,6 +62,7 @@ void ShowFirstScene(Engine& engine, desktop::DesktopHost& host, WallTime::time_p
     engine.log.Info("First frame drawn " + std::to_string(firstFrameMs) + " ms after start, " +
                     std::to_string(host.drawCalls()) + " draw calls, " + std::to_string(ResidentKb() / 1024) +
                     " MB resident");
+    return true;
 }
 
 // Script frames go through the window: each engine frame also takes the window's events, and a shot draws the
@@ -66,7 +76,10 @@ public:
           shotDir_(std::move(shotDir)),
           started_(started),
           realTime_(realTime) {}
-    void StartFirstScene() override { ShowFirstScene(engine_, host_, started_); }
+    void StartFirstScene() override {
+        if (!ShowFirstScene(engine_, host_, started_))
+            host_.Quit();
+    }
     void Frame(double deltaTime) override {
         host_.PumpEvents();
         engine_.Frame(deltaTime);
@@ -147,27 +160,12 @@ int main(int argc, char** argv) {
     engine.log.SetEcho(true);
     engine.random.Seed(seed != 0 ? seed
                                  : static_cast<std::uint64_t>(WallTime::now().time_since_epoch().count()));
-    LocalServices services;
-    // A script may move the day; a player's game runs on the machine's clock.
-    if (auto problem = GameBoot::Boot(
-            engine,
-            script.empty() ? GameBoot::Options{.systemLanguage = true} : play::PlayRunner::BootOptions(),
-            services)) {
-        std::cerr << "wardrobe-pairs: " << *problem << "\n";
-        if (script.empty() && HasDisplay())
-            desktop::DesktopHost::ShowStartUpProblem(*problem);
-        return 1;
-    }
-    if (noVideo && services.ads)
-        services.ads->SetRewardedAvailable(false);
     // Painted once per art version, then read from the user's cache folder, while the window opens.
     GameArt::SetCacheFolder(AppData::CacheFolder());
     std::future<void> art = std::async(std::launch::async, &GameArt::Prepare);
 
-    desktop::DesktopHost host(engine);
-    host.overlay.ads = services.ads;
-    host.overlay.review = services.storeReview;
-    host.overlay.vibration = services.vibration;
+    LocalServices services;
+    auto host = std::make_unique<desktop::DesktopHost>(engine);
     desktop::DesktopHost::Options options;
     options.hidden = !script.empty() && !HasDisplay();
     if (auto bad = play::PlayRunner::ParseWindow(window, options.width, options.height)) {
@@ -175,24 +173,43 @@ int main(int argc, char** argv) {
         return play::PlayRunner::kBadScript;
     }
     options.audio = script.empty() || audio;
-    if (options.audio)
-        GameSounds::Register(engine);
     // A scripted run ends between two frames on SIGINT or SIGTERM. Taken before the window opens, so that
     // the window system leaves the signals to us (it would turn them into a close nobody reads mid-script).
     if (!script.empty())
         StopSignals::Install();
-    if (auto problem = host.Open(options)) {
-        std::cerr << "wardrobe-pairs: cannot open the game's window: " << *problem << "\n";
+    // The window's GL side is made on a worker while the game boots and builds its first scene; the window
+    // shows once it can draw.
+    if (auto problem = host->StartOpening(options)) {
+        CannotOpenWindow(*problem);
         return 1;
     }
+    // A script may move the day; a player's game runs on the machine's clock.
+    if (auto problem = GameBoot::Boot(
+            engine,
+            script.empty() ? GameBoot::Options{.systemLanguage = true} : play::PlayRunner::BootOptions(),
+            services)) {
+        std::cerr << "wardrobe-pairs: " << *problem << "\n";
+        host.reset();  // closes the window that never showed before the box opens
+        if (script.empty() && HasDisplay())
+            desktop::DesktopHost::ShowStartUpProblem(*problem);
+        return 1;
+    }
+    if (noVideo && services.ads)
+        services.ads->SetRewardedAvailable(false);
+    host->overlay.ads = services.ads;
+    host->overlay.review = services.storeReview;
+    host->overlay.vibration = services.vibration;
+    if (options.audio)
+        GameSounds::Register(engine);
     art.wait();
     GameArt::Register(engine);
     if (script.empty()) {
-        ShowFirstScene(engine, host, started);
-        host.Run();
+        if (!ShowFirstScene(engine, *host, started))
+            return 1;
+        host->Run();
         return 0;
     }
-    WindowPlayHost playHost(engine, host, shotDir, started, audio);
+    WindowPlayHost playHost(engine, *host, shotDir, started, audio);
     play::PlayRunner runner(engine, services, playHost);
     int result = runner.Run(script, scriptText, std::cout, std::cerr);
     engine.log.Info("Script done: " + std::to_string(ResidentKb() / 1024) + " MB resident at the end");

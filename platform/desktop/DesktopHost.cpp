@@ -36,6 +36,7 @@ DesktopHost::DesktopHost(Engine& engine) : engine_(&engine) {
 }
 
 void DesktopHost::Attach(Engine& engine) {
+    WaitForOpening();
     engine_ = &engine;
     overlay.catalogue = &engine.catalogue;
     if (audio_)
@@ -45,6 +46,12 @@ void DesktopHost::Attach(Engine& engine) {
 }
 
 DesktopHost::~DesktopHost() {
+    // An opening never finished (the start-up stopped first): its context is let go and cleaned up here.
+    if (making_.valid()) {
+        Made made = making_.get();
+        context_ = made.context;
+        renderer_ = std::move(made.renderer);
+    }
     audio_.reset();
     if (context_)
         SDL_GL_MakeCurrent(Win(window_), context_);
@@ -58,22 +65,28 @@ DesktopHost::~DesktopHost() {
 }
 
 std::optional<std::string> DesktopHost::Open(const Options& options) {
+    if (auto problem = StartOpening(options))
+        return problem;
+    return FinishOpening();
+}
+
+std::optional<std::string> DesktopHost::StartOpening(const Options& options) {
+    options_ = options;
     // A phone has no mouse: touches must not be turned into mouse presses twice, nor the reverse.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     // A click that brings the window back into focus is also a click on the game, as a tap on a phone is.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-        return std::string("no video: ") + SDL_GetError();
+        return openProblem_ = std::string("no video: ") + SDL_GetError();
     sdlStarted_ = true;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options.hidden)
-        flags |= SDL_WINDOW_HIDDEN;
+    // Shown once it can draw: a start-up that fails before then opens nothing on the screen.
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     // A tall window is shrunk to fit the display, keeping the portrait shape.
     int w = options.width, h = options.height;
     SDL_Rect usable;
@@ -84,19 +97,59 @@ std::optional<std::string> DesktopHost::Open(const Options& options) {
     window_ =
         SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window_)
-        return std::string("no window: ") + SDL_GetError();
-    context_ = SDL_GL_CreateContext(Win(window_));
-    if (!context_)
-        return std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+        return openProblem_ = std::string("no window: ") + SDL_GetError();
+    UpdateScreenSize();
+    // The driver's set-up (the context, compiling the shaders, the first textures) is most of a start; the
+    // caller's engine work goes on meanwhile. Nothing else touches the window until the worker is done.
+    making_ = std::async(std::launch::async, &DesktopHost::MakeContext, this);
+    return std::nullopt;
+}
+
+DesktopHost::Made DesktopHost::MakeContext() {
+    Made made;
+    SDL_Window* window = Win(window_);
+    made.context = SDL_GL_CreateContext(window);
+    if (!made.context) {
+        made.problem = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+        return made;
+    }
     if (epoxy_gl_version() < 33)
-        return "OpenGL " + std::to_string(epoxy_gl_version()) + " is older than 3.3";
-    renderer_ = std::make_unique<GlRenderer>(engine_->log, std::make_unique<TtfTextRasterizer>(engine_->log));
-    if (!renderer_->ok())
-        return "the renderer's shaders do not build";
-    if (options.audio)
+        made.problem = "OpenGL " + std::to_string(epoxy_gl_version()) + " is older than 3.3";
+    else
+        made.renderer =
+            std::make_unique<GlRenderer>(engine_->log, std::make_unique<TtfTextRasterizer>(engine_->log));
+    if (made.renderer && !made.renderer->ok())
+        made.problem = "the renderer's shaders do not build";
+    // Let go of the context, so that the thread that draws can take it.
+    if (made.renderer)
+        glFinish();
+    SDL_GL_MakeCurrent(window, nullptr);
+    return made;
+}
+
+std::optional<std::string> DesktopHost::FinishOpening() {
+    if (!making_.valid())
+        return openProblem_;
+    Made made = making_.get();
+    context_ = made.context;
+    if (context_)
+        SDL_GL_MakeCurrent(Win(window_), context_);
+    renderer_ = std::move(made.renderer);
+    if (made.problem) {
+        renderer_.reset();
+        return openProblem_ = std::move(made.problem);
+    }
+    if (!options_.hidden)
+        SDL_ShowWindow(Win(window_));
+    if (options_.audio)
         audio_ = std::make_unique<DesktopAudio>(*engine_);
     UpdateScreenSize();
     return std::nullopt;
+}
+
+void DesktopHost::WaitForOpening() {
+    if (making_.valid())
+        FinishOpening();
 }
 
 void DesktopHost::UpdateScreenSize() {
@@ -130,6 +183,7 @@ void DesktopHost::PointerDown(float x, float y) {
 }
 
 void DesktopHost::Resize(int width, int height) {
+    WaitForOpening();
     if (!window_)
         return;
     SDL_SetWindowSize(Win(window_), width, height);
@@ -137,6 +191,7 @@ void DesktopHost::Resize(int width, int height) {
 }
 
 void DesktopHost::ToggleFullscreen() {
+    WaitForOpening();
     if (!window_)
         return;
     const bool full = (SDL_GetWindowFlags(Win(window_)) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
@@ -150,6 +205,7 @@ bool DesktopHost::fullscreen() const {
 }
 
 bool DesktopHost::PumpEvents() {
+    WaitForOpening();
     if (!window_)
         return false;
     int ww = 1, wh = 1, dw = 1, dh = 1;
@@ -258,6 +314,7 @@ bool DesktopHost::PumpEvents() {
 }
 
 void DesktopHost::Draw() {
+    WaitForOpening();
     if (!renderer_)
         return;
     UpdateScreenSize();
@@ -274,6 +331,7 @@ void DesktopHost::UpdateAudio() {
 }
 
 void DesktopHost::Present() {
+    WaitForOpening();
     if (!window_)
         return;
     int want = engine_->screen.vSyncCount > 0 ? 1 : 0;
@@ -313,6 +371,7 @@ bool DesktopHost::Moving() const {
 }
 
 void DesktopHost::Run() {
+    WaitForOpening();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     double last = static_cast<double>(SDL_GetPerformanceCounter()) / freq;
     double busyUntil = 0;  // real time until which frames are drawn even when nothing seems to move

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,6 +52,13 @@ public:
 
     // Opens the window and the GL context; why it cannot (no display, no GL 3.3, ...), or nothing once open.
     std::optional<std::string> Open(const Options& options);
+    // Open in two halves, for a start-up that does its own work while the driver gets ready. StartOpening
+    // makes the window (hidden for now) and sets the engine's screen size from it, then makes the GL context
+    // and the renderer on a worker thread. Until FinishOpening, the caller may use the engine but not the
+    // host (the host's own calls wait for the worker). FinishOpening takes the context over on the calling
+    // thread, shows the window and opens the sound; both return why the window cannot open, or nothing.
+    std::optional<std::string> StartOpening(const Options& options);
+    std::optional<std::string> FinishOpening();
 
     // Runs frames until the window is closed or Quit is called: events, one engine frame of the time that
     // passed, drawing, sound, then a wait for the next frame.
@@ -94,8 +102,20 @@ private:
     void PointerDown(float x, float y);
     void WaitForNextFrame(double frameStart);
     void UpdateScreenSize();
+    // The worker's half of the opening: the context, current on the worker until it is handed back.
+    struct Made {
+        void* context = nullptr;
+        std::unique_ptr<GlRenderer> renderer;
+        std::optional<std::string> problem;
+    };
+    Made MakeContext();
+    // The host's own calls finish an opening still under way first (its problem is FinishOpening's to tell).
+    void WaitForOpening();
 
     Engine* engine_;
+    Options options_;
+    std::future<Made> making_;  // valid from StartOpening until FinishOpening
+    std::optional<std::string> openProblem_;
     void* window_ = nullptr;   // SDL_Window
     void* context_ = nullptr;  // SDL_GLContext
     std::unique_ptr<GlRenderer> renderer_;
