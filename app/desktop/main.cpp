@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <future>
 #include <iostream>
 #include <thread>
@@ -15,6 +14,7 @@
 #include "game/scenes/GameBoot.h"
 #include "game/scenes/GameScene.h"
 #include "platform/Engine.h"
+#include "platform/ResidentMemory.h"
 #include "platform/StopSignals.h"
 #include "platform/desktop/DesktopHost.h"
 #include "platform/desktop/PngWriter.h"
@@ -24,16 +24,6 @@ namespace {
 
 using namespace wp;
 using WallTime = std::chrono::steady_clock;
-
-// Kilobytes of resident memory of this process, 0 where /proc is missing.
-long ResidentKb() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::strtol(line.c_str() + 6, nullptr, 10);
-    return 0;
-}
 
 bool HasDisplay() {
     const char* driver = std::getenv("SDL_VIDEODRIVER");

@@ -1,9 +1,7 @@
 #include "tools/bots/Soak.h"
 
-#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <ostream>
 #include <system_error>
 
@@ -15,22 +13,12 @@
 #include "game/scenes/GameBoot.h"
 #include "game/scenes/GameScene.h"
 #include "platform/Engine.h"
+#include "platform/ResidentMemory.h"
 #include "platform/TempFolder.h"
 #include "tools/bots/PerfectPlayer.h"
 #include "tools/play/PlayRunner.h"
 
 namespace wp::bots {
-
-namespace {
-
-long ResidentKb() {
-    std::ifstream statm("/proc/self/statm");
-    long size = 0, resident = 0;
-    statm >> size >> resident;
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
-}  // namespace
 
 int RunSoak(long attempts, long toleranceKb, const std::string& resources, std::ostream& out) {
     // Removed on every way out, a missing tuning record included.
