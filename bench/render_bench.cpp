@@ -149,11 +149,16 @@ void BM_Failure(benchmark::State& state) {
         script += "tap-card 101\ntap-card 201\nwait 2\n";
     TimeScreen(state, script + "wait 6\n");
 }
+// The day's bonus collected first, so that its dialog does not open over the shop (it has a screen of its
+// own).
+const char* kIntoTheShop =
+    "day set 2024-03-05\nwait 4.5\npress daily-bonus\npress collect\nwait 1\npress shop\nwait 0.5\n";
+
 void BM_Shop_Skins(benchmark::State& state) {
-    TimeScreen(state, "wait 0.5\npress shop\nwait 0.5\n");
+    TimeScreen(state, kIntoTheShop);
 }
 void BM_Shop_Backgrounds(benchmark::State& state) {
-    TimeScreen(state, "wait 0.5\npress shop\nwait 0.5\npress toggle\nwait 0.3\n");
+    TimeScreen(state, std::string(kIntoTheShop) + "press toggle\nwait 0.3\n");
 }
 void BM_DailyBonusDialog(benchmark::State& state) {
     TimeScreen(state, "day set 2024-03-05\nwait 4.5\npress daily-bonus\nwait 0.6\n");
@@ -162,7 +167,7 @@ void BM_DailyBonusDialog(benchmark::State& state) {
 // Back to the table and into the shop again, every iteration: the first shop frame of each visit after the
 // first, against the frames that follow it.
 void BM_ShopRevisit(benchmark::State& state) {
-    ScreenGame game("wait 0.5\npress shop\nwait 0.5\n");
+    ScreenGame game(kIntoTheShop);
     for (int i = 0; i < 3; ++i)
         game.DrawFrame();
     double firstMs = 0, laterMs = 0, worstFirst = 0;

@@ -1,12 +1,13 @@
 #include "platform/desktop/GlBatch.h"
 
 #include <cstddef>
+#include <utility>
 
 #include "platform/desktop/Gl.h"
 
 namespace wp::desktop {
 
-GlBatch::GlBatch() {
+GlBatch::GlBatch(std::function<void(Shading, bool)> use) : use_(std::move(use)) {
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
     glGenBuffers(1, &vbo_);
@@ -17,18 +18,29 @@ GlBatch::GlBatch() {
         GLint size;
         std::size_t offset;
     };
-    const Attribute attributes[] = {{3, offsetof(Vertex, position)}, {3, offsetof(Vertex, normal)},
-                                    {2, offsetof(Vertex, uv)},       {2, offsetof(Vertex, local)},
-                                    {4, offsetof(Vertex, color)},    {2, offsetof(Vertex, layer)}};
-    for (GLuint i = 0; i < 6; ++i) {
+    const Attribute attributes[] = {{3, offsetof(Vertex, position)},
+                                    {2, offsetof(Vertex, uv)},
+                                    {4, offsetof(Vertex, color)},
+                                    {1, offsetof(Vertex, layer)},
+                                    {3, offsetof(Vertex, normal)}};
+    for (GLuint i = 0; i < 5; ++i) {
         glEnableVertexAttribArray(i);
         glVertexAttribPointer(i, attributes[i].size, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                               reinterpret_cast<void*>(attributes[i].offset));
     }
     glBindVertexArray(0);
+    glGenSamplers(2, samplers_);
+    for (unsigned sampler : samplers_) {
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    }
+    glSamplerParameteri(samplers_[0], GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glSamplerParameteri(samplers_[1], GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
 }
 
 GlBatch::~GlBatch() {
+    glDeleteSamplers(2, samplers_);
     glDeleteBuffers(1, &vbo_);
     glDeleteBuffers(1, &ebo_);
     glDeleteVertexArrays(1, &vao_);
@@ -71,8 +83,18 @@ std::uint32_t GlBatch::Reserve(std::size_t vertices) {
 void GlBatch::Flush() {
     if (indices_.empty()) {
         vertices_.clear();
+        textured_ = lit_ = keepPlain_ = minified_ = false;
         return;
     }
+    const Shading shading = state_.lone         ? Shading::Lone
+                            : !textured_        ? Shading::Plain
+                            : state_.depthWrite ? Shading::AtlasCutOut
+                                                : Shading::Atlas;
+    use_(shading, lit_);
+    // The sampler is bound for this draw only: whoever draws next with the unit reads its texture as it is.
+    const bool atlas = shading == Shading::Atlas || shading == Shading::AtlasCutOut;
+    if (atlas)
+        glBindSampler(0, samplers_[minified_ ? 1 : 0]);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
@@ -81,9 +103,12 @@ void GlBatch::Flush() {
                  indices_.data(), GL_STREAM_DRAW);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
+    if (atlas)
+        glBindSampler(0, 0);
     ++drawCalls;
     vertices_.clear();
     indices_.clear();
+    textured_ = lit_ = keepPlain_ = minified_ = false;
 }
 
 }  // namespace wp::desktop

@@ -2,27 +2,28 @@
 // the draw state stays the same.
 //
 // Back-end rule of this file: callers give vertices already placed in the space of the current view (world
-// space for a camera, clip space for the interface) and say which state they need; a change of state, of
-// view or of the lone texture flushes what was gathered. Nothing here knows what the triangles show.
+// space for a camera, clip space for the interface), already shaded, and say which state they need; a change
+// of state, of view or of the lone texture flushes what was gathered. The program a draw runs is the
+// cheapest one for what was gathered: no texture sampled when nothing in it shows one. Nothing here knows
+// what the triangles show.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace wp::desktop {
 
 class GlBatch {
 public:
-    // One corner: position, normal, texture coordinates (in the texture it samples), coordinates across its
-    // own quad (for round cut-outs), colour, then the atlas layer and the shading flags of GlResources.
+    // One corner: position, texture coordinates (in the texture it samples), colour, the atlas layer, and the
+    // normal lit pixels are shaded by (a corner shaded already faces the camera).
     struct Vertex {
         float position[3];
-        float normal[3];
         float uv[2];
-        float local[2];
         float color[4];
         float layer;
-        float flags;
+        float normal[3];
     };
     struct State {
         bool depthTest = false;
@@ -31,8 +32,14 @@ public:
         unsigned lone = 0;  // the texture outside the atlas that this draw samples, 0: none
         friend bool operator==(const State&, const State&) = default;
     };
+    // What a draw's pixels do: take the corners' colour; times a texel of the atlas; the same dropping the
+    // nearly clear texels (depth-writing draws, so that they leave no depth where nothing shows); times a
+    // texel of the lone texture, dropping the nearly clear ones. `lit`: then shaded by their normal.
+    enum class Shading { Plain, Atlas, AtlasCutOut, Lone };
+    static constexpr int kShadings = 4;
 
-    GlBatch();
+    // `use` makes the program for a shading current with the view's uniforms, just before a draw.
+    explicit GlBatch(std::function<void(Shading, bool lit)> use);
     ~GlBatch();
     GlBatch(const GlBatch&) = delete;
     GlBatch& operator=(const GlBatch&) = delete;
@@ -44,6 +51,17 @@ public:
     std::uint32_t Reserve(std::size_t vertices);
     std::vector<Vertex>& vertices() { return vertices_; }
     std::vector<std::uint32_t>& indices() { return indices_; }
+    // What was gathered since the last draw samples the atlas.
+    void MarkTextured() { textured_ = true; }
+    bool textured() const { return textured_; }
+    // Something gathered since the last draw shows a picture smaller than its pixels: the draw reads the
+    // atlas's smaller levels (else only its full-size one, which is cheaper).
+    void MarkMinified() { minified_ = true; }
+    // What was gathered is to be drawn without a texture: a quad that samples one goes into the next draw.
+    void KeepPlain() { keepPlain_ = true; }
+    bool keepsPlain() const { return keepPlain_; }
+    // What was gathered since the last draw has corners to be shaded per pixel.
+    void MarkLit() { lit_ = true; }
     // Sends what was gathered as one draw (nothing when there is nothing).
     void Flush();
     // Someone else touched the GL state: the next Need sets it again.
@@ -54,9 +72,15 @@ public:
 private:
     void Apply(const State& state);
 
+    std::function<void(Shading, bool)> use_;
     unsigned vao_ = 0, vbo_ = 0, ebo_ = 0;
     State state_;
     bool applied_ = false;
+    bool textured_ = false;
+    bool lit_ = false;
+    bool keepPlain_ = false;
+    bool minified_ = false;
+    unsigned samplers_[2] = {0, 0};  // the atlas read at its full size only; and with its smaller levels
     std::vector<Vertex> vertices_;
     std::vector<std::uint32_t> indices_;
 };

@@ -1,7 +1,9 @@
 #include "platform/desktop/GlResources.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
 
 #include "platform/Log.h"
 #include "platform/desktop/Gl.h"
@@ -10,72 +12,83 @@ namespace wp::desktop {
 
 namespace {
 
-constexpr int kTextPageWidth = 2048, kTextPageHeight = 1024;  // pixels of the page of label texts
-
+// One vertex shader for every program: the corners come placed, shaded and coloured.
 const char* kVertexShader = R"(
 layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec2 aLocal;
-layout(location = 4) in vec4 aColor;
-layout(location = 5) in vec2 aLayerFlags;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aLayer;
+layout(location = 4) in vec3 aNormal;
 uniform mat4 uViewProj;
-out vec3 vNormal;
 out vec2 vUv;
-out vec2 vLocal;
-out vec4 vColor;
+flat out vec4 vColor;
 flat out float vLayer;
-flat out int vFlags;
+out vec3 vNormal;
 void main() {
     gl_Position = uViewProj * vec4(aPos, 1.0);
-    vNormal = aNormal;
     vUv = aUv;
-    vLocal = aLocal;
     vColor = aColor;
-    vLayer = aLayerFlags.x;
-    vFlags = int(aLayerFlags.y + 0.5);
+    vLayer = aLayer;
+    vNormal = aNormal;
 }
 )";
 
-// Lit surfaces take the material's colour exactly where they face the camera, and darken as they turn away
-// or down, so that flat fronts read true and boxes still show their sides. Flags: 1 lit, 2 round, and four
-// times the texture sampled (0 none, 1 the atlas, 2 the text page, 3 the lone texture).
+// The pixel of each shading (GlBatch::Shading), chosen by the lines defined before it. Lit surfaces take
+// the material's colour exactly where they face the camera, and darken as they turn away or down, so that
+// flat fronts read true and boxes still show their sides (GlResources::Light is the same on the processor).
 const char* kFragmentShader = R"(
-in vec3 vNormal;
 in vec2 vUv;
-in vec2 vLocal;
-in vec4 vColor;
+flat in vec4 vColor;
 flat in float vLayer;
-flat in int vFlags;
-uniform highp sampler2DArray uAtlas;
-uniform sampler2D uText;
-uniform sampler2D uLone;
+#if defined(LIT)
+in vec3 vNormal;
 uniform vec3 uToCamera;
+#endif
+#if defined(ATLAS)
+uniform highp sampler2DArray uAtlas;
+#elif defined(LONE)
+uniform sampler2D uLone;
+#endif
 out vec4 outColor;
 void main() {
+#if defined(ATLAS)
+    vec4 c = vColor * texture(uAtlas, vec3(vUv, vLayer));
+#elif defined(LONE)
+    vec4 c = vColor * texture(uLone, vUv);
+#else
     vec4 c = vColor;
-    int source = vFlags / 4;
-    if (source == 1) c *= texture(uAtlas, vec3(vUv, vLayer));
-    else if (source == 2) c *= texture(uText, vUv);
-    else if (source == 3) c *= texture(uLone, vUv);
-    if ((vFlags & 2) != 0) {
-        float d = length(vLocal - vec2(0.5));
-        c.a *= clamp((0.5 - d) * 12.0, 0.0, 1.0);
-    }
-    if ((vFlags & 1) != 0) {
-        vec3 n = normalize(vNormal);
-        float facing = abs(dot(n, uToCamera));
-        float top = max(n.y, 0.0);
-        c.rgb *= clamp(0.55 + 0.45 * facing + 0.2 * top * (1.0 - facing), 0.0, 1.0);
-    }
+#endif
+#if defined(LIT)
+    vec3 n = normalize(vNormal);
+    float facing = abs(dot(n, uToCamera));
+    float top = max(n.y, 0.0);
+    c.rgb *= clamp(0.55 + 0.45 * facing + 0.2 * top * (1.0 - facing), 0.0, 1.0);
+#endif
+#if defined(CUT_OUT)
     if (c.a < 0.004) discard;
+#endif
     outColor = c;
 }
 )";
 
+const char* const kShadingDefines[] = {"", "#define ATLAS\n", "#define ATLAS\n#define CUT_OUT\n",
+                                       "#define LONE\n#define CUT_OUT\n"};
+
+// Pixels a side of the disc picture.
+constexpr int kDiscSide = 64;
+
 bool WellFormed(const Bitmap& b) {
     return b.width > 0 && b.height > 0 &&
            b.rgba.size() >= static_cast<std::size_t>(b.width) * static_cast<std::size_t>(b.height) * 4;
+}
+
+float Dot(Vector3 a, Vector3 b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+Vector3 Unit(Vector3 v) {
+    const float length = std::sqrt(Dot(v, v));
+    return length > 0 ? Vector3{v.x / length, v.y / length, v.z / length} : Vector3{0, 0, 0};
 }
 
 Vector3 Direction(const Matrix4x4& m, Vector3 v) {
@@ -84,53 +97,75 @@ Vector3 Direction(const Matrix4x4& m, Vector3 v) {
             m.at(2, 0) * v.x + m.at(2, 1) * v.y + m.at(2, 2) * v.z};
 }
 
+// `bitmap` as a texture of its own, one level.
+unsigned NewTexture(const Bitmap& bitmap, GLint wrap) {
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, bitmap.width, bitmap.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 bitmap.rgba.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    return id;
+}
+
+std::shared_ptr<const Bitmap> WhitePicture() {
+    auto b = std::make_shared<Bitmap>();
+    b->width = b->height = 8;
+    b->rgba.assign(8 * 8 * 4, 255);
+    return b;
+}
+
+// The disc of the old per-pixel cut: full inside, fading to clear over the last twelfth of the width.
+std::shared_ptr<const Bitmap> DiscPicture() {
+    auto b = std::make_shared<Bitmap>();
+    b->width = b->height = kDiscSide;
+    b->rgba.resize(static_cast<std::size_t>(kDiscSide) * kDiscSide * 4, 255);
+    for (int y = 0; y < kDiscSide; ++y)
+        for (int x = 0; x < kDiscSide; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f) / kDiscSide - 0.5f,
+                        dy = (static_cast<float>(y) + 0.5f) / kDiscSide - 0.5f;
+            const float a = std::clamp((0.5f - std::sqrt(dx * dx + dy * dy)) * 12.0f, 0.0f, 1.0f);
+            b->rgba[(static_cast<std::size_t>(y) * kDiscSide + static_cast<std::size_t>(x)) * 4 + 3] =
+                static_cast<std::uint8_t>(std::lround(a * 255.0f));
+        }
+    return b;
+}
+
 }  // namespace
 
 GlResources::GlResources(Log& log, std::unique_ptr<TextRasterizer> text)
-    : log_(&log), text_(std::move(text)), textShelves_(kTextPageWidth, kTextPageHeight) {
-    GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader), fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint linked = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &linked);
-    if (!linked) {
-        log_->Error("Renderer: shader program does not link");
-        return;
-    }
-    uViewProj_ = glGetUniformLocation(program_, "uViewProj");
-    uToCamera_ = glGetUniformLocation(program_, "uToCamera");
-    glUseProgram(program_);
-    glUniform1i(glGetUniformLocation(program_, "uAtlas"), 0);
-    glUniform1i(glGetUniformLocation(program_, "uText"), 1);
-    glUniform1i(glGetUniformLocation(program_, "uLone"), 2);
-    glGenTextures(1, &textPage_);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, textPage_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kTextPageWidth, kTextPageHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glActiveTexture(GL_TEXTURE0);
-    ok_ = true;
+    : log_(&log),
+      text_(std::move(text)),
+      batch_([this](GlBatch::Shading shading, bool lit) { Use(shading, lit); }),
+      whitePicture_(WhitePicture()),
+      disc_(DiscPicture()) {
+    vertexShader_ = Compile(GL_VERTEX_SHADER, "", kVertexShader);
+    // The pictures' program is the one every screen needs: made now, so that a driver that cannot build
+    // it is known before the first frame. The others are made when a draw first needs them.
+    ok_ = vertexShader_ != 0 && Build(GlBatch::Shading::Atlas, false);
 }
 
 GlResources::~GlResources() {
     for (auto& [k, t] : lone_)
         glDeleteTextures(1, &t.id);
-    glDeleteTextures(1, &textPage_);
-    glDeleteProgram(program_);
+    ForgetTexts();
+    for (const Program& p : programs_)
+        if (p.id)
+            glDeleteProgram(p.id);
+    if (vertexShader_)
+        glDeleteShader(vertexShader_);
 }
 
-unsigned GlResources::Compile(unsigned kind, const char* source) {
+unsigned GlResources::Compile(unsigned kind, const char* define, const char* source) {
     GLuint sh = glCreateShader(kind);
-    const char* parts[] = {kGlslHeader, source};
-    glShaderSource(sh, 2, parts, nullptr);
+    const char* parts[] = {kGlslHeader, define, source};
+    glShaderSource(sh, 3, parts, nullptr);
     glCompileShader(sh);
     GLint done = 0;
     glGetShaderiv(sh, GL_COMPILE_STATUS, &done);
@@ -138,25 +173,84 @@ unsigned GlResources::Compile(unsigned kind, const char* source) {
         char info[512] = {};
         glGetShaderInfoLog(sh, sizeof info, nullptr, info);
         log_->Error(std::string("Renderer: shader does not compile: ") + info);
+        glDeleteShader(sh);
+        return 0;
     }
     return sh;
 }
 
+GlResources::Program& GlResources::ProgramOf(GlBatch::Shading shading, bool lit) {
+    return programs_[static_cast<std::size_t>(shading) + (lit ? GlBatch::kShadings : 0)];
+}
+
+bool GlResources::Build(GlBatch::Shading shading, bool lit) {
+    Program& p = ProgramOf(shading, lit);
+    if (p.id || p.failed)
+        return p.id != 0;
+    p.failed = true;
+    const std::string defines =
+        std::string(lit ? "#define LIT\n" : "") + kShadingDefines[static_cast<std::size_t>(shading)];
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, defines.c_str(), kFragmentShader);
+    if (!fs || !vertexShader_)
+        return false;
+    const GLuint id = glCreateProgram();
+    glAttachShader(id, vertexShader_);
+    glAttachShader(id, fs);
+    glLinkProgram(id);
+    glDetachShader(id, vertexShader_);
+    glDeleteShader(fs);
+    GLint linked = 0;
+    glGetProgramiv(id, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        log_->Error("Renderer: shader program does not link");
+        glDeleteProgram(id);
+        return false;
+    }
+    p = {.id = id,
+         .uViewProj = glGetUniformLocation(id, "uViewProj"),
+         .uToCamera = glGetUniformLocation(id, "uToCamera")};
+    glUseProgram(id);
+    if (GLint atlas = glGetUniformLocation(id, "uAtlas"); atlas >= 0)
+        glUniform1i(atlas, 0);
+    if (GLint lone = glGetUniformLocation(id, "uLone"); lone >= 0)
+        glUniform1i(lone, 2);
+    return true;
+}
+
+void GlResources::Use(GlBatch::Shading shading, bool lit) {
+    if (!Build(shading, lit)) {
+        // The one known to build: the colours still come out right, only unlit.
+        shading = GlBatch::Shading::Atlas;
+        lit = false;
+    }
+    Program& p = ProgramOf(shading, lit);
+    glUseProgram(p.id);
+    if (p.view != view_) {
+        glUniformMatrix4fv(p.uViewProj, 1, GL_FALSE, viewProj_.m.data());
+        if (p.uToCamera >= 0)
+            glUniform3f(p.uToCamera, toCamera_.x, toCamera_.y, toCamera_.z);
+        p.view = view_;
+    }
+}
+
 void GlResources::BeginFrame() {
-    glUseProgram(program_);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, textPage_);
+    glActiveTexture(GL_TEXTURE0);
+    white_ = atlas_.PlaceOf(whitePicture_, false);
+    BindAtlas();
+    batch_.Invalidate();
+}
+
+void GlResources::BindAtlas() {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D_ARRAY, atlas_.texture());
     atlasBound_ = atlas_.texture();
-    batch_.Invalidate();
 }
 
 void GlResources::SetView(const Matrix4x4& viewProj, Vector3 toCamera) {
     batch_.Flush();
     viewProj_ = viewProj;
-    glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, viewProj.m.data());
-    glUniform3f(uToCamera_, toCamera.x, toCamera.y, toCamera.z);
+    toCamera_ = toCamera;
+    ++view_;
 }
 
 unsigned GlResources::LoneFor(const std::string& name, const std::shared_ptr<const Bitmap>& bmp,
@@ -172,17 +266,7 @@ unsigned GlResources::LoneFor(const std::string& name, const std::shared_ptr<con
     if (it == lone_.end()) {
         LoneTexture t;
         t.source = bmp;
-        glGenTextures(1, &t.id);
-        glBindTexture(GL_TEXTURE_2D, t.id);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, bmp->width, bmp->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     bmp->rgba.data());
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        t.id = NewTexture(*bmp, GL_REPEAT);
         it = lone_.emplace(name, t).first;
     }
     LoneTexture& t = it->second;
@@ -205,6 +289,15 @@ unsigned GlResources::LoneFor(const std::string& name, const std::shared_ptr<con
     return t.id;
 }
 
+GlResources::Image GlResources::AtlasImage(const TextureAtlas::Place& place) const {
+    Image image;
+    image.source = Image::Source::Atlas;
+    image.layer = place.layer;
+    image.uv = place.uv;
+    image.opaque = place.opaque;
+    return image;
+}
+
 GlResources::Image GlResources::PictureFor(const Resources& resources, const std::string& name,
                                            Vector2 drawnPixels) {
     Image image;
@@ -221,16 +314,29 @@ GlResources::Image GlResources::PictureFor(const Resources& resources, const std
         return image;
     }
     glActiveTexture(GL_TEXTURE0);
-    TextureAtlas::Place place = atlas_.PlaceOf(bmp, minified);
-    if (atlas_.texture() != atlasBound_) {
-        // The atlas grew into a new texture holding every picture where it was: what was gathered still fits.
-        glBindTexture(GL_TEXTURE_2D_ARRAY, atlas_.texture());
-        atlasBound_ = atlas_.texture();
-    }
-    image.source = Image::Source::Atlas;
-    image.layer = place.layer;
-    image.uv = place.uv;
+    image = AtlasImage(atlas_.PlaceOf(bmp, minified));
+    image.minified = minified;
+    if (atlas_.texture() != atlasBound_)
+        BindAtlas();  // a layer was added: the new array holds everything where it was
     return image;
+}
+
+GlResources::Image GlResources::Disc() {
+    glActiveTexture(GL_TEXTURE0);
+    // Mostly drawn small: its smaller levels from the start.
+    Image image = AtlasImage(atlas_.PlaceOf(disc_, true));
+    image.minified = true;
+    if (atlas_.texture() != atlasBound_)
+        BindAtlas();
+    return image;
+}
+
+void GlResources::ForgetTexts() {
+    for (auto& [key, entry] : texts_)
+        if (entry.lone)
+            glDeleteTextures(1, &entry.lone);
+    texts_.clear();
+    atlas_.ClearTexts();
 }
 
 GlResources::Image GlResources::TextFor(const std::string& text, int pixelSize, bool bold, int wrapWidth) {
@@ -245,15 +351,6 @@ GlResources::Image GlResources::TextFor(const std::string& text, int pixelSize, 
         return {};
     // A clear pixel around each text keeps its neighbours out of its edges.
     const int w = b.width + 2, h = (b.height + 2 + 7) / 8 * 8;
-    int x = 0, y = 0;
-    if (!textShelves_.Place(w, h, x, y)) {
-        // The page is full: what was gathered is drawn with it, then it starts again.
-        batch_.Flush();
-        texts_.clear();
-        textShelves_.Clear();
-        if (!textShelves_.Place(w, h, x, y))
-            return {};  // larger than the whole page
-    }
     Bitmap framed;
     framed.width = w;
     framed.height = h;
@@ -265,65 +362,109 @@ GlResources::Image GlResources::TextFor(const std::string& text, int pixelSize, 
                     framed.rgba.begin() +
                         static_cast<std::ptrdiff_t>(
                             (static_cast<std::size_t>(row + 1) * static_cast<std::size_t>(w) + 1) * 4));
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, textPage_);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, framed.rgba.data());
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glActiveTexture(GL_TEXTURE0);
-    Image image;
-    image.source = Image::Source::Text;
+    TextEntry entry;
+    Image& image = entry.image;
     image.width = b.width;
     image.height = b.height;
-    image.uv = {static_cast<float>(x + 1) / kTextPageWidth, static_cast<float>(y + 1) / kTextPageHeight,
-                static_cast<float>(b.width) / kTextPageWidth, static_cast<float>(b.height) / kTextPageHeight};
-    texts_.emplace(std::move(key), TextEntry{image});
-    return image;
+    if (w > TextureAtlas::kSide || h > TextureAtlas::kSide) {
+        // Wider or taller than a layer (a huge window's title): a texture of its own.
+        glActiveTexture(GL_TEXTURE3);
+        entry.lone = NewTexture(framed, GL_CLAMP_TO_EDGE);
+        glActiveTexture(GL_TEXTURE0);
+        image.source = Image::Source::Lone;
+        image.lone = entry.lone;
+        image.uv = {1.0f / static_cast<float>(w), 1.0f / static_cast<float>(h),
+                    static_cast<float>(b.width) / static_cast<float>(w),
+                    static_cast<float>(b.height) / static_cast<float>(h)};
+    } else {
+        glActiveTexture(GL_TEXTURE0);
+        TextureAtlas::Place place;
+        if (!atlas_.PlaceText(framed, place)) {
+            // The texts' layers are full: what was gathered is drawn with them, then texts start again.
+            batch_.Flush();
+            ForgetTexts();
+            if (!atlas_.PlaceText(framed, place))
+                return {};
+        }
+        if (atlas_.texture() != atlasBound_)
+            BindAtlas();
+        constexpr float side = TextureAtlas::kSide;
+        image.source = Image::Source::Text;
+        image.layer = place.layer;
+        image.uv = {place.uv[0] + 1 / side, place.uv[1] + 1 / side, static_cast<float>(b.width) / side,
+                    static_cast<float>(b.height) / side};
+    }
+    return texts_.emplace(std::move(key), entry).first->second.image;
 }
 
-float GlResources::Flags(const Image& image, bool lit, bool round) {
-    int source = image.source == Image::Source::Atlas  ? 1
-                 : image.source == Image::Source::Text ? 2
-                 : image.source == Image::Source::Lone ? 3
-                                                       : 0;
-    return static_cast<float>(source * 4 + (round ? 2 : 0) + (lit ? 1 : 0));
-}
-
-void GlResources::Need(const GlBatch::State& state, const Image& image) {
+void GlResources::Need(const GlBatch::State& state, const Image& image, bool large) {
     GlBatch::State s = state;
-    // A draw that samples no lone texture does not care which one is bound.
-    s.lone = image.source == Image::Source::Lone ? image.lone : batch_.state().lone;
+    s.lone = image.source == Image::Source::Lone ? image.lone : 0;
     batch_.Need(s);
+    const bool textured = image.source == Image::Source::Atlas || image.source == Image::Source::Text;
+    if (textured && batch_.keepsPlain()) {
+        batch_.Flush();
+    } else if (large && !image) {
+        // A large plain quad is drawn without sampling: what was gathered before it goes first, what
+        // samples after it goes after.
+        if (batch_.textured())
+            batch_.Flush();
+        batch_.KeepPlain();
+    }
+    if (textured)
+        batch_.MarkTextured();
+    if (image.minified)
+        batch_.MarkMinified();
+}
+
+void GlResources::Fill(Color color) {
+    batch_.Flush();
+    glClearColor(color.r, color.g, color.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ++quadsDrawn;
+}
+
+// One corner: `uv` across the quad or mesh, mapped into where `image` lies (no image: the white of the
+// atlas); `normal` for shading per pixel, none: shaded already.
+void GlResources::Push(const Vector3& p, Vector2 uv, const Image& image, Color color, const Vector3* normal) {
+    const Vector3 n = normal ? *normal : toCamera_;
+    GlBatch::Vertex v{{p.x, p.y, p.z}, {0, 0}, {color.r, color.g, color.b, color.a}, 0, {n.x, n.y, n.z}};
+    if (image) {
+        v.uv[0] = image.uv[0] + uv.x * image.uv[2];
+        v.uv[1] = image.uv[1] + uv.y * image.uv[3];
+        v.layer = static_cast<float>(image.layer);
+    } else {
+        // The middle of the white picture: however the batch is drawn, the colour comes out as it is.
+        v.uv[0] = white_.uv[0] + white_.uv[2] / 2;
+        v.uv[1] = white_.uv[1] + white_.uv[3] / 2;
+        v.layer = static_cast<float>(white_.layer);
+    }
+    batch_.vertices().push_back(v);
 }
 
 void GlResources::AddQuad(const GlBatch::State& state, const Matrix4x4& model, Color color,
-                          const Image& image, bool lit, bool round) {
-    Need(state, image);
+                          const Image& image, bool large) {
+    Need(state, image, large);
     static constexpr float kCorners[4][4] = {
         {-0.5f, -0.5f, 0, 1}, {0.5f, -0.5f, 1, 1}, {0.5f, 0.5f, 1, 0}, {-0.5f, 0.5f, 0, 0}};
     const std::uint32_t first = batch_.Reserve(4);
-    const Vector3 n = Direction(model, {0, 0, -1});
-    const float flags = Flags(image, lit, round);
-    for (const auto& c : kCorners) {
-        const Vector3 p = model.MultiplyPoint3x4({c[0], c[1], 0});
-        batch_.vertices().push_back({{p.x, p.y, p.z},
-                                     {n.x, n.y, n.z},
-                                     {image.uv[0] + c[2] * image.uv[2], image.uv[1] + c[3] * image.uv[3]},
-                                     {c[2], c[3]},
-                                     {color.r, color.g, color.b, color.a},
-                                     static_cast<float>(image.layer),
-                                     flags});
-    }
+    for (const auto& c : kCorners)
+        Push(model.MultiplyPoint3x4({c[0], c[1], 0}), {c[2], c[3]}, image, color, nullptr);
     for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
         batch_.indices().push_back(first + i);
     ++quadsDrawn;
 }
 
+float GlResources::Light(Vector3 n) const {
+    const float facing = std::abs(Dot(n, toCamera_));
+    const float top = std::max(n.y, 0.0f);
+    return std::clamp(0.55f + 0.45f * facing + 0.2f * top * (1 - facing), 0.0f, 1.0f);
+}
+
 void GlResources::AddMeshPart(const GlBatch::State& state, const Mesh& mesh, std::uint32_t first,
                               std::uint32_t count, const Matrix4x4& model, Color color, const Image& image,
                               bool cull) {
-    Need(state, image);
-    const float flags = Flags(image, true, false);
+    Need(state, image, false);
     const Matrix4x4 mvp = viewProj_ * model;
     const std::uint32_t end =
         std::min<std::uint32_t>(first + count, static_cast<std::uint32_t>(mesh.indices.size()));
@@ -353,18 +494,19 @@ void GlResources::AddMeshPart(const GlBatch::State& state, const Mesh& mesh, std
             if (inFront && (x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]) <= 0)
                 continue;
         }
+        // A flat triangle (one normal at its three corners) is shaded here, once; a curved one per pixel.
+        Vector3 n[3];
+        for (int k = 0; k < 3; ++k)
+            n[k] = Unit(Direction(model, v[k]->normal));
+        const bool flat = Dot(n[0], n[1]) > 0.99999f && Dot(n[0], n[2]) > 0.99999f;
+        const float light = flat ? Light(n[0]) : 1.0f;
+        const Color shaded{color.r * light, color.g * light, color.b * light, color.a};
+        if (!flat)
+            batch_.MarkLit();
         const std::uint32_t base = batch_.Reserve(3);
         for (int k = 0; k < 3; ++k) {
-            const Vector3 p = model.MultiplyPoint3x4(v[k]->position);
-            const Vector3 n = Direction(model, v[k]->normal);
-            const Vector2 uv = v[k]->uv;
-            batch_.vertices().push_back({{p.x, p.y, p.z},
-                                         {n.x, n.y, n.z},
-                                         {image.uv[0] + uv.x * image.uv[2], image.uv[1] + uv.y * image.uv[3]},
-                                         {uv.x, uv.y},
-                                         {color.r, color.g, color.b, color.a},
-                                         static_cast<float>(image.layer),
-                                         flags});
+            Push(model.MultiplyPoint3x4(v[k]->position), v[k]->uv, image, flat ? shaded : color,
+                 flat ? nullptr : &n[k]);
             batch_.indices().push_back(base + static_cast<std::uint32_t>(k));
         }
     }

@@ -1,10 +1,12 @@
-// What the renderer draws with: the one shader program, the atlas of pictures, the page of label texts, the
-// pictures too large for the atlas, and the batch every quad and mesh part goes through.
+// What the renderer draws with: the shader programs (one per kind of pixel, each made the first time a draw
+// needs it), the atlas of pictures and label texts, the pictures too large for it, and the batch every quad
+// and mesh part goes through.
 //
 // Back-end rule of this file: every GL object the renderer makes is made and deleted here or in the atlas and
-// batch it owns. A picture stays on the GPU for the whole run; a text stays on its page until the page is
-// full, when the page starts again. Only a picture drawn smaller than its pixels gets mipmaps. Nothing here
-// reads the scene.
+// batch it owns. A picture stays on the GPU for the whole run; a text stays in the atlas until its layers
+// are full, when texts start again. Only a picture drawn smaller than its pixels gets mipmaps. Flat lit
+// triangles are shaded on the processor, so that most pixels run at most one texture read and a multiply;
+// only curved surfaces are shaded per pixel. Nothing here reads the scene.
 #pragma once
 
 #include <array>
@@ -38,12 +40,16 @@ public:
         std::array<float, 4> uv{0, 0, 1, 1};  // x, y, width, height in texture coordinates
         unsigned lone = 0;                    // GL name for Source::Lone
         int width = 0, height = 0;            // pixels of a text
+        bool opaque = false;                  // every pixel of it is
+        bool minified = false;                // drawn smaller than its pixels
         explicit operator bool() const { return source != Source::None; }
     };
     // The draw states the passes use.
     static constexpr GlBatch::State kOpaque{.depthTest = true, .depthWrite = true};
     static constexpr GlBatch::State kSeeThrough{.depthTest = true, .blend = true};
     static constexpr GlBatch::State kFlat{.blend = true};
+    // The interface's opaque quads: nothing to blend with what lies under them.
+    static constexpr GlBatch::State kFlatOpaque{};
 
     GlResources(Log& log, std::unique_ptr<TextRasterizer> text);
     ~GlResources();
@@ -60,9 +66,10 @@ public:
             text_->SetFontFiles(std::move(regular), std::move(bold));
     }
 
-    // Makes the program current; the batch sets its state again.
+    // Binds the atlas; the batch sets its state and program again.
     void BeginFrame();
-    // The view the next triangles are placed in (sends what was gathered first); `toCamera` for lit shading.
+    // The view the next triangles are placed in (sends what was gathered first); `toCamera` (unit length)
+    // for lit shading.
     void SetView(const Matrix4x4& viewProj, Vector3 toCamera);
     // Sends what was gathered.
     void Flush() { batch_.Flush(); }
@@ -76,16 +83,25 @@ public:
     Image PictureFor(const Resources& resources, const std::string& name, Vector2 drawnPixels);
     // The label text as white on a clear ground; empty when nothing can be drawn.
     Image TextFor(const std::string& text, int pixelSize, bool bold, int wrapWidth);
+    // A white disc on a clear ground, its edge softened over a twelfth of its width: a quad showing it is cut
+    // round.
+    Image Disc();
 
-    // The unit quad (centred on the origin, facing -Z, uv (0, 0) at its top-left) carried by `model`.
-    // `lit` shades by the surface's turn from the camera; `round` cuts it to a disc.
+    // The unit quad (centred on the origin, facing -Z, uv (0, 0) at its top-left) carried by `model`, in
+    // `color` times `image` (no image: the colour alone). `large`: it covers much of the screen, worth a draw
+    // of its own when that lets its pixels skip the texture.
     void AddQuad(const GlBatch::State& state, const Matrix4x4& model, Color color, const Image& image,
-                 bool lit, bool round = false);
-    // `count` indices of `mesh` from index `first`, carried by `model`, lit; with `cull`, the triangles that
+                 bool large = false);
+    // Fills the whole framebuffer with `color`, after what was gathered: cheaper than a quad over it.
+    void Fill(Color color);
+    // `count` indices of `mesh` from index `first`, carried by `model`, lit: a surface takes the colour
+    // exactly where it faces the camera and darkens as it turns away or down; with `cull`, the triangles that
     // turn their back to the current view are left out.
     void AddMeshPart(const GlBatch::State& state, const Mesh& mesh, std::uint32_t first, std::uint32_t count,
                      const Matrix4x4& model, Color color, const Image& image, bool cull);
 
+    // Whether the quads gathered now are blended with what lies under them.
+    bool blending() const { return batch_.state().blend; }
     // Draws sent, and pictures and mesh parts drawn, since the counters were last reset.
     int drawCalls() const { return batch_.drawCalls; }
     int quadsDrawn = 0;
@@ -102,25 +118,42 @@ private:
     };
     struct TextEntry {
         Image image;
+        unsigned lone = 0;  // a text too large for a layer has a texture of its own
     };
     using TextKey = std::tuple<std::string, int, bool, int>;
+    struct Program {
+        unsigned id = 0;
+        int uViewProj = -1, uToCamera = -1;
+        unsigned view = 0;  // the view its uniform holds
+        bool failed = false;
+    };
 
-    unsigned Compile(unsigned kind, const char* source);
+    unsigned Compile(unsigned kind, const char* define, const char* source);
+    Program& ProgramOf(GlBatch::Shading shading, bool lit);
+    bool Build(GlBatch::Shading shading, bool lit);
+    void Use(GlBatch::Shading shading, bool lit);
+    // How much of a lit surface's colour shows where its unit normal is `n`.
+    float Light(Vector3 n) const;
     unsigned LoneFor(const std::string& name, const std::shared_ptr<const Bitmap>& bmp, bool minified);
-    void Need(const GlBatch::State& state, const Image& image);
-    static float Flags(const Image& image, bool lit, bool round);
+    void BindAtlas();
+    void ForgetTexts();
+    void Need(const GlBatch::State& state, const Image& image, bool large);
+    Image AtlasImage(const TextureAtlas::Place& place) const;
+    void Push(const Vector3& p, Vector2 uv, const Image& image, Color color, const Vector3* normal);
 
     Log* log_;
     std::unique_ptr<TextRasterizer> text_;
     bool ok_ = false;
-    unsigned program_ = 0;
-    int uViewProj_ = -1, uToCamera_ = -1;
+    unsigned vertexShader_ = 0;
+    std::array<Program, 2 * GlBatch::kShadings> programs_;
     Matrix4x4 viewProj_;
+    Vector3 toCamera_{0, 0, -1};
+    unsigned view_ = 1;
     GlBatch batch_;
     TextureAtlas atlas_;
     unsigned atlasBound_ = 0;
-    unsigned textPage_ = 0;
-    ShelfPacker textShelves_;
+    std::shared_ptr<const Bitmap> whitePicture_, disc_;
+    TextureAtlas::Place white_;  // where the white picture lies
     std::map<std::string, LoneTexture> lone_;
     std::map<TextKey, TextEntry> texts_;
 };

@@ -37,17 +37,27 @@ void InterfacePass::DrawBoxes(const std::vector<ServiceOverlay::Box>& boxes, int
     gl_->Flush();
 }
 
-// A screen rectangle (pixels, y down) as the unit quad carried to clip space.
+// A screen rectangle (pixels, y down) as the unit quad carried to clip space. What covers much of the screen
+// is drawn the cheapest way that shows the same: an opaque plain colour over all of it as a fill, other
+// opaque quads without blending.
 void InterfacePass::DrawRect(const Rect& r, Color c, const GlResources::Image& image) {
     if (r.width <= 0 || r.height <= 0 || c.a <= 0)
         return;
-    Matrix4x4 m;
     float w = static_cast<float>(width_), h = static_cast<float>(height_);
+    const bool opaque = c.a >= 1 && (!image || image.opaque);
+    if (opaque && !image && r.x <= 0 && r.y <= 0 && r.x + r.width >= w && r.y + r.height >= h) {
+        gl_->Fill(c);
+        return;
+    }
+    const bool large = std::min(r.x + r.width, w) - std::max(r.x, 0.0f) >= w / 4 &&
+                       std::min(r.y + r.height, h) - std::max(r.y, 0.0f) >= h / 4;
+    Matrix4x4 m;
     m.at(0, 0) = 2 * r.width / w;
     m.at(1, 1) = 2 * r.height / h;
     m.at(0, 3) = 2 * (r.x + r.width * 0.5f) / w - 1;
     m.at(1, 3) = 1 - 2 * (r.y + r.height * 0.5f) / h;
-    gl_->AddQuad(GlResources::kFlat, m, c, image, false);
+    const bool unblended = opaque && (large || !gl_->blending());
+    gl_->AddQuad(unblended ? GlResources::kFlatOpaque : GlResources::kFlat, m, c, image, large);
 }
 
 int InterfacePass::DrawText(const std::string& text, int px, bool bold, const Rect& box, Align align,

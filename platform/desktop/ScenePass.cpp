@@ -189,10 +189,9 @@ void ScenePass::DrawCamera(const Camera& cam) {
         if (!image)
             continue;
         Color color = item.sprite->color;
-        late.push_back({view.MultiplyPoint3x4(item.model.MultiplyPoint3x4({})).z, item.sprite->sortingOrder,
-                        [&gl, scaled, color, image] {
-                            gl.AddQuad(GlResources::kSeeThrough, scaled, color, image, false);
-                        }});
+        late.push_back(
+            {view.MultiplyPoint3x4(item.model.MultiplyPoint3x4({})).z, item.sprite->sortingOrder,
+             [&gl, scaled, color, image] { gl.AddQuad(GlResources::kSeeThrough, scaled, color, image); }});
     }
     std::sort(late.begin(), late.end(), [](const Late& a, const Late& b) {
         return a.order != b.order ? a.order < b.order : a.depth > b.depth;
@@ -216,6 +215,7 @@ void ScenePass::DrawEffect(const ParticleEffect& fx, Vector3 origin, const Camer
                                           {0.45f, 0.85f, 0.5f, 1},
                                           {0.75f, 0.5f, 0.95f, 1}};
     int count = fx.style == "confetti" ? 140 : fx.style == "coins" ? 18 : 26;
+    const GlResources::Image disc = fx.style == "confetti" ? GlResources::Image{} : gl_->Disc();
     for (int i = 0; i < count; ++i) {
         std::uint32_t s = seedBase + static_cast<std::uint32_t>(i) * 131u;
         Vector3 p = origin;
@@ -247,7 +247,7 @@ void ScenePass::DrawEffect(const ParticleEffect& fx, Vector3 origin, const Camer
         }
         Matrix4x4 model = Matrix4x4::TRS(p, face * Quaternion::AngleAxis(spin * kRad2Deg, Vector3::Forward()),
                                          {size.x, size.y, 1});
-        gl_->AddQuad(GlResources::kSeeThrough, model, c, {}, false, round);
+        gl_->AddQuad(GlResources::kSeeThrough, model, c, round ? disc : GlResources::Image{});
     }
 }
 

@@ -88,24 +88,45 @@ TextureAtlas::~TextureAtlas() {
         glDeleteTextures(1, &texture_);
 }
 
-void TextureAtlas::Grow() {
-    if (texture_)
-        glDeleteTextures(1, &texture_);
-    ++layers_;
-    pages_.emplace_back(kSide, kSide);
-    glGenTextures(1, &texture_);
-    glBindTexture(GL_TEXTURE_2D_ARRAY, texture_);
-    for (int level = 0; level < kLevels; ++level)
-        glTexImage3D(GL_TEXTURE_2D_ARRAY, level, GL_RGBA8, kSide >> level, kSide >> level, layers_, 0,
-                     GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+int TextureAtlas::AddLayer(bool texts) {
+    const int before = layers();
+    layers_.push_back({});
+    layers_.back().texts = texts;
+    GLuint grown = 0;
+    glGenTextures(1, &grown);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, grown);
+    if (HasTextureStorage()) {
+        // Storage made once, whole: the driver does not keep a separate copy of each level until first use.
+        glTexStorage3D(GL_TEXTURE_2D_ARRAY, kLevels, GL_RGBA8, kSide, kSide, before + 1);
+    } else {
+        for (int level = 0; level < kLevels; ++level)
+            glTexImage3D(GL_TEXTURE_2D_ARRAY, level, GL_RGBA8, kSide >> level, kSide >> level, before + 1, 0,
+                         GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    }
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAX_LEVEL, kLevels - 1);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    // The new array starts empty: every picture goes in again where it was.
-    for (auto& [key, e] : entries_)
-        Upload(e, e.mipmapped);
+    if (texture_) {
+        // Every layer of the old array, every level, copied into the new one where it was.
+        GLint readBefore = 0;
+        glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readBefore);
+        GLuint from = 0;
+        glGenFramebuffers(1, &from);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+        for (int layer = 0; layer < before; ++layer)
+            for (int level = 0; level < kLevels; ++level) {
+                glFramebufferTextureLayer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, texture_, level, layer);
+                glCopyTexSubImage3D(GL_TEXTURE_2D_ARRAY, level, 0, 0, layer, 0, 0, kSide >> level,
+                                    kSide >> level);
+            }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readBefore));
+        glDeleteFramebuffers(1, &from);
+        glDeleteTextures(1, &texture_);
+    }
+    texture_ = grown;
+    return before;
 }
 
 void TextureAtlas::Upload(Entry& e, bool levels) {
@@ -132,26 +153,62 @@ TextureAtlas::Place TextureAtlas::PlaceOf(const std::shared_ptr<const Bitmap>& p
         Entry e;
         e.source = picture;
         const int w = RoundUp4(picture->width + 2 * kBorder), h = RoundUp4(picture->height + 2 * kBorder);
-        bool placed = false;
-        for (int layer = 0; layer < layers_ && !placed; ++layer)
-            if (pages_[static_cast<std::size_t>(layer)].Place(w, h, e.x, e.y)) {
-                e.place.layer = layer;
-                placed = true;
-            }
-        if (!placed) {
-            Grow();
-            pages_.back().Place(w, h, e.x, e.y);
-            e.place.layer = layers_ - 1;
+        int layer = 0;
+        while (layer < layers() && (layers_[static_cast<std::size_t>(layer)].texts ||
+                                    !layers_[static_cast<std::size_t>(layer)].shelves.Place(w, h, e.x, e.y)))
+            ++layer;
+        if (layer == layers()) {
+            layer = AddLayer(false);
+            layers_.back().shelves.Place(w, h, e.x, e.y);
         }
+        e.place.layer = layer;
         const float side = kSide;
         e.place.uv = {static_cast<float>(e.x + kBorder) / side, static_cast<float>(e.y + kBorder) / side,
                       static_cast<float>(picture->width) / side, static_cast<float>(picture->height) / side};
+        e.place.opaque = true;
+        for (std::size_t i = 3; i < picture->rgba.size() && e.place.opaque; i += 4)
+            e.place.opaque = picture->rgba[i] == 255;
         it = entries_.emplace(picture.get(), std::move(e)).first;
         Upload(it->second, minified);
     } else if (minified && !it->second.mipmapped) {
         Upload(it->second, true);
     }
     return it->second.place;
+}
+
+bool TextureAtlas::PlaceText(const Bitmap& text, Place& place) {
+    int x = 0, y = 0, layer = 0, textLayers = 0;
+    for (; layer < layers(); ++layer) {
+        Layer& l = layers_[static_cast<std::size_t>(layer)];
+        if (!l.texts)
+            continue;
+        ++textLayers;
+        if (l.shelves.Place(text.width, text.height, x, y))
+            break;
+    }
+    if (layer == layers()) {
+        if (textLayers >= kTextLayers || text.width > kSide || text.height > kSide)
+            return false;
+        layer = AddLayer(true);
+        layers_.back().shelves.Place(text.width, text.height, x, y);
+    }
+    glBindTexture(GL_TEXTURE_2D_ARRAY, texture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, x, y, layer, text.width, text.height, 1, GL_RGBA,
+                    GL_UNSIGNED_BYTE, text.rgba.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    place.layer = layer;
+    const float side = kSide;
+    place.uv = {static_cast<float>(x) / side, static_cast<float>(y) / side,
+                static_cast<float>(text.width) / side, static_cast<float>(text.height) / side};
+    place.opaque = false;
+    return true;
+}
+
+void TextureAtlas::ClearTexts() {
+    for (Layer& l : layers_)
+        if (l.texts)
+            l.shelves.Clear();
 }
 
 }  // namespace wp::desktop

@@ -1,9 +1,12 @@
-// The game's pictures packed into the layers of one array texture, so that quads showing different pictures
-// can go out in one draw. Each picture gets a border of its own edge pixels, and its two smaller mipmap
-// levels once it is drawn smaller than its pixels.
+// The game's pictures and label texts packed into the layers of one array texture, so that quads showing
+// different pictures and texts go out in one draw with one texture. Each picture gets a border of its own
+// edge pixels, and its two smaller mipmap levels once it is drawn smaller than its pixels; each text lies in
+// a layer of texts, drawn at its own size.
 //
-// Back-end rule of this file: it owns the array texture and nothing else; a picture stays in it for the run,
-// and when the layers are full the array grows by a layer and takes every picture again from its source.
+// Back-end rule of this file: it owns the array texture and nothing else. Layers are added one at a time as
+// pictures and texts need room (what the array holds is copied into the larger one on the GPU, so no copy
+// of a picture or a text is kept for it); a picture stays in it for the run, texts until their layers are
+// full and the caller starts them again.
 #pragma once
 
 #include <array>
@@ -38,15 +41,18 @@ private:
 
 class TextureAtlas {
 public:
-    static constexpr int kSide = 1024;    // pixels a side of a layer
-    static constexpr int kLevels = 3;     // mipmap levels: full, half and quarter size
-    static constexpr int kBorder = 4;     // edge pixels repeated around each picture (a level-2 pixel)
-    static constexpr int kLargest = 256;  // pictures larger than this a side are not packed
+    static constexpr int kSide = 1024;     // pixels a side of a layer
+    static constexpr int kLevels = 3;      // mipmap levels: full, half and quarter size
+    static constexpr int kBorder = 4;      // edge pixels repeated around each picture (a level-2 pixel)
+    static constexpr int kLargest = 256;   // pictures larger than this a side are not packed
+    static constexpr int kTextLayers = 2;  // layers texts may take before they start again
 
-    // Where a picture lies: its layer and its rectangle in texture coordinates (x, y, width, height).
+    // Where a picture or text lies: its layer and its rectangle in texture coordinates (x, y, width,
+    // height); `opaque` when every pixel of it is.
     struct Place {
         int layer = 0;
         std::array<float, 4> uv{0, 0, 1, 1};
+        bool opaque = false;
     };
 
     TextureAtlas() = default;
@@ -62,8 +68,15 @@ public:
     // The place of `picture` (which Fits), packing it on first use; with `minified`, its smaller levels are
     // there too.
     Place PlaceOf(const std::shared_ptr<const Bitmap>& picture, bool minified);
-    // The GL name of the array texture (0 until the first picture).
+    // Copies `text` (at most kSide a side, its own clear frame included) into a layer of texts; false when
+    // those layers are full.
+    bool PlaceText(const Bitmap& text, Place& place);
+    // Forgets every text: their layers take new ones from the top.
+    void ClearTexts();
+    // The GL name of the array texture (0 until the first picture or text); it changes when a layer is added.
     unsigned texture() const { return texture_; }
+    // Layers the array has.
+    int layers() const { return static_cast<int>(layers_.size()); }
 
 private:
     struct Entry {
@@ -72,12 +85,16 @@ private:
         int x = 0, y = 0;  // the bordered box's corner in its layer, pixels
         bool mipmapped = false;
     };
-    void Grow();
+    struct Layer {
+        ShelfPacker shelves{kSide, kSide};
+        bool texts = false;
+    };
+    // A new layer of pictures or of texts; its index.
+    int AddLayer(bool texts);
     void Upload(Entry& e, bool levels);
 
     unsigned texture_ = 0;
-    int layers_ = 0;
-    std::vector<ShelfPacker> pages_;
+    std::vector<Layer> layers_;
     std::map<const Bitmap*, Entry> entries_;
 };
 
