@@ -68,7 +68,7 @@ extern "C" {
 
 // The state dump as JSON text: the play runner's dump, "widgets" (enabled buttons and toggles with their
 // centres and sizes), "ratio" (device pixels per CSS pixel; the dump's card positions are device pixels) and
-// "page" (frames drawn, times hidden, paused, focused).
+// "page" (frames drawn, times hidden, paused, focused, the texts' language).
 EMSCRIPTEN_KEEPALIVE const char* wp_probe() {
     static std::string text;
     if (!game || !game->probe)
@@ -83,7 +83,8 @@ EMSCRIPTEN_KEEPALIVE const char* wp_probe() {
     dump["page"] = {{"framesDrawn", game->host->framesDrawn()},
                     {"timesHidden", game->host->timesHidden()},
                     {"paused", game->engine->paused()},
-                    {"focused", game->engine->focused()}};
+                    {"focused", game->engine->focused()},
+                    {"language", game->engine->catalogue.language()}};
     text = dump.dump();
     return text.c_str();
 }
@@ -98,7 +99,7 @@ int main() {
     engine.log.SetEcho(true);
     engine.random.Seed(
         static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) | 1u);
-    if (auto problem = GameBoot::Boot(engine, {}, game->services)) {
+    if (auto problem = GameBoot::Boot(engine, {.systemLanguage = true}, game->services)) {
         std::fprintf(stderr, "wardrobe-pairs: %s\n", problem->c_str());
         EM_ASM({ Module.wpFailed(UTF8ToString($0)); }, problem->c_str());
         return 1;

@@ -164,8 +164,8 @@ class Game:
         wait_for("the level's completion to be saved", lambda: self.saved_level() > start, 30)
 
 
-def open_game(driver, profile, url):
-    browser = driver.browser(profile, WIDTH, HEIGHT)
+def open_game(driver, profile, url, extra_args=()):
+    browser = driver.browser(profile, WIDTH, HEIGHT, extra_args=extra_args)
     browser.lines = []  # what its console said, for the report of a failure
     browser.open(url)
     return browser, Game(browser)
@@ -214,6 +214,8 @@ def main():
         step(f"first frame after {b.run('return window.wpFirstFrameMs'):.0f} ms")
         if s["save"]["achievedLevel"] != 0:
             raise Failure(f"a fresh profile starts on saved level {s['save']['achievedLevel']}, not 0")
+        if s["page"]["language"] != "en":
+            raise Failure(f"a browser in American English gets the texts in {s['page']['language']!r}")
         size = b.run("return [innerWidth, innerHeight, document.documentElement.scrollWidth,"
                      " document.documentElement.scrollHeight]")
         if size[2] > size[0] or size[3] > size[1]:
@@ -320,12 +322,16 @@ def main():
         if page["timesHidden"] != before + 1 or not page["focused"]:
             raise Failure(f"hiding the page once did not pause the game once: {page}")
 
-        step("a second profile starts fresh and plays level 1 by touches")
-        b2, game2 = open_game(driver, second, site.url)
+        step("a second profile starts fresh in the first of its browser's languages the game speaks, and plays"
+             " level 1 by touches")
+        b2, game2 = open_game(driver, second, site.url, ["--accept-lang=xx,fr-CA,de"])
         browsers.append(b2)
         s = game2.started()
         if s["save"]["achievedLevel"] != 0 or s["save"]["equipBackgroundId"] != 0:
             raise Failure("a second profile does not start fresh: " + json.dumps(s["save"]))
+        if s["page"]["language"] != "fr" or "NIVEAU" not in json.dumps(s.get("levelText")):
+            raise Failure(f"a browser asking for xx, fr-CA, de gets {s['page']['language']!r}: "
+                          f"{json.dumps(s.get('levelText'))}")
         game2.play_level("touch")
         game2.check_console()
         b2.close()
