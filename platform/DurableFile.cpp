@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <ctime>
 
 namespace wp {
 namespace {
@@ -60,6 +62,20 @@ std::optional<std::string> DurableFile::Write(const std::filesystem::path& path,
 bool DurableFile::IsTemporaryOf(std::string_view name, std::string_view fileName) {
     const std::string prefix = std::string(fileName) + kTemporarySuffix;
     return name.size() == prefix.size() + 6 && name.substr(0, prefix.size()) == prefix;
+}
+
+std::filesystem::path DurableFile::AsideName(const std::filesystem::path& folder, std::string_view prefix) {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+    const std::string base = (folder / prefix).string() + stamp;
+    std::filesystem::path name = base + ".json";
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(name, ec)); ++n)
+        name = base + "-" + std::to_string(n) + ".json";
+    return name;
 }
 
 }  // namespace wp

@@ -22,6 +22,11 @@ public:
 
     // True for a name that Write gives its temporaries for `fileName` (a bare name, no folder).
     static bool IsTemporaryOf(std::string_view name, std::string_view fileName);
+
+    // A name in `folder` that nothing has, for keeping a damaged file aside where a person can find it:
+    // `prefix`, the UTC time and ".json" ("savedata.corrupt-20250101T120000Z.json"), with "-2", "-3"...
+    // before ".json" when that name is taken (by anything, a dangling link included).
+    static std::filesystem::path AsideName(const std::filesystem::path& folder, std::string_view prefix);
 };
 
 }  // namespace wp

@@ -2,11 +2,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -149,16 +147,7 @@ ordered_json ToJson(const T& value) {
 
 // "savedata.corrupt-20250101T120000Z.json" beside the file, with "-2", "-3"... when that name is taken.
 std::string CorruptName(const std::string& directory) {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
-    const std::string base = directory + "/" + SaveDataManager::kCorruptPrefix + stamp;
-    std::string name = base + ".json";
-    for (int n = 2; fs::exists(name); ++n)
-        name = base + "-" + std::to_string(n) + ".json";
-    return name;
+    return DurableFile::AsideName(directory, SaveDataManager::kCorruptPrefix).string();
 }
 
 // Temporaries are left only by a save that was killed mid-way; their content is never needed.

@@ -1,8 +1,6 @@
 #include "platform/sdk/LocalNotifications.h"
 
 #include <algorithm>
-#include <chrono>
-#include <ctime>
 #include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -179,16 +177,8 @@ void LocalNotifications::Load() {
 }
 
 bool LocalNotifications::KeepDamagedAside() {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
-    const std::string base = (file_.parent_path() / "notifications.damaged-").string() + stamp;
-    std::filesystem::path aside = base + ".json";
+    const std::filesystem::path aside = DurableFile::AsideName(file_.parent_path(), "notifications.damaged-");
     std::error_code ec;
-    for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(aside, ec)); ++n)
-        aside = base + "-" + std::to_string(n) + ".json";
     std::filesystem::rename(file_, aside, ec);
     if (ec && ec != std::errc::no_such_file_or_directory) {
         context_.log.Error("notifications: cannot move the damaged \"" + file_.string() + "\" aside (" +

@@ -59,6 +59,29 @@ TEST(DurableFileTest, TemporaryNamesBelongToTheirFile) {
     EXPECT_FALSE(DurableFile::IsTemporaryOf("savedata.json", "savedata.json"));
 }
 
+TEST(DurableFileTest, AsideNamesAreStampedAndNeverTaken) {
+    TempFolder dir;
+    const fs::path first = DurableFile::AsideName(dir.path(), "x.damaged-");
+    const std::string name = first.filename().string();
+    EXPECT_EQ(first.parent_path(), dir.path());
+    // "x.damaged-" + "YYYYMMDDThhmmssZ" + ".json"
+    ASSERT_EQ(name.size(), 10 + 16 + 5) << name;
+    EXPECT_EQ(name.substr(0, 10), "x.damaged-");
+    EXPECT_EQ(name[18], 'T') << name;
+    EXPECT_EQ(name.substr(25), "Z.json") << name;
+
+    // Taken by a file, then by a link to nothing: each time the next number (within one second; a later
+    // second may start again from the bare stamp, which is free as well).
+    std::ofstream(first) << "kept";
+    const fs::path second = DurableFile::AsideName(dir.path(), "x.damaged-");
+    EXPECT_NE(second, first);
+    fs::create_symlink(dir.path() / "nowhere", second);
+    const fs::path third = DurableFile::AsideName(dir.path(), "x.damaged-");
+    EXPECT_NE(third, second);
+    EXPECT_NE(third, first);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(third)));
+}
+
 // Every file the game writes, written once on a roomy disk and then again on a full one.
 struct FullDiskCase {
     const char* name;
