@@ -243,11 +243,20 @@ void GameLayout::FrameTable(const Regions& r, const Rect& bounds) {
         {world.x - (centreX - w / 2) / unit, world.y + (centreY - h / 2) / unit, p.z});
 }
 
+float GameLayout::StageFieldOfView(int width, int height) {
+    const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1;
+    const float designAspect = Screen::kReferenceWidth / Screen::kReferenceHeight;
+    if (aspect <= 0 || aspect >= designAspect)
+        return kStageFieldOfView;
+    const float t = std::tan(kStageFieldOfView * 0.5f * kDeg2Rad) * designAspect / aspect;
+    return 2 * std::atan(t) / kDeg2Rad;
+}
+
 Rect GameLayout::FrameStage(const Regions& r) {
     if (!stageCamera)
         return {};
     Transform& cam = stageCamera->transform();
-    stageCamera->fieldOfView = kStageFieldOfView;
+    stageCamera->fieldOfView = StageFieldOfView(r.width, r.height);
     cam.SetRotation(Quaternion::Identity());
     Player* avatar = Avatar();
     const Vector3 avatarAt = avatar ? avatar->transform().position() : kAvatarSpawn;
@@ -262,7 +271,7 @@ Rect GameLayout::FrameStage(const Regions& r) {
     const float k = r.scale, margin = 8 * k;
     const float maxHeight = kDesignStageHeight * k * (r.landscape ? kLandscapeStageGrowth : 1.0f);
     const float midZ = (avatarAt.z + doorAt.z) / 2, nearZ = avatarAt.z + kFigureMin.z;
-    const float t = std::tan(kStageFieldOfView * 0.5f * kDeg2Rad);
+    const float t = std::tan(stageCamera->fieldOfView * 0.5f * kDeg2Rad);
     const float h = static_cast<float>(r.height);
     Vector2 aim{r.stage.x + r.stage.width / 2, r.stage.y + r.stage.height / 2};
     // Moves the camera across so that the content's middle (or, in portrait, its feet) sits where it should.
@@ -392,6 +401,8 @@ void GameLayout::Apply() {
     if (!Status::isDisplayedResult) {
         Rect figures = FrameStage(r);
         PlaceHearts(r, figures);
+    } else if (stageCamera) {
+        stageCamera->fieldOfView = StageFieldOfView(r.width, r.height);
     }
     HandOffPoints();
 }

@@ -91,6 +91,10 @@ public:
     static constexpr float kDesignTableHalfHeight = 3.4f;
     static constexpr Vector3 kDesignStagePosition{-0.18f, 0.67f, -2.47f};
     static constexpr float kStageFieldOfView = 70;
+    // The stage camera's vertical field of view for a `width` x `height` window: the design's, widened on a
+    // window narrower than the design's so that the end-of-level shot keeps the design's width and no
+    // figure is cut at the sides.
+    static float StageFieldOfView(int width, int height);
 
 protected:
     // Runs after the controller dealt the level, so the first frame is already laid out.

@@ -1,7 +1,13 @@
 #include "game/scenes/ResultLayout.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "game/scenes/GameLayout.h"
 #include "platform/Engine.h"
+#include "platform/SceneObject.h"
 #include "platform/Screen.h"
+#include "platform/ui/Widgets.h"
 
 namespace wp {
 
@@ -12,7 +18,51 @@ constexpr float kTallContent = 1100;
 constexpr float kTitleEnd = 360;
 constexpr float kTopMargin = 24;
 constexpr float kGap = 28;
+// Where the figures stand in the end-of-level shot, as parts of the window's height from the top (the camera
+// keeps them there at any width).
+constexpr float kFiguresTop = 0.35f;
+constexpr float kFiguresBottom = 0.71f;
+// The title may be drawn this much smaller to keep clear of the HUD above and the figures below it.
+constexpr float kSmallestTitle = 0.5f;
 }  // namespace
+
+void ResultLayout::ScaleTitle(float scale) {
+    if (title_.empty() && titleSlot) {
+        auto collect = [&](auto& self, SceneObject& o) -> void {
+            if (auto* r = o.GetComponent<RectTransform>())
+                title_.push_back({Ref<RectTransform>(*r), r->anchoredPosition, r->sizeDelta});
+            if (auto* t = o.GetComponent<Text>())
+                titleWords_.push_back({Ref<Text>(*t), t->fontSize});
+            for (const auto& ch : o.children())
+                self(self, *ch);
+        };
+        for (const auto& ch : titleSlot->sceneObject().children())
+            collect(collect, *ch);
+    }
+    if (std::fabs(scale - titleScale_) < 1e-3f)
+        return;
+    titleScale_ = scale;
+    for (std::size_t i = 0; i < title_.size(); ++i) {
+        RectTransform* r = title_[i].rect.get();
+        if (!r)
+            continue;
+        r->sizeDelta = title_[i].size * scale;
+        // The title itself slides to its place; the parts drawn on it keep theirs on it.
+        if (r->sceneObject().parent() != &titleSlot->sceneObject())
+            r->anchoredPosition = title_[i].position * scale;
+    }
+    for (const Words& w : titleWords_)
+        if (w.text)
+            w.text->fontSize = w.fontSize * scale;
+}
+
+float ResultLayout::HudBottom(float k) {
+    if (!hud_)
+        if (SceneObject* o = engine().Find("GameLayout"))
+            if (auto* layout = o->GetComponent<GameLayout>())
+                hud_ = Ref<GameLayout>(*layout);
+    return hud_ ? hud_->regions().hud.height / k : 0;
+}
 
 void ResultLayout::Arrange() {
     if (!content || !titleSlot)
@@ -26,6 +76,7 @@ void ResultLayout::Arrange() {
     const float k = Screen::ScaleFor(s.width, s.height);
     const float height = content->ScreenRect().height / k;
     if (height >= kTallContent) {
+        ScaleTitle(1);
         titleSlot->anchoredPosition = {0, 0};
         for (std::size_t i = 0; i < parts.size(); ++i)
             if (parts[i]) {
@@ -34,15 +85,45 @@ void ResultLayout::Arrange() {
             }
         return;
     }
-    // The title's middle just below the top, the parts under it, the whole group centred in what is left.
+    // A short window: the title under the HUD's band.
+    const float top = std::max(kTopMargin, HudBottom(k) + kTopMargin / 2);
+    // Where there is the room, clear of the figures of the end-of-level shot, which stand across the
+    // middle of the window (kFiguresTop to kFiguresBottom of its height, at any width): the title above
+    // them, drawn smaller if need be, and the parts in one row below them.
+    const float window = static_cast<float>(s.height) / k;
+    const float width = content->ScreenRect().width / k;
+    float rowWidth = -kGap, rowHeight = 0;
+    for (const Ref<RectTransform>& p : parts)
+        if (p) {
+            rowWidth += kGap + p->sizeDelta.x;
+            rowHeight = std::max(rowHeight, p->sizeDelta.y);
+        }
+    const float below = kFiguresBottom * window;
+    const float titleScale = std::min(1.0f, (kFiguresTop * window - top) / titleHeight);
+    if (rowWidth <= width - 2 * kTopMargin && below + rowHeight + kTopMargin <= height &&
+        titleScale >= kSmallestTitle) {
+        ScaleTitle(titleScale);
+        titleSlot->anchoredPosition = {0, kTitleEnd - (top + titleScale * titleHeight / 2)};
+        const float rowMiddle = std::min((below + height) / 2, height - kTopMargin - rowHeight / 2);
+        float x = -rowWidth / 2;
+        for (const Ref<RectTransform>& p : parts) {
+            if (!p)
+                continue;
+            p->anchorMin = p->anchorMax = {0.5f, 1};
+            p->anchoredPosition = {x + p->sizeDelta.x / 2, -rowMiddle};
+            x += p->sizeDelta.x + kGap;
+        }
+        return;
+    }
+    // Else the title and the parts one under the other, the whole group centred in the room under the HUD.
+    ScaleTitle(1);
     float needed = titleHeight;
     for (const Ref<RectTransform>& p : parts)
         if (p)
             needed += kGap + p->sizeDelta.y;
-    const float top = std::max(kTopMargin, (height - needed) / 2);
-    const float titleMiddle = top + titleHeight / 2;
-    titleSlot->anchoredPosition = {0, kTitleEnd - titleMiddle};
-    float y = top + titleHeight;
+    const float first = std::max(top, top + (height - top - needed) / 2);
+    titleSlot->anchoredPosition = {0, kTitleEnd - (first + titleHeight / 2)};
+    float y = first + titleHeight;
     for (const Ref<RectTransform>& p : parts) {
         if (!p)
             continue;

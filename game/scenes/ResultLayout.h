@@ -1,6 +1,7 @@
 // Arranges a result screen for the window: on a tall one the title and the buttons keep the places the screen
-// was drawn with; on a short one (a phone on its side, a desktop window) they stand one under the other from
-// the top, so that none covers another.
+// was drawn with; on a short one (a phone on its side, a desktop window) the title stands under the HUD,
+// above the figures of the end-of-level shot, and the buttons in a row below them, or, where that leaves too
+// little room, the title and the buttons one under the other, so that none covers another.
 #pragma once
 
 #include <vector>
@@ -11,6 +12,9 @@
 #include "platform/ui/RectTransform.h"
 
 namespace wp {
+
+class GameLayout;
+class Text;
 
 class ResultLayout : public Component {
 public:
@@ -34,7 +38,24 @@ private:
         Vector2 anchor;
         Vector2 position;
     };
+    struct Sized {
+        Ref<RectTransform> rect;
+        Vector2 position, size;
+    };
+    struct Words {
+        Ref<Text> text;
+        float fontSize;
+    };
+    // Draws the title at `scale` of its drawn size.
+    void ScaleTitle(float scale);
+    // The bottom edge of the game's HUD band, layout units from the top; 0 without one.
+    float HudBottom(float k);
+
     std::vector<Place> drawn_;  // the parts' places as the template drew them
+    std::vector<Sized> title_;  // the title and what is drawn on it, at its drawn size
+    std::vector<Words> titleWords_;
+    float titleScale_ = 1;
+    Ref<GameLayout> hud_;
 };
 
 }  // namespace wp

@@ -144,6 +144,31 @@ void CheckHud(const GameLayout::Report& report, const std::string& where) {
                 << hud[j]->name << "' at " << Describe(hud[j]->rect);
 }
 
+// A result screen's title and buttons stand clear of the HUD; on a window on its side also clear of the
+// figures of the end-of-level shot, whom the screen is there to show (an upright phone keeps its drawn
+// screen, whose buttons stand over the figures).
+void CheckResultClear(const GameLayout::Report& report, const std::string& group, Shape s,
+                      const std::string& where) {
+    for (const auto& part : report.widgets) {
+        if (part.group != group || !part.visible || part.name == "cover" ||
+            part.name.find("shine") != std::string::npos || part.name.find("label") != std::string::npos)
+            continue;
+        for (const auto& hud : report.widgets)
+            if (hud.visible && (hud.group == "GameCanvas" || hud.group == "EconomyCanvas") &&
+                hud.name.find('/') == std::string::npos) {
+                EXPECT_FALSE(Overlap(part.rect, hud.rect))
+                    << where << ": '" << part.name << "' at " << Describe(part.rect) << " covers '"
+                    << hud.name << "' at " << Describe(hud.rect);
+            }
+        if (s.width <= s.height)
+            continue;
+        for (const auto& f : report.characters)
+            EXPECT_FALSE(Overlap(part.rect, f.rect))
+                << where << ": '" << part.name << "' at " << Describe(part.rect) << " covers the " << f.name
+                << " at " << Describe(f.rect);
+    }
+}
+
 // A caption on a pill-shaped button or ground stays on the pill's straight, clear of its round ends (a text
 // fitted to the whole box touches the edge there), and clear of a video mark on the pill.
 void CheckCaptions(const GameLayout::Report& report, const std::string& group, const std::string& where) {
@@ -278,6 +303,7 @@ TEST_F(GameLayoutTest, ResultScreensAndTheDailyBonusFitEveryWindow) {
             CheckAboveBanner(r, "CompleteCanvas", where);
             CheckPressables(r, where, s.fingerRoom);
             CheckCaptions(r, "CompleteCanvas", where);
+            CheckResultClear(r, "CompleteCanvas", s, where);
             EXPECT_TRUE(r.cards.empty()) << where << ": the table camera is off behind the screen";
         }
         StartLevel(level);
@@ -292,6 +318,7 @@ TEST_F(GameLayoutTest, ResultScreensAndTheDailyBonusFitEveryWindow) {
             CheckAboveBanner(r, "FailCanvas", where);
             CheckPressables(r, where, s.fingerRoom);
             CheckCaptions(r, "FailCanvas", where);
+            CheckResultClear(r, "FailCanvas", s, where);
         }
         ASSERT_FALSE(HasFailure());
     }
