@@ -2,7 +2,9 @@
 
 #include <stb_image_write.h>
 
-#include <fstream>
+#include <string_view>
+
+#include "platform/DurableFile.h"
 
 namespace wp::desktop {
 
@@ -27,14 +29,9 @@ std::optional<std::string> PngWriter::Write(const std::filesystem::path& path, c
     std::vector<std::uint8_t> bytes = Encode(bitmap);
     if (bytes.empty())
         return "picture for " + path.string() + " has no pixels";
-    std::error_code ec;
-    if (path.has_parent_path())
-        std::filesystem::create_directories(path.parent_path(), ec);
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!file)
-        return "cannot write " + path.string();
-    return std::nullopt;
+    // Whole or not at all, as every file the game writes: a run stopped mid-shot leaves no half picture.
+    return DurableFile::Write(path,
+                              std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 }  // namespace wp::desktop

@@ -17,7 +17,7 @@ class PngWriter {
 public:
     // The whole PNG file for `bitmap` (rows from the top); empty when the bitmap has no pixels.
     static std::vector<std::uint8_t> Encode(const Bitmap& bitmap);
-    // Writes the file, making its folder; why it cannot, or nothing once written.
+    // Writes the file as DurableFile does, making its folder; why it cannot, or nothing once written.
     static std::optional<std::string> Write(const std::filesystem::path& path, const Bitmap& bitmap);
 };
 
