@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "platform/desktop/Gl.h"
 
 namespace wp::desktop {
@@ -36,6 +40,15 @@ Bitmap Bordered(const Bitmap& b, int border, int w, int h) {
     return out;
 }
 
+// A software driver frees the old array into the heap of this process, where it would stay resident:
+// handed back to the system at once.
+void ReturnFreedMemory() {
+#if defined(__GLIBC__)
+    glFinish();
+    malloc_trim(0);
+#endif
+}
+
 }  // namespace
 
 Bitmap TextureAtlas::HalfSize(const Bitmap& src) {
@@ -64,22 +77,47 @@ Bitmap TextureAtlas::HalfSize(const Bitmap& src) {
     return out;
 }
 
-bool ShelfPacker::Place(int w, int h, int& x, int& y) {
-    if (w > width_ || h > height_)
+bool SkylinePacker::Place(int w, int h, int& x, int& y) {
+    if (w <= 0 || h <= 0 || w > width_ || h > height_)
         return false;
-    for (Shelf& s : shelves_)
-        if (s.height == h && width_ - s.used >= w) {
-            x = s.used;
-            y = s.y;
-            s.used += w;
-            return true;
+    // The box's left edge at the start of each span: it rests on the highest span under its width.
+    std::size_t best = skyline_.size();
+    int bestTop = height_ + 1, bestY = 0;
+    for (std::size_t i = 0; i < skyline_.size(); ++i) {
+        const int left = skyline_[i].x;
+        if (left + w > width_)
+            break;
+        int rest = 0;
+        for (std::size_t j = i; j < skyline_.size() && skyline_[j].x < left + w; ++j)
+            rest = std::max(rest, skyline_[j].y);
+        if (rest + h <= height_ && rest + h < bestTop) {
+            best = i;
+            bestTop = rest + h;
+            bestY = rest;
         }
-    if (height_ - bottom_ < h)
+    }
+    if (best == skyline_.size())
         return false;
-    shelves_.push_back({bottom_, h, w});
-    x = 0;
-    y = bottom_;
-    bottom_ += h;
+    x = skyline_[best].x;
+    y = bestY;
+    // The box's top becomes the skyline over its width; what it covers of the spans under it goes.
+    std::vector<Span> next(skyline_.begin(), skyline_.begin() + static_cast<std::ptrdiff_t>(best));
+    next.push_back({x, bestTop, w});
+    for (std::size_t j = best; j < skyline_.size(); ++j) {
+        const Span& s = skyline_[j];
+        const int end = s.x + s.width;
+        if (end <= x + w)
+            continue;
+        const int from = std::max(s.x, x + w);
+        next.push_back({from, s.y, end - from});
+    }
+    // Neighbours at one height merge.
+    skyline_.clear();
+    for (const Span& s : next)
+        if (!skyline_.empty() && skyline_.back().y == s.y)
+            skyline_.back().width += s.width;
+        else
+            skyline_.push_back(s);
     return true;
 }
 
@@ -90,17 +128,20 @@ TextureAtlas::~TextureAtlas() {
 
 int TextureAtlas::AddLayer(bool texts) {
     const int before = layers();
-    layers_.push_back({});
-    layers_.back().texts = texts;
+    // The first array has a layer of each kind: every screen shows pictures and texts.
+    if (layers_.empty())
+        layers_.push_back({.texts = !texts});
+    layers_.push_back({.texts = texts});
+    const int count = layers();
     GLuint grown = 0;
     glGenTextures(1, &grown);
     glBindTexture(GL_TEXTURE_2D_ARRAY, grown);
     if (HasTextureStorage()) {
         // Storage made once, whole: the driver does not keep a separate copy of each level until first use.
-        glTexStorage3D(GL_TEXTURE_2D_ARRAY, kLevels, GL_RGBA8, kSide, kSide, before + 1);
+        glTexStorage3D(GL_TEXTURE_2D_ARRAY, kLevels, GL_RGBA8, kSide, kSide, count);
     } else {
         for (int level = 0; level < kLevels; ++level)
-            glTexImage3D(GL_TEXTURE_2D_ARRAY, level, GL_RGBA8, kSide >> level, kSide >> level, before + 1, 0,
+            glTexImage3D(GL_TEXTURE_2D_ARRAY, level, GL_RGBA8, kSide >> level, kSide >> level, count, 0,
                          GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     }
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAX_LEVEL, kLevels - 1);
@@ -124,9 +165,13 @@ int TextureAtlas::AddLayer(bool texts) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readBefore));
         glDeleteFramebuffers(1, &from);
         glDeleteTextures(1, &texture_);
+        ReturnFreedMemory();
     }
     texture_ = grown;
-    return before;
+    for (int layer = before; layer < count; ++layer)
+        if (layers_[static_cast<std::size_t>(layer)].texts == texts)
+            return layer;
+    return count - 1;
 }
 
 void TextureAtlas::Upload(Entry& e, bool levels) {
@@ -155,11 +200,11 @@ TextureAtlas::Place TextureAtlas::PlaceOf(const std::shared_ptr<const Bitmap>& p
         const int w = RoundUp4(picture->width + 2 * kBorder), h = RoundUp4(picture->height + 2 * kBorder);
         int layer = 0;
         while (layer < layers() && (layers_[static_cast<std::size_t>(layer)].texts ||
-                                    !layers_[static_cast<std::size_t>(layer)].shelves.Place(w, h, e.x, e.y)))
+                                    !layers_[static_cast<std::size_t>(layer)].room.Place(w, h, e.x, e.y)))
             ++layer;
         if (layer == layers()) {
             layer = AddLayer(false);
-            layers_.back().shelves.Place(w, h, e.x, e.y);
+            layers_[static_cast<std::size_t>(layer)].room.Place(w, h, e.x, e.y);
         }
         e.place.layer = layer;
         const float side = kSide;
@@ -183,14 +228,14 @@ bool TextureAtlas::PlaceText(const Bitmap& text, Place& place) {
         if (!l.texts)
             continue;
         ++textLayers;
-        if (l.shelves.Place(text.width, text.height, x, y))
+        if (l.room.Place(text.width, text.height, x, y))
             break;
     }
     if (layer == layers()) {
         if (textLayers >= kTextLayers || text.width > kSide || text.height > kSide)
             return false;
         layer = AddLayer(true);
-        layers_.back().shelves.Place(text.width, text.height, x, y);
+        layers_[static_cast<std::size_t>(layer)].room.Place(text.width, text.height, x, y);
     }
     glBindTexture(GL_TEXTURE_2D_ARRAY, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -208,7 +253,7 @@ bool TextureAtlas::PlaceText(const Bitmap& text, Place& place) {
 void TextureAtlas::ClearTexts() {
     for (Layer& l : layers_)
         if (l.texts)
-            l.shelves.Clear();
+            l.room.Clear();
 }
 
 }  // namespace wp::desktop

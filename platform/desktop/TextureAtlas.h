@@ -18,25 +18,23 @@
 
 namespace wp::desktop {
 
-// Rows of boxes in a page: a box goes into the first row of its own height with room left, else into a new
-// row below the others.
-class ShelfPacker {
+// Boxes packed into a page by its skyline: each box goes where its top edge lands lowest (leftmost of
+// equals), resting on the boxes below it, so that boxes of many heights fill the page without a row per
+// height.
+class SkylinePacker {
 public:
-    ShelfPacker(int width, int height) : width_(width), height_(height) {}
+    SkylinePacker(int width, int height) : width_(width), height_(height), skyline_{{0, 0, width}} {}
     // The top-left corner of a free `w` × `h` box, or false when the page has no room.
     bool Place(int w, int h, int& x, int& y);
-    void Clear() {
-        shelves_.clear();
-        bottom_ = 0;
-    }
+    void Clear() { skyline_ = {{0, 0, width_}}; }
 
 private:
-    struct Shelf {
-        int y, height, used;
+    // A stretch of the skyline: from `x`, `width` pixels whose lowest free row is `y`.
+    struct Span {
+        int x, y, width;
     };
     int width_, height_;
-    int bottom_ = 0;
-    std::vector<Shelf> shelves_;
+    std::vector<Span> skyline_;  // left to right, covering the page's width
 };
 
 class TextureAtlas {
@@ -86,7 +84,7 @@ private:
         bool mipmapped = false;
     };
     struct Layer {
-        ShelfPacker shelves{kSide, kSide};
+        SkylinePacker room{kSide, kSide};
         bool texts = false;
     };
     // A new layer of pictures or of texts; its index.
