@@ -7,15 +7,78 @@
 
 namespace {
 
-constexpr int kBlock = 2048;  // samples a callback mixes: about 46 ms
+constexpr int kBlock = 2048;         // samples the fallback's processor asks for at a time: about 46 ms
+constexpr int kWorkletBlock = 1024;  // samples the page sends the worklet at a time: about 23 ms
+constexpr int kWorkletAhead =
+    4096;  // samples kept queued at the worklet: about 93 ms, what the fallback holds
 
 // clang-format off
 // 1 when the page can make sound. The context is made at the player's first touch, click or key (a page may
-// not start one before); its processor asks the mixer for every block on the page's thread.
-EM_JS(int, wp_audio_open, (void* audio, int rate, int block, float* buffer), {
+// not start one before). The mixer runs on the page's thread: it fills blocks that an audio worklet plays on
+// the audio thread, kept `ahead` samples in advance (the worklet hands every block back as it finishes it,
+// and that asks for the next); where there is no audio worklet (an older browser, a page not served over a
+// secure connection), a script processor asks for every block itself.
+EM_JS(int, wp_audio_open, (void* audio, int rate, int block, int workletBlock, int ahead, float* buffer), {
     var Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) return 0;
     Module.wpAudio = null;
+    var mix = function(count) {
+        Module._wp_audio_fill(audio, buffer, count);
+        return HEAPF32.subarray(buffer >> 2, (buffer >> 2) + count);
+    };
+    var scriptProcessor = function(sound) {
+        var node = sound.context.createScriptProcessor(block, 0, 1);
+        node.onaudioprocess = function(event) {
+            var out = event.outputBuffer.getChannelData(0);
+            out.set(mix(out.length));
+            sound.played += out.length;
+        };
+        node.connect(sound.context.destination);
+        sound.node = node;
+        sound.kind = 'script-processor';
+    };
+    // Plays the blocks it is sent, in order; silence only when none is there (counted, after the first).
+    var processor = "class Feed extends AudioWorkletProcessor {" +
+        "constructor() { super(); this.queue = []; this.at = 0; this.fed = false; this.gaps = 0;" +
+        "  this.port.onmessage = (e) => { this.queue.push(e.data); this.fed = true; }; }" +
+        "process(inputs, outputs) { const out = outputs[0][0]; if (!out) return true; let i = 0;" +
+        "  while (i < out.length && this.queue.length) { const b = this.queue[0];" +
+        "    const n = Math.min(out.length - i, b.length - this.at);" +
+        "    out.set(b.subarray(this.at, this.at + n), i); i += n; this.at += n;" +
+        "    if (this.at === b.length) { this.queue.shift(); this.at = 0;" +
+        "      this.port.postMessage({block: b, gaps: this.gaps}, [b.buffer]); } }" +
+        "  if (i < out.length) { out.fill(0, i); if (this.fed) this.gaps++; }" +
+        "  return true; } }" +
+        "registerProcessor('wardrobe-pairs-feed', Feed);";
+    var worklet = function(sound) {
+        var url = URL.createObjectURL(new Blob([processor], {type: 'text/javascript'}));
+        return sound.context.audioWorklet.addModule(url).then(function() {
+            URL.revokeObjectURL(url);
+            if (Module.wpAudio !== sound) return;  // closed meanwhile
+            var node = new AudioWorkletNode(sound.context, 'wardrobe-pairs-feed',
+                                            {numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [1]});
+            var queued = 0, spare = [];
+            var send = function() {
+                while (queued < ahead) {
+                    var b = spare.pop() || new Float32Array(workletBlock);
+                    b.set(mix(workletBlock));
+                    node.port.postMessage(b, [b.buffer]);
+                    queued += workletBlock;
+                }
+            };
+            node.port.onmessage = function(e) {
+                queued -= e.data.block.length;
+                sound.played += e.data.block.length;
+                sound.gaps = e.data.gaps;
+                spare.push(e.data.block);
+                send();
+            };
+            send();
+            node.connect(sound.context.destination);
+            sound.node = node;
+            sound.kind = 'worklet';
+        });
+    };
     var start = function() {
         if (Module.wpAudio) {
             if (Module.wpAudio.context.state != 'running' && !Module.wpAudioPaused) Module.wpAudio.context.resume();
@@ -25,14 +88,17 @@ EM_JS(int, wp_audio_open, (void* audio, int rate, int block, float* buffer), {
         try { ctx = new Context({sampleRate: rate}); } catch (e) {
             try { ctx = new Context(); } catch (e2) { return; }
         }
-        var node = ctx.createScriptProcessor(block, 0, 1);
-        node.onaudioprocess = function(event) {
-            var out = event.outputBuffer.getChannelData(0);
-            Module._wp_audio_fill(audio, buffer, out.length);
-            out.set(HEAPF32.subarray(buffer >> 2, (buffer >> 2) + out.length));
-        };
-        node.connect(ctx.destination);
-        Module.wpAudio = {context: ctx, node: node};
+        // For the page's tests: how it plays, samples played, blocks that came too late.
+        var sound = {context: ctx, node: null, kind: 'starting', played: 0, gaps: 0};
+        Module.wpAudio = sound;
+        if (ctx.audioWorklet && typeof AudioWorkletNode === 'function') {
+            worklet(sound).catch(function(e) {
+                console.warn('Audio: no audio worklet (' + e + '); the script processor plays instead');
+                if (Module.wpAudio === sound) scriptProcessor(sound);
+            });
+        } else {
+            scriptProcessor(sound);
+        }
     };
     Module.wpAudioStart = start;
     ['pointerdown', 'touchend', 'keydown'].forEach(function(name) {
@@ -51,15 +117,19 @@ EM_JS(void, wp_audio_close, (), {
     ['pointerdown', 'touchend', 'keydown'].forEach(function(name) {
         window.removeEventListener(name, Module.wpAudioStart, {capture: true});
     });
-    if (!Module.wpAudio) return;
-    Module.wpAudio.node.onaudioprocess = null;
-    Module.wpAudio.node.disconnect();
-    Module.wpAudio.context.close();
+    var sound = Module.wpAudio;
+    if (!sound) return;
     Module.wpAudio = null;
+    if (sound.node) {
+        if (sound.node.port) sound.node.port.onmessage = null;
+        sound.node.onaudioprocess = null;
+        sound.node.disconnect();
+    }
+    sound.context.close();
 });
 // clang-format on
 
-float blockBuffer[kBlock * 2];  // the processor's block, written by the mixer and copied out at once
+float blockBuffer[kBlock * 2];  // a block, written by the mixer and copied out at once
 
 }  // namespace
 
@@ -72,7 +142,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void wp_audio_fill(void* audio, float* out, int 
 namespace wp::web {
 
 WebAudio::WebAudio(Engine& engine) : engine_(engine) {
-    open_ = wp_audio_open(this, Sound::kSampleRate, kBlock, blockBuffer) != 0;
+    open_ = wp_audio_open(this, Sound::kSampleRate, kBlock, kWorkletBlock, kWorkletAhead, blockBuffer) != 0;
     if (!open_) {
         engine_.log.Warning("Audio: this browser has no Web Audio; no sound");
         return;

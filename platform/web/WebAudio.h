@@ -2,8 +2,9 @@
 // registered, mixed with the looping music by the shared mixer, as on the desktop.
 //
 // Back-end rule of this file: sound is a nicety; without Web Audio it says so once and stays silent. A page
-// may sound only after the player's first touch, click or key: the context is resumed then. The page has one
-// thread, so the mixer fills the context's buffers on it, between frames.
+// may sound only after the player's first touch, click or key: the context is made then. The page has one
+// thread, so the mixer fills blocks on it, which an audio worklet plays on the audio thread a little ahead
+// (a script processor where the browser offers no worklet).
 #pragma once
 
 #include <string>
@@ -31,7 +32,7 @@ public:
     // A hidden page is silent until it shows again, as a paused app on a phone.
     void SetPaused(bool paused);
 
-    // Called by the page's audio callback: `count` samples into `out`.
+    // Called by the page's audio code: the next `count` samples into `out`.
     void Fill(float* out, int count) { mixer_.Mix(out, count); }
 
 private:

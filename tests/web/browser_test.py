@@ -5,7 +5,9 @@
   - level 1 is played to its completion by mouse clicks (one profile) and by finger touches (another);
   - after a reload, a browser restart on the same profile and a browser killed at once after the save was
     kept, the game is on level 2; a page's start deletes nothing from the store;
-  - a second profile starts fresh;
+  - a second profile starts fresh, in the first of the browser's languages that the game speaks;
+  - the sound starts only at the first press, and plays steadily on an audio worklet (on a script processor
+    in a browser without worklets);
   - the day's coins buy a floor in the shop (pressed by touches: a touch counts once, or the shop's switch
     would turn twice), and the next game scene lays that floor;
   - a second tab of the game on the same profile waits for the first (they share one store);
@@ -46,6 +48,10 @@ window.wpStoreDeletes = [];
   };
 })();
 """
+
+
+# A browser without audio worklets, as older ones and pages not served over a secure connection are.
+NO_WORKLET = "delete window.AudioWorkletNode;"
 
 
 class Failure(Exception):
@@ -130,6 +136,22 @@ class Game:
             raise Failure(f"{e}; the page shows {[w['name'] for w in s.get('widgets', [])]}") from None
         self.press_at(w["x"], w["y"], kind)
 
+    def sound(self):
+        """How the page plays its sound: kind, the context's state, samples played, blocks that came late."""
+        return self.b.run("var a = Module.wpAudio; return a ? {kind: a.kind, state: a.context.state,"
+                          " played: a.played, gaps: a.gaps, rate: a.context.sampleRate} : null")
+
+    def check_sound(self, kind):
+        """The sound runs as `kind`, and plays a second without a block coming late."""
+        wait_for("the sound to start", lambda: (self.sound() or {}).get("kind") == kind, 10)
+        before = self.sound()
+        time.sleep(1)
+        after = self.sound()
+        played = (after["played"] - before["played"]) / after["rate"]
+        if after["state"] != "running" or played < 0.5 or after["gaps"] != before["gaps"]:
+            raise Failure(f"the sound does not play on steadily: {before} then, a second later, {after}")
+        return after
+
     def saved_level(self):
         return self.state()["save"]["achievedLevel"]
 
@@ -164,9 +186,12 @@ class Game:
         wait_for("the level's completion to be saved", lambda: self.saved_level() > start, 30)
 
 
-def open_game(driver, profile, url, extra_args=()):
+def open_game(driver, profile, url, extra_args=(), script=None):
+    """The game in a new browser on `profile`; `script` runs in the page before the page's own."""
     browser = driver.browser(profile, WIDTH, HEIGHT, extra_args=extra_args)
     browser.lines = []  # what its console said, for the report of a failure
+    if script:
+        browser.on_new_document(script)
     browser.open(url)
     return browser, Game(browser)
 
@@ -236,9 +261,13 @@ def main():
                 raise Failure(f"the face-down table differs from the desktop's: {share:.1%} of pixels, "
                               f"mean {mean:.1f} (pictures in {out})")
 
+        if game.sound() is not None:
+            raise Failure("the page made its sound before the player pressed anything")
         step("level 1 by mouse clicks")
         game.play_level("mouse")
         game.check_console()
+        sound = game.check_sound("worklet")
+        step(f"the sound plays on an audio worklet, {sound['gaps']} late blocks since it started")
 
         step("the browser ended the hard way as soon as the save is kept keeps level 2")
         game.storage_settled()
@@ -324,7 +353,7 @@ def main():
 
         step("a second profile starts fresh in the first of its browser's languages the game speaks, and plays"
              " level 1 by touches")
-        b2, game2 = open_game(driver, second, site.url, ["--accept-lang=xx,fr-CA,de"])
+        b2, game2 = open_game(driver, second, site.url, ["--accept-lang=xx,fr-CA,de"], NO_WORKLET)
         browsers.append(b2)
         s = game2.started()
         if s["save"]["achievedLevel"] != 0 or s["save"]["equipBackgroundId"] != 0:
@@ -334,6 +363,7 @@ def main():
                           f"{json.dumps(s.get('levelText'))}")
         game2.play_level("touch")
         game2.check_console()
+        game2.check_sound("script-processor")
         b2.close()
         browsers.remove(b2)
 
