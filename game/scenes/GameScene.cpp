@@ -223,11 +223,15 @@ T& ButtonWidget(SceneObject& o, const std::string& sprite, const std::string& ca
 // The notice a press on a video button gets while no video can be shown: a dark pill above the banner.
 SceneObject& VideoNotice(SceneObject& canvas) {
     SceneObject& content = UiLayout::AboveBanner(canvas);
-    SceneObject& notice = UiLayout::Widget(content, "videoNotice", {0.5f, 0}, {0, 80}, {640, 84});
+    // Across the window: on one line where it is wide enough, on two where one would have to shrink (the
+    // longer languages on an upright phone).
+    SceneObject& notice = UiLayout::Widget(content, "videoNotice", {0.5f, 0}, {0, 90}, {0, 110});
+    notice.GetComponent<RectTransform>()->anchorMin = {0.04f, 0};
+    notice.GetComponent<RectTransform>()->anchorMax = {0.96f, 0};
     auto& ground = notice.AddComponent<Image>();
     ground.sprite = "LabelGround";
     ground.color = {1, 1, 1, 0.95f};
-    UiLayout::PillLabel(notice, RewardedAid::kNoVideo, 30);
+    UiLayout::PillLabel(notice, RewardedAid::kNoVideo, 30).paragraph = true;
     notice.SetActive(false);
     return notice;
 }

@@ -105,7 +105,7 @@ RectTransform& MenuObjects::Build(Scene& scene) {
         if (auto* r = o ? o->GetComponent<RectTransform>() : nullptr)
             menu.widePages.push_back({Ref<RectTransform>(*r), position, size.x > 0 ? size : r->sizeDelta});
     };
-    constexpr float kColumnShift = 316, kWideWidth = 2 * kColumnShift + kPageWidth - 20;
+    constexpr float kColumnShift = 316, kWideWidth = 2 * kColumnShift + kPageWidth + 20;
     {
         place(&settings, {}, {kWideWidth, 660});
         place(settings.FindChild("title"), {0, -76}, {kWideWidth - 100, 90});

@@ -356,12 +356,12 @@ void SkinScene::Build(Scene& scene) {
     arrangement.tab = rect(tab);
     arrangement.parts = {{rect(back), {70, 70}, {}},
                          {rect(title), {250, 70}, {240, 90}},
-                         {rect(coinsGround.sceneObject()), {270, 190}, {}},
+                         {rect(coinsGround.sceneObject()), {255, 190}, {}},
                          {rect(preview), {210, 310}, {}}};
     if (economy.control)
         arrangement.parts.push_back({Ref<RectTransform>(*economy.control), {70, 190}, {}});
     if (economy.counter)
-        arrangement.parts.push_back({Ref<RectTransform>(*economy.counter), {270, 190}, {}});
+        arrangement.parts.push_back({Ref<RectTransform>(*economy.counter), {255, 190}, {}});
 }
 
 }  // namespace wp
