@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -13,6 +15,8 @@ namespace wp::test {
 
 // `text` as a GoogleTest name: letters and digits kept, a space becomes "_", '#', '-' and '.' become "hash",
 // "minus" and "dot", any other character its code ("x7E"); texts that differ stay different. "" is "empty".
+// A name longer than a line reads is cut to its start and a checksum of the whole text, so that ctest's list
+// stays readable and the name still tells the case.
 inline std::string CaseName(std::string_view text) {
     if (text.empty())
         return "empty";
@@ -33,6 +37,16 @@ inline std::string CaseName(std::string_view text) {
             std::snprintf(code, sizeof code, "x%02X", static_cast<unsigned char>(c));
             out += code;
         }
+    }
+    constexpr std::size_t kLongest = 64;
+    if (out.size() > kLongest) {
+        std::uint32_t sum = 2166136261u;  // FNV-1a over the whole text
+        for (char c : text)
+            sum = (sum ^ static_cast<unsigned char>(c)) * 16777619u;
+        char tail[16];
+        std::snprintf(tail, sizeof tail, "_%08x", static_cast<unsigned>(sum));
+        out.resize(kLongest - std::strlen(tail));
+        out += tail;
     }
     return out;
 }
