@@ -7,6 +7,7 @@
 #include <cmath>
 #include <iostream>
 #include <thread>
+#include <tuple>
 
 #include "game/scenes/GameBoot.h"
 #include "platform/Engine.h"
@@ -24,12 +25,8 @@ using namespace wp;
 
 // A --seed that is a whole number in range (the conversion alone takes -1 as 2^64 - 1).
 CLI::Validator SeedCheck() {
-    return CLI::Validator(
-        [](const std::string& text) {
-            std::uint64_t seed;
-            return play::PlayRunner::ParseSeed(text, seed).value_or("");
-        },
-        "SEED");
+    return CLI::Validator([](const std::string& text) { return play::PlayRunner::ParseSeed(text).error(); },
+                          "SEED");
 }
 
 // A number within [low, high]; unlike CLI::Range, NaN and the infinities are refused too.
@@ -64,9 +61,9 @@ void AddCommon(CLI::App& cmd, CommonFlags& flags) {
 int Play(const std::string& scriptPath, const CommonFlags& flags) {
     // Ctrl-C or a SIGTERM ends the script between two frames, and the game's files are closed as usual.
     StopSignals::Install();
-    std::string text;
-    if (auto error = play::PlayRunner::ReadScript(scriptPath, text)) {
-        std::cerr << "play: " << *error << "\n";
+    Result<std::string> text = play::PlayRunner::ReadScript(scriptPath);
+    if (!text) {
+        std::cerr << "play: " << text.error() << "\n";
         return play::PlayRunner::kBadScript;
     }
     Engine engine(AppData(AppData::Resolve(
@@ -74,10 +71,12 @@ int Play(const std::string& scriptPath, const CommonFlags& flags) {
                   Resources(Resources::Resolve(
                       flags.resources.empty() ? std::nullopt : std::optional<std::string>(flags.resources))));
     engine.random.Seed(flags.seed);
-    if (auto bad = play::PlayRunner::ParseWindow(flags.window, engine.screen.width, engine.screen.height)) {
-        std::cerr << "play: " << *bad << "\n";
+    const Result<std::pair<int, int>> size = play::PlayRunner::ParseWindow(flags.window);
+    if (!size) {
+        std::cerr << "play: " << size.error() << "\n";
         return play::PlayRunner::kBadScript;
     }
+    std::tie(engine.screen.width, engine.screen.height) = *size;
     LocalServices services;
     if (auto problem = GameBoot::Boot(engine, play::PlayRunner::BootOptions(), services)) {
         std::cerr << "play: " << *problem << "\n";
@@ -88,7 +87,7 @@ int Play(const std::string& scriptPath, const CommonFlags& flags) {
         std::cerr << "play: " << line << "\n";
     play::HeadlessPlayHost host(engine);
     play::PlayRunner runner(engine, services, host);
-    return runner.Run(scriptPath, text, std::cout, std::cerr);
+    return runner.Run(scriptPath, *text, std::cout, std::cerr);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <future>
 #include <iostream>
 #include <thread>
+#include <tuple>
 
 #include "game/art/GameArt.h"
 #include "game/art/GameSounds.h"
@@ -115,11 +116,7 @@ int main(int argc, char** argv) {
     app.add_option("--resources", resources, "folder of Parameters.json");
     app.add_option("--seed", seed, "seed of the shared random generator (default: from the clock)")
         ->check(CLI::Validator(
-            [](const std::string& text) {
-                std::uint64_t parsed;
-                return play::PlayRunner::ParseSeed(text, parsed).value_or("");
-            },
-            "SEED"));
+            [](const std::string& text) { return play::PlayRunner::ParseSeed(text).error(); }, "SEED"));
     app.add_option("--script", script,
                    "play this play script on the renderer instead of waiting for a player");
     app.add_option("--screenshot-dir", shotDir, "where the script's `shot NAME` pictures go");
@@ -136,10 +133,12 @@ int main(int argc, char** argv) {
 
     std::string scriptText;
     if (!script.empty()) {
-        if (auto problem = play::PlayRunner::ReadScript(script, scriptText)) {
-            std::cerr << "wardrobe-pairs: " << *problem << "\n";
+        Result<std::string> read = play::PlayRunner::ReadScript(script);
+        if (!read) {
+            std::cerr << "wardrobe-pairs: " << read.error() << "\n";
             return play::PlayRunner::kBadScript;
         }
+        scriptText = std::move(*read);
         // A script needs no screen: draw offscreen when there is no display to draw on.
         if (!HasDisplay())
             setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -158,10 +157,12 @@ int main(int argc, char** argv) {
     auto host = std::make_unique<desktop::DesktopHost>(engine);
     desktop::DesktopHost::Options options;
     options.hidden = !script.empty() && !HasDisplay();
-    if (auto bad = play::PlayRunner::ParseWindow(window, options.width, options.height)) {
-        std::cerr << "wardrobe-pairs: " << *bad << "\n";
+    const Result<std::pair<int, int>> size = play::PlayRunner::ParseWindow(window);
+    if (!size) {
+        std::cerr << "wardrobe-pairs: " << size.error() << "\n";
         return play::PlayRunner::kBadScript;
     }
+    std::tie(options.width, options.height) = *size;
     options.audio = script.empty() || audio;
     // A scripted run ends between two frames on SIGINT or SIGTERM. Taken before the window opens, so that
     // the window system leaves the signals to us (it would turn them into a close nobody reads mid-script).

@@ -27,35 +27,32 @@ void HeadlessPlayHost::Frame(double deltaTime) {
     engine_.Frame(deltaTime);
 }
 
-std::optional<std::string> PlayRunner::ReadScript(const std::string& path, std::string& text) {
+Result<std::string> PlayRunner::ReadScript(const std::string& path) {
     // A folder or a pipe given for a script is the caller's mistake, not an empty script.
     FileInput::Result file = FileInput::Read(path, kMaxScriptBytes);
     if (!file.ok())
-        return "cannot read script: " + file.error;
-    text = std::move(file.text);
-    return std::nullopt;
+        return Result<std::string>::Failure("cannot read script: " + file.error);
+    return std::move(file.text);
 }
 
-std::optional<std::string> PlayRunner::ParseSeed(const std::string& text, std::uint64_t& seed) {
+Result<std::uint64_t> PlayRunner::ParseSeed(const std::string& text) {
     std::uint64_t value = 0;
     const char* end = text.data() + text.size();
     const auto [stop, ec] = std::from_chars(text.data(), end, value);
     if (text.empty() || text.front() < '0' || text.front() > '9' || ec != std::errc() || stop != end)
-        return "--seed wants a whole number from 0 to 18446744073709551615, not '" + Utf8::OneLine(text) +
-               "'";
-    seed = value;
-    return std::nullopt;
+        return Result<std::uint64_t>::Failure(
+            "--seed wants a whole number from 0 to 18446744073709551615, not '" + Utf8::OneLine(text) + "'");
+    return value;
 }
 
-std::optional<std::string> PlayRunner::ParseWindow(const std::string& text, int& width, int& height) {
+Result<std::pair<int, int>> PlayRunner::ParseWindow(const std::string& text) {
     int w = 0, h = 0;
     char x = 0, rest = 0;
     if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X') || w < 100 ||
         h < 100 || w > 8192 || h > 8192)
-        return "--window wants WxH with each side from 100 to 8192 pixels, not '" + text + "'";
-    width = w;
-    height = h;
-    return std::nullopt;
+        return Result<std::pair<int, int>>::Failure(
+            "--window wants WxH with each side from 100 to 8192 pixels, not '" + text + "'");
+    return std::pair(w, h);
 }
 
 GameBoot::Options PlayRunner::BootOptions() {

@@ -9,9 +9,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "game/scenes/GameBoot.h"
+#include "platform/Result.h"
 #include "tools/play/PlayScript.h"
 #include "tools/play/PlaySession.h"
 
@@ -46,15 +48,16 @@ public:
     // Stopped by SIGINT or SIGTERM: 128 + the signal's number, as a shell reports it (130, 143).
     static constexpr std::size_t kMaxScriptBytes = 1 << 20;
 
-    // Reads a script file (a regular file of at most 1 MiB) into `text`; the message when it cannot be read.
-    static std::optional<std::string> ReadScript(const std::string& path, std::string& text);
+    // A script file's text (a regular file of at most 1 MiB), or the message when it cannot be read.
+    static Result<std::string> ReadScript(const std::string& path);
 
-    // Reads a seed: a whole decimal number from 0 to 2^64 - 1, nothing else (no sign, no exponent); the
-    // message when it is not one. What a --seed switch's check calls in every front end.
-    static std::optional<std::string> ParseSeed(const std::string& text, std::uint64_t& seed);
+    // A seed: a whole decimal number from 0 to 2^64 - 1, nothing else (no sign, no exponent); or the message
+    // when it is not one. What a --seed switch's check calls in every front end.
+    static Result<std::uint64_t> ParseSeed(const std::string& text);
 
-    // Reads a window size "WxH" (each side 100 to 8192 pixels); the message when it is not one.
-    static std::optional<std::string> ParseWindow(const std::string& text, int& width, int& height);
+    // A window size "WxH" (each side 100 to 8192 pixels) as width and height, or the message when it is not
+    // one.
+    static Result<std::pair<int, int>> ParseWindow(const std::string& text);
 
     // Boot options for a scripted run: a wall clock the script can move ("day next"), starting at the
     // machine's local time.
