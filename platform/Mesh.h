@@ -21,6 +21,9 @@ struct Mesh {
     // How many indices each of a renderer's materials covers, in material order, from the start of `indices`;
     // empty: the whole mesh takes the first material.
     std::vector<std::uint32_t> subMeshCounts;
+    // Made only of solids seen from outside, their triangles counter-clockwise from outside: where one turns
+    // away from the view, the solid's own front hides it.
+    bool closed = false;
 };
 
 }  // namespace wp

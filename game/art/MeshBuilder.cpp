@@ -78,6 +78,7 @@ MeshBuilder& MeshBuilder::Ball(Vector3 c, Vector3 r, int rings, int segments) {
 }
 
 MeshBuilder& MeshBuilder::Quad(Vector3 c, Vector2 s) {
+    open_ = true;
     Vector3 n{0, 0, -1};
     std::uint32_t a = Vertex(c + Vector3{-s.x / 2, -s.y / 2, 0}, n, {0, 1}),
                   b = Vertex(c + Vector3{s.x / 2, -s.y / 2, 0}, n, {1, 1});
@@ -98,6 +99,7 @@ MeshBuilder& MeshBuilder::EndPart() {
 std::shared_ptr<const Mesh> MeshBuilder::Build() {
     if (!mesh_.subMeshCounts.empty() && partStart_ < mesh_.indices.size())
         EndPart();
+    mesh_.closed = !open_ && !mesh_.indices.empty();
     return std::make_shared<const Mesh>(std::move(mesh_));
 }
 

@@ -36,6 +36,7 @@ private:
 
     Mesh mesh_;
     std::uint32_t partStart_ = 0;
+    bool open_ = false;  // something but boxes was added
 };
 
 }  // namespace wp

@@ -153,6 +153,10 @@ void ScenePass::DrawCamera(const Camera& cam) {
         if (!cam.DrawsLayer(item.layer))
             continue;
         const Mesh& mesh = *item.mesh;
+        const Matrix4x4& t = item.model;
+        const float mirror = t.at(0, 0) * (t.at(1, 1) * t.at(2, 2) - t.at(1, 2) * t.at(2, 1)) -
+                             t.at(0, 1) * (t.at(1, 0) * t.at(2, 2) - t.at(1, 2) * t.at(2, 0)) +
+                             t.at(0, 2) * (t.at(1, 0) * t.at(2, 1) - t.at(1, 1) * t.at(2, 0));
         std::uint32_t first = 0;
         const std::vector<std::uint32_t> parts = PartsOf(mesh);
         for (std::size_t part = 0; part < parts.size(); ++part) {
@@ -163,7 +167,9 @@ void ScenePass::DrawCamera(const Camera& cam) {
             // Seen in perspective, a mesh's texture shrinks with distance and slant: always mipmapped.
             GlResources::Image image =
                 m ? gl.PictureFor(resources, m->mainTexture, {0, 0}) : GlResources::Image{};
-            const bool cull = m && m->cullBackFaces;
+            // An opaque solid's faces turned from the view lie behind its front: left out, as long as the
+            // model does not mirror it (which would turn every face the other way).
+            const bool cull = (m && m->cullBackFaces) || (mesh.closed && color.a >= 0.999f && mirror > 0);
             if (color.a < 0.999f)
                 late.push_back({view.MultiplyPoint3x4(item.model.MultiplyPoint3x4({})).z,
                                 item.renderer->sortingOrder,
