@@ -85,4 +85,35 @@ Camera::Projection::Projection(const Camera& camera)
       width_(static_cast<float>(camera.engine().screen.width)),
       height_(static_cast<float>(camera.engine().screen.height)) {}
 
+Camera::Projection::Extent Camera::Projection::ScreenExtent(Vector3 lo, Vector3 hi) const {
+    const Vector3 a = lo - position_, b = hi - position_;
+    if (!turned_ && !lens_.orthographic && a.z > 1e-6f && b.z > 1e-6f) {
+        // Unturned, with the box wholly in front: a corner's x on screen follows from its x and depth alone
+        // and its y from its y and depth, so four pairs of each give the eight corners' very numbers.
+        Extent e{{1e9f, 1e9f}, {-1e9f, -1e9f}};
+        for (const float z : {a.z, b.z}) {
+            const float across = z * lens_.halfHeight * lens_.aspect, up = z * lens_.halfHeight;
+            for (const float x : {a.x, b.x}) {
+                const float sx = (x / across + 1.0f) * 0.5f * width_;
+                e.min.x = std::min(e.min.x, sx);
+                e.max.x = std::max(e.max.x, sx);
+            }
+            for (const float y : {a.y, b.y}) {
+                const float sy = (1.0f - y / up) * 0.5f * height_;
+                e.min.y = std::min(e.min.y, sy);
+                e.max.y = std::max(e.max.y, sy);
+            }
+        }
+        return e;
+    }
+    Extent e{{1e9f, 1e9f}, {-1e9f, -1e9f}};
+    for (int i = 0; i < 8; ++i) {
+        const Vector3 p =
+            WorldToScreenPoint({(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z});
+        e.min = {std::min(e.min.x, p.x), std::min(e.min.y, p.y)};
+        e.max = {std::max(e.max.x, p.x), std::max(e.max.y, p.y)};
+    }
+    return e;
+}
+
 }  // namespace wp

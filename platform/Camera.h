@@ -66,6 +66,12 @@ public:
             }
             return {(nx + 1.0f) * 0.5f * width_, (1.0f - ny) * 0.5f * height_, v.z};
         }
+        // The screen extent of the eight corners of the world box from `lo` to `hi` (x right, y down): the
+        // least and greatest of what WorldToScreenPoint gives for them.
+        struct Extent {
+            Vector2 min, max;
+        };
+        Extent ScreenExtent(Vector3 lo, Vector3 hi) const;
 
     private:
         Lens lens_;

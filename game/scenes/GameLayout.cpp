@@ -72,16 +72,8 @@ Rect ProjectBox(const Camera::Projection& cam, const Transform& t, Vector3 lo, V
 
 // The same for a box about a world point, unturned.
 Rect ProjectWorldBox(const Camera::Projection& cam, Vector3 at, Vector3 lo, Vector3 hi) {
-    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-    for (int i = 0; i < 8; ++i) {
-        Vector3 p = cam.WorldToScreenPoint(
-            at + Vector3{(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z});
-        x0 = std::min(x0, p.x);
-        y0 = std::min(y0, p.y);
-        x1 = std::max(x1, p.x);
-        y1 = std::max(y1, p.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
+    const Camera::Projection::Extent e = cam.ScreenExtent(at + lo, at + hi);
+    return {e.min.x, e.min.y, e.max.x - e.min.x, e.max.y - e.min.y};
 }
 
 // Places a widget's centre at window pixel `centre` (anchored at its canvas's top-left corner).

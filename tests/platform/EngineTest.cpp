@@ -316,6 +316,45 @@ TEST_P(CameraModelTest, ThePixelAPointIsDrawnAtCastsARayThroughIt) {
     }
 }
 
+// A box's extent on screen is worked out from pairs of its corners where the camera allows: it must be the
+// very numbers the eight corners give one by one.
+TEST_F(RaycastTest, ABoxsScreenExtentIsTheExtentOfItsCorners) {
+    struct Case {
+        const char* name;
+        bool orthographic;
+        Vector3 turn;  // the camera's Euler angles
+        Vector3 lo, hi;
+    };
+    const Case cases[] = {
+        {"unturned, in front", false, {}, {-0.38f, -0.02f, -0.27f}, {0.41f, 1.58f, 0.27f}},
+        {"unturned, off to one side", false, {}, {1.2f, 2.5f, 3.0f}, {2.0f, 4.1f, 3.3f}},
+        {"flat box", false, {}, {-0.45f, -0.6f, 0}, {0.45f, 0.6f, 0}},
+        {"unturned, partly behind the eye", false, {}, {-1, -1, -6}, {1, 1, 1}},
+        {"turned", false, {10, 25, 0}, {-0.38f, -0.02f, -0.27f}, {0.38f, 1.58f, 0.27f}},
+        {"orthographic", true, {}, {-0.38f, -0.02f, -0.27f}, {0.38f, 1.58f, 0.27f}},
+    };
+    engine.screen = {.width = 1280, .height = 720};
+    camera->fieldOfView = 70;
+    camera->transform().SetPosition({0.3f, 1.1f, -4.7f});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        camera->orthographic = c.orthographic;
+        camera->transform().SetEulerAngles(c.turn);
+        Vector2 min{1e9f, 1e9f}, max{-1e9f, -1e9f};
+        for (int i = 0; i < 8; ++i) {
+            Vector3 p = camera->WorldToScreenPoint(
+                {(i & 1) ? c.hi.x : c.lo.x, (i & 2) ? c.hi.y : c.lo.y, (i & 4) ? c.hi.z : c.lo.z});
+            min = {std::min(min.x, p.x), std::min(min.y, p.y)};
+            max = {std::max(max.x, p.x), std::max(max.y, p.y)};
+        }
+        const Camera::Projection::Extent e = Camera::Projection(*camera).ScreenExtent(c.lo, c.hi);
+        EXPECT_EQ(e.min.x, min.x);
+        EXPECT_EQ(e.min.y, min.y);
+        EXPECT_EQ(e.max.x, max.x);
+        EXPECT_EQ(e.max.y, max.y);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Lenses, CameraModelTest,
                          ::testing::Values(LensCase{"perspective", false, 60, 5, 0.3f},
                                            LensCase{"orthographic", true, 60, 4.85f, 0.3f},
