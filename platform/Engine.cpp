@@ -102,7 +102,8 @@ void Engine::Awaken(SceneObject& root) {
     MarkAwake(root);
     if (!root.activeInHierarchy())
         return;
-    std::vector<Component*> list;
+    Scratch<Component*> pass(passComponents_);
+    std::vector<Component*>& list = pass.list;
     CollectUncreated(root, list);
     std::sort(list.begin(), list.end(), [](Component* a, Component* b) { return a->order_ < b->order_; });
     for (Component* c : list)
@@ -113,7 +114,8 @@ void Engine::Awaken(SceneObject& root) {
 void Engine::OnActivated(SceneObject& object) {
     if (!object.awake_ || !object.activeInHierarchy())
         return;
-    std::vector<Component*> list;
+    Scratch<Component*> pass(passComponents_);
+    std::vector<Component*>& list = pass.list;
     CollectUncreated(object, list);
     std::sort(list.begin(), list.end(), [](Component* a, Component* b) { return a->order_ < b->order_; });
     for (Component* c : list)
@@ -156,8 +158,11 @@ SceneObject* Engine::Find(std::string_view name) const {
 }
 
 void Engine::RunDestroyedHooks(SceneObject& object) {
-    std::vector<Component*> list;
-    std::vector<SceneObject*> stack{&object};
+    Scratch<Component*> pass(passComponents_);
+    Scratch<SceneObject*> walk(passObjects_);
+    std::vector<Component*>& list = pass.list;
+    std::vector<SceneObject*>& stack = walk.list;
+    stack.push_back(&object);
     while (!stack.empty()) {
         SceneObject* o = stack.back();
         stack.pop_back();
@@ -246,7 +251,8 @@ void Engine::LoadSceneNow(const std::string& name) {
     building_ = true;
     Guard("scene set-up", [&] { it->second(*active_); });
     building_ = false;
-    std::vector<Component*> list;
+    Scratch<Component*> pass(passComponents_);
+    std::vector<Component*>& list = pass.list;
     for (auto& r : active_->roots_) {
         MarkAwake(*r);
         CollectUncreated(*r, list);

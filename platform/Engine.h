@@ -154,6 +154,21 @@ private:
     void MarkDestroyed(SceneObject& object);
     template <class F>
     void Guard(const char* hook, F&& f);
+    // A list for one pass over a subtree, taken from `home` and given back (emptied, its room kept) at the
+    // end, so that scene loads and teardowns reuse the same room; a pass run from a hook inside another
+    // finds `home` taken and grows a list of its own.
+    template <class T>
+    struct Scratch {
+        explicit Scratch(std::vector<T>& h) : home(h), list(std::move(h)) { list.clear(); }
+        ~Scratch() {
+            list.clear();
+            home = std::move(list);
+        }
+        Scratch(const Scratch&) = delete;
+        Scratch& operator=(const Scratch&) = delete;
+        std::vector<T>& home;
+        std::vector<T> list;
+    };
 
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> surviving_;
@@ -173,6 +188,8 @@ private:
     std::vector<ScheduledCall> calls_;
     std::vector<InputEvent> events_;
     std::vector<InputEvent> applying_;
+    std::vector<Component*> passComponents_;  // room for Scratch lists
+    std::vector<SceneObject*> passObjects_;
 };
 
 }  // namespace wp

@@ -13,22 +13,38 @@ struct Lifetime {
     bool alive = true;
 };
 
-// Base of everything a Ref can point at: scene objects and components.
+// Base of everything a Ref can point at: scene objects and components. The shared lifetime is made when the
+// first reference (or anything else that must outlive the object) asks for it: most objects of a scene are
+// never referred to, and their creation and teardown then cost no extra allocation.
 class Object {
 public:
-    Object() : lifetime_(std::make_shared<Lifetime>()) {}
+    Object() = default;
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
-    virtual ~Object() { lifetime_->alive = false; }
+    virtual ~Object() {
+        if (lifetime_)
+            lifetime_->alive = false;
+    }
 
-    bool IsAlive() const { return lifetime_->alive; }
-    const std::shared_ptr<Lifetime>& lifetime() const { return lifetime_; }
+    bool IsAlive() const { return alive_; }
+    const std::shared_ptr<Lifetime>& lifetime() const {
+        if (!lifetime_) {
+            lifetime_ = std::make_shared<Lifetime>();
+            lifetime_->alive = alive_;
+        }
+        return lifetime_;
+    }
 
 protected:
-    void MarkDestroyed() { lifetime_->alive = false; }
+    void MarkDestroyed() {
+        alive_ = false;
+        if (lifetime_)
+            lifetime_->alive = false;
+    }
 
 private:
-    std::shared_ptr<Lifetime> lifetime_;
+    bool alive_ = true;
+    mutable std::shared_ptr<Lifetime> lifetime_;
 };
 
 template <class T>
@@ -39,8 +55,8 @@ public:
     Ref(T* target) : ptr_(target), life_(target ? target->lifetime() : nullptr) {}
     Ref(T& target) : Ref(&target) {}
     template <class U>
-        requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>)
-    Ref(const Ref<U>& other) : ptr_(other.get()), life_(other.get() ? other.get()->lifetime() : nullptr) {}
+    requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>) Ref(const Ref<U>& other)
+        : ptr_(other.get()), life_(other.get() ? other.get()->lifetime() : nullptr) {}
 
     T* get() const { return life_ && life_->alive ? ptr_ : nullptr; }
     explicit operator bool() const { return get() != nullptr; }

@@ -31,6 +31,8 @@ void SceneObject::SetActive(bool active) {
 }
 
 SceneObject& SceneObject::CreateChild(std::string name) {
+    if (children_.capacity() == 0)
+        children_.reserve(4);  // most objects have a few children: one allocation for them
     children_.push_back(std::make_unique<SceneObject>(engine_, std::move(name), this));
     SceneObject& child = *children_.back();
     child.awake_ = awake_;
@@ -52,6 +54,8 @@ void SceneObject::Attach(std::unique_ptr<Component> c, const void* typeKey) {
     c->object_ = this;
     c->typeKey_ = typeKey;
     Component& ref = *c;
+    if (components_.capacity() == 0)
+        components_.reserve(4);  // most objects have a few components: one allocation for them
     components_.push_back(std::move(c));
     engine_.Register(ref);
 }
