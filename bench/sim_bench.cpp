@@ -42,8 +42,8 @@ void BM_PerfectAttempts(benchmark::State& state) {
     {
         Simulation::Options o;
         Simulation sim(dir, o);
-        if (!sim.error().empty())
-            state.SkipWithError(sim.error().c_str());
+        if (sim.error())
+            state.SkipWithError(sim.error()->c_str());
         int level = 1;
         for (auto _ : state) {
             // Ten attempts a level, walking the catalogue.

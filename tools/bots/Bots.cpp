@@ -7,16 +7,14 @@ namespace wp::bots {
 
 Bot::Bot(Kind kind, Memory memory, std::uint64_t seed) : kind_(kind), memory_(memory), random_(seed) {}
 
-bool Bot::KindFromName(const std::string& name, Kind& kind) {
+Result<Bot::Kind> Bot::KindFromName(const std::string& name) {
     if (name == "perfect")
-        kind = Kind::Perfect;
-    else if (name == "forgetful")
-        kind = Kind::Forgetful;
-    else if (name == "random")
-        kind = Kind::Random;
-    else
-        return false;
-    return true;
+        return Kind::Perfect;
+    if (name == "forgetful")
+        return Kind::Forgetful;
+    if (name == "random")
+        return Kind::Random;
+    return Result<Kind>::Failure("unknown bot \"" + name + "\" (perfect, forgetful or random)");
 }
 
 void Bot::BeginAttempt(int cardCount) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Result.h"
+
 namespace wp::bots {
 
 class Bot {
@@ -23,8 +25,8 @@ public:
 
     Bot(Kind kind, Memory memory, std::uint64_t seed);
 
-    // "perfect", "forgetful" or "random"; false for any other name.
-    static bool KindFromName(const std::string& name, Kind& kind);
+    // "perfect", "forgetful" or "random"; for any other name, the message that says so.
+    static Result<Kind> KindFromName(const std::string& name);
 
     Kind kind() const { return kind_; }
     // Forgets everything: a new table of `cardCount` cards, identified by their dealing index.

@@ -81,12 +81,12 @@ headless::HeadlessHost::Options HostOptions(const std::filesystem::path& dir, co
 
 Simulation::Simulation(const std::filesystem::path& dataDirectory, const Options& options)
     : options_(options), host_(HostOptions(dataDirectory, options)), clock_(host_.engine()) {
-    Bot::Kind kind;
-    if (!Bot::KindFromName(options.bot, kind)) {
-        error_ = "unknown bot \"" + options.bot + "\" (perfect, forgetful or random)";
+    const Result<Bot::Kind> kind = Bot::KindFromName(options.bot);
+    if (!kind) {
+        error_ = kind.error();
         return;
     }
-    bot_ = std::make_unique<Bot>(kind, options.memory, options.seed);
+    bot_ = std::make_unique<Bot>(*kind, options.memory, options.seed);
     GameBoot::Options boot;
     // A fixed day, so that nothing in an attempt depends on when the report runs.
     boot.wallClock = std::make_shared<ManualWallClock>();
@@ -254,7 +254,7 @@ void Simulation::NextAttempt(int level, bool won) {
 
 std::vector<Simulation::Attempt> Simulation::PlayLevel(int level, int runs) {
     std::vector<Attempt> out;
-    if (!error_.empty() || runs <= 0)
+    if (error_ || runs <= 0)
         return out;
     out.reserve(static_cast<std::size_t>(runs));
     StartLevel(level);
@@ -445,8 +445,8 @@ bool ReadAttempts(const std::filesystem::path& file, std::vector<Simulation::Att
 int PlayLevelInWorker(const Simulation::Options& options, int level, const std::filesystem::path& dir,
                       const std::filesystem::path& file) {
     Simulation sim(dir, options);
-    if (!sim.error().empty()) {
-        std::fprintf(stderr, "simulate: level %d: %s\n", level, sim.error().c_str());
+    if (const auto& problem = sim.error()) {
+        std::fprintf(stderr, "simulate: level %d: %s\n", level, problem->c_str());
         return 1;
     }
     if (auto problem = WriteAttempts(file, sim.PlayLevel(level, options.runs))) {
@@ -459,9 +459,8 @@ int PlayLevelInWorker(const Simulation::Options& options, int level, const std::
 }  // namespace
 
 int Simulation::Run(const Options& options, std::ostream& out, std::ostream& err) {
-    Bot::Kind kind;
-    if (!Bot::KindFromName(options.bot, kind)) {
-        err << "simulate: unknown bot \"" << options.bot << "\" (perfect, forgetful or random)\n";
+    if (const Result<Bot::Kind> kind = Bot::KindFromName(options.bot); !kind) {
+        err << "simulate: " << kind.error() << "\n";
         return 1;
     }
     std::error_code ec;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,8 +63,8 @@ public:
     Simulation(const std::filesystem::path& dataDirectory, const Options& options);
     ~Simulation();
 
-    // Empty when the game booted and the bot is known; else why not.
-    const std::string& error() const { return error_; }
+    // Why the game did not boot or the bot is not known; nothing when all is well.
+    const std::optional<std::string>& error() const { return error_; }
     Engine& engine() { return host_.engine(); }
     LocalServices& services() { return services_; }
     headless::SkippingClock& clock() { return clock_; }
@@ -101,7 +102,7 @@ private:
     LocalServices services_;
     headless::SkippingClock clock_;
     std::unique_ptr<Bot> bot_;
-    std::string error_;
+    std::optional<std::string> error_;
     int fallbackLoads_ = 0;
 };
 

@@ -29,7 +29,7 @@ std::vector<Simulation::Attempt> Play(const std::string& bot, int level, int run
     o.bot = bot;
     o.seed = seed;
     Simulation sim(dir.path(), o);
-    EXPECT_EQ(sim.error(), "");
+    EXPECT_EQ(sim.error(), std::nullopt);
     auto attempts = sim.PlayLevel(level, runs);
     EXPECT_EQ(sim.fallbackLoads(), 0);
     return attempts;
