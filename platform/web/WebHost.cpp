@@ -113,7 +113,9 @@ void Tick(void* data) {
 
 }  // namespace
 
-WebHost::WebHost(Engine& engine) : engine_(engine) {}
+WebHost::WebHost(Engine& engine) : engine_(engine) {
+    overlay.catalogue = &engine.catalogue;  // the services' texts in the player's language, as the game's
+}
 
 WebHost::~WebHost() {
     if (!canvas_.empty())

@@ -59,10 +59,13 @@ class Failure(Exception):
 
 
 class Site:
-    """The built site on a static server of 127.0.0.1, on a thread of this process."""
+    """The built site on a static server of 127.0.0.1, on a thread of this process; with `link`, served as
+    over that connection (Link)."""
 
-    def __init__(self, folder):
+    def __init__(self, folder, link=None):
         handler = functools.partial(Quiet, directory=folder)
+        if link:
+            handler = functools.partial(Paced, link, directory=folder)
         self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         self.url = f"http://127.0.0.1:{self.server.server_address[1]}/"
         self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
@@ -79,6 +82,41 @@ class Quiet(http.server.SimpleHTTPRequestHandler):
 
     def log_message(self, *args):
         pass
+
+
+class Link:
+    """A connection's speed: every answer waits one round trip, and all answers share the bandwidth."""
+
+    def __init__(self, bits_per_second, round_trip):
+        self.rate = bits_per_second / 8
+        self.round_trip = round_trip
+        self.lock = threading.Lock()
+        self.free_at = 0.0  # when the line has sent what it was given
+
+    def send(self, size):
+        """Waits until `size` more bytes have gone down the line."""
+        with self.lock:
+            self.free_at = max(self.free_at, time.monotonic()) + size / self.rate
+            until = self.free_at
+        time.sleep(max(0.0, until - time.monotonic()))
+
+
+class Paced(Quiet):
+    def __init__(self, link, *args, **kwargs):
+        self.link = link
+        super().__init__(*args, **kwargs)
+
+    def send_head(self):
+        time.sleep(self.link.round_trip)
+        return super().send_head()
+
+    def copyfile(self, source, target):
+        try:
+            while chunk := source.read(16384):
+                self.link.send(len(chunk))
+                target.write(chunk)
+        except (BrokenPipeError, ConnectionResetError):
+            pass  # the browser went, or no longer wanted the rest
 
 
 def step(text):
@@ -194,6 +232,36 @@ def open_game(driver, profile, url, extra_args=(), script=None):
         browser.on_new_document(script)
     browser.open(url)
     return browser, Game(browser)
+
+
+# A phone on a mobile connection, roughly: 9 Mbit/s down, 170 ms round trips, a processor 4 times slower.
+PHONE_LINK = (9_000_000, 0.17)
+PHONE_SLOWDOWN = 4
+
+
+def first_visit(driver, profile, folder):
+    """A first visit on a phone's connection and processor: what the page downloaded (bytes as sent, and
+    after decompression) and when its first frame was drawn, after the navigation and after main."""
+    site = Site(folder, Link(*PHONE_LINK))
+    b = driver.browser(profile, WIDTH, HEIGHT)
+    try:
+        b.lines = []
+        b.call("POST", "/goog/cdp/execute", {"cmd": "Emulation.setCPUThrottlingRate",
+                                              "params": {"rate": PHONE_SLOWDOWN}})
+        b.open(site.url)
+        Game(b).started(120)
+        return b.run("""
+            var sent = 0, size = 0, files = {};
+            performance.getEntriesByType('navigation').concat(performance.getEntriesByType('resource'))
+                .forEach(function (e) {
+                    sent += e.encodedBodySize; size += e.decodedBodySize;
+                    files[e.name.split('/').pop() || 'index.html'] = e.encodedBodySize;
+                });
+            return {sent: sent, size: size, files: files, page: window.wpFirstFramePageMs,
+                    main: window.wpFirstFrameMs};""")
+    finally:
+        b.close()
+        site.stop()
 
 
 def desktop_shot(desktop, folder):
@@ -366,6 +434,12 @@ def main():
         game2.check_sound("script-processor")
         b2.close()
         browsers.remove(b2)
+
+        step("a first visit on a phone's connection and processor")
+        visit = first_visit(driver, os.path.join(work, "profile-4"), os.path.abspath(args.site))
+        step(f"downloaded {visit['sent'] / 1024:.0f} KB ({visit['size'] / 1024:.0f} KB unpacked: " +
+             ", ".join(f"{name} {size / 1024:.0f}" for name, size in sorted(visit["files"].items())) +
+             f"); first frame {visit['page']:.0f} ms after the navigation, {visit['main']:.0f} ms after main")
 
         step("without WebGL the page says what is missing")
         b3 = driver.browser(os.path.join(work, "profile-3"), WIDTH, HEIGHT, extra_args=["--disable-3d-apis"])
