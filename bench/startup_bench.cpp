@@ -1,6 +1,7 @@
 // Start-up to the first frame: the desktop game, started offscreen with a script that only waits, against a
 // minimal peer (this program with --peer: an SDL2 window, an OpenGL 3.3 context, one texture, textured quads,
 // one frame). Both tell their own first-frame time from the start of main; every iteration starts each once.
+// The game starts silent (a script run) and, in the second benchmark, with its sound on as a player's does.
 // The game's art cache folder is kept across iterations (a warm start) and filled before the first.
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
@@ -64,7 +65,9 @@ double FirstFrameMs(const std::string& command) {
     return ms;
 }
 
-void BM_StartUp(benchmark::State& state) {
+// `switches` are the game's own beyond the data folder and the script: "--audio" starts it as a player's game
+// does, making its sounds.
+void BM_StartUp(benchmark::State& state, const std::string& switches) {
     wp::TempFolder dir("wardrobe-pairs-startup");
     const std::string cache = (dir.path() / "cache").string(), script = (dir.path() / "wait.play").string();
     if (FILE* f = std::fopen(script.c_str(), "w")) {
@@ -76,7 +79,7 @@ void BM_StartUp(benchmark::State& state) {
     auto game = [&] {
         const std::string data = (dir.path() / ("data" + std::to_string(run++))).string();
         return FirstFrameMs(env + "'" WP_GAME_PROGRAM "' --data-dir '" + data + "' --script '" + script +
-                            "'");
+                            "' " + switches);
     };
     if (game() < 0) {  // paints the art and fills the cache
         state.SkipWithError("the game printed no first-frame time");
@@ -92,7 +95,14 @@ void BM_StartUp(benchmark::State& state) {
     state.counters["peer_first_frame_ms"] = peerMs / n;
     state.counters["ratio"] = gameMs / peerMs;
 }
-BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK_CAPTURE(BM_StartUp, silent, std::string())
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
+BENCHMARK_CAPTURE(BM_StartUp, with_sound, std::string("--audio"))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
 
 }  // namespace
 

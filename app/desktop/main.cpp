@@ -9,6 +9,7 @@
 #include <iostream>
 #include <thread>
 #include <tuple>
+#include <vector>
 
 #include "game/art/GameArt.h"
 #include "game/art/GameSounds.h"
@@ -37,9 +38,28 @@ void CannotOpenWindow(const std::string& problem) {
     std::cerr << "wardrobe-pairs: cannot open the game's window: " << problem << "\n";
 }
 
-// Loads "Game", runs and draws its first frame, and tells the log how long start-up took. The scene is built
-// while the window's GL side is still being made; false when that failed (said on standard error).
-bool ShowFirstScene(Engine& engine, desktop::DesktopHost& host, WallTime::time_point started) {
+// Makes the game's sounds on two workers, the effects and the music (the longest to make), each registered
+// between two frames once it is ready. Begun after the first frame, so that it takes no processor from the
+// start-up; an effect asked for before it is ready is not heard, and the music starts when it is there.
+std::vector<std::future<void>> MakeSounds(Engine& engine) {
+    std::vector<std::string> effects = GameSounds::Names();
+    effects.pop_back();  // the music
+    std::vector<std::future<void>> making;
+    for (std::vector<std::string> names : {effects, std::vector<std::string>{GameSounds::kMusic}})
+        making.push_back(std::async(std::launch::async, [&engine, names] {
+            for (const std::string& name : names)
+                engine.mainThread.Post([&engine, name, sound = GameSounds::Make(name)] {
+                    engine.resources.RegisterSound(name, sound);
+                });
+        }));
+    return making;
+}
+
+// Loads "Game", runs and draws its first frame, tells the log how long start-up took, then runs `drawn`. The
+// scene is built while the window's GL side is still being made; false when that failed (said on standard
+// error).
+bool ShowFirstScene(Engine& engine, desktop::DesktopHost& host, WallTime::time_point started,
+                    const std::function<void()>& drawn) {
     engine.LoadSceneNow(GameScene::kName);
     engine.Frame(0);
     if (auto problem = host.FinishOpening()) {
@@ -53,6 +73,7 @@ bool ShowFirstScene(Engine& engine, desktop::DesktopHost& host, WallTime::time_p
     engine.log.Info("First frame drawn " + std::to_string(firstFrameMs) + " ms after start, " +
                     std::to_string(host.drawCalls()) + " draw calls, " + std::to_string(ResidentKb() / 1024) +
                     " MB resident");
+    drawn();
     return true;
 }
 
@@ -61,14 +82,15 @@ bool ShowFirstScene(Engine& engine, desktop::DesktopHost& host, WallTime::time_p
 class WindowPlayHost : public play::PlayHost {
 public:
     WindowPlayHost(Engine& engine, desktop::DesktopHost& host, std::string shotDir,
-                   WallTime::time_point started, bool realTime)
+                   WallTime::time_point started, bool realTime, std::function<void()> drawn)
         : PlayHost(engine),
           host_(host),
           shotDir_(std::move(shotDir)),
           started_(started),
-          realTime_(realTime) {}
+          realTime_(realTime),
+          drawn_(std::move(drawn)) {}
     void StartFirstScene() override {
-        if (!ShowFirstScene(engine_, host_, started_))
+        if (!ShowFirstScene(engine_, host_, started_, drawn_))
             host_.Quit();
     }
     void Frame(double deltaTime) override {
@@ -99,6 +121,7 @@ private:
     std::string shotDir_;
     WallTime::time_point started_;
     bool realTime_;
+    std::function<void()> drawn_;  // run once the first frame is drawn
     WallTime::time_point paceFrom_ = WallTime::now();
     std::chrono::duration<double> played_{0};
 };
@@ -149,12 +172,6 @@ int main(int argc, char** argv) {
     engine.log.SetEcho(true);
     engine.random.Seed(seed != 0 ? seed
                                  : static_cast<std::uint64_t>(WallTime::now().time_since_epoch().count()));
-    // Painted once per art version, then read from the user's cache folder, while the window opens.
-    GameArt::SetCacheFolder(AppData::CacheFolder());
-    std::future<void> art = std::async(std::launch::async, &GameArt::Prepare);
-
-    LocalServices services;
-    auto host = std::make_unique<desktop::DesktopHost>(engine);
     desktop::DesktopHost::Options options;
     options.hidden = !script.empty() && !HasDisplay();
     const Result<std::pair<int, int>> size = play::PlayRunner::ParseWindow(window);
@@ -164,6 +181,17 @@ int main(int argc, char** argv) {
     }
     std::tie(options.width, options.height) = *size;
     options.audio = script.empty() || audio;
+    // Painted once per art version, then read from the user's cache folder, while the window opens.
+    GameArt::SetCacheFolder(AppData::CacheFolder());
+    std::future<void> art = std::async(std::launch::async, &GameArt::Prepare);
+
+    std::vector<std::future<void>> sounds;
+    auto makeSounds = [&] {
+        if (options.audio)
+            sounds = MakeSounds(engine);
+    };
+    LocalServices services;
+    auto host = std::make_unique<desktop::DesktopHost>(engine);
     // A scripted run ends between two frames on SIGINT or SIGTERM. Taken before the window opens, so that
     // the window system leaves the signals to us (it would turn them into a close nobody reads mid-script).
     if (!script.empty())
@@ -190,17 +218,15 @@ int main(int argc, char** argv) {
     host->overlay.ads = services.ads;
     host->overlay.review = services.storeReview;
     host->overlay.vibration = services.vibration;
-    if (options.audio)
-        GameSounds::Register(engine);
     art.wait();
     GameArt::Register(engine);
     if (script.empty()) {
-        if (!ShowFirstScene(engine, *host, started))
+        if (!ShowFirstScene(engine, *host, started, makeSounds))
             return 1;
         host->Run();
         return 0;
     }
-    WindowPlayHost playHost(engine, *host, shotDir, started, audio);
+    WindowPlayHost playHost(engine, *host, shotDir, started, audio, makeSounds);
     play::PlayRunner runner(engine, services, playHost);
     int result = runner.Run(script, scriptText, std::cout, std::cerr);
     engine.log.Info("Script done: " + std::to_string(ResidentKb() / 1024) + " MB resident at the end");

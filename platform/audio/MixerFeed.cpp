@@ -18,9 +18,13 @@ void MixerFeed::Update(Engine& engine, Mixer* mixer) {
     if (!mixer)
         return;
     mixer->SetMasterVolume(engine.settings.volume);
-    if (music != music_) {
+    // Music named before its clip exists (still being made at start-up) starts once the clip is there.
+    if (music != music_ || musicMissing_) {
+        std::shared_ptr<const Sound> clip = music.empty() ? nullptr : engine.resources.FindSound(music);
+        if (music != music_ || clip)
+            mixer->SetMusic(clip, kMusicGain);
         music_ = music;
-        mixer->SetMusic(music.empty() ? nullptr : engine.resources.FindSound(music), kMusicGain);
+        musicMissing_ = !music.empty() && !clip;
     }
 }
 

@@ -16,11 +16,12 @@ public:
     static constexpr float kMusicGain = 0.45f;
 
     // Takes the requests of `engine`'s active audio sources; with no mixer (no sound device) they are
-    // dropped.
+    // dropped, as are clips not registered yet. Music whose clip is not registered yet starts when it is.
     void Update(Engine& engine, Mixer* mixer);
 
 private:
-    std::string music_;  // the clip looping now; empty: none
+    std::string music_;          // the clip looping now; empty: none
+    bool musicMissing_ = false;  // music_ is named but has no clip yet
 };
 
 }  // namespace wp

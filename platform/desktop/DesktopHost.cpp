@@ -141,8 +141,6 @@ std::optional<std::string> DesktopHost::FinishOpening() {
     }
     if (!options_.hidden)
         SDL_ShowWindow(Win(window_));
-    if (options_.audio)
-        audio_ = std::make_unique<DesktopAudio>(*engine_);
     UpdateScreenSize();
     return std::nullopt;
 }
@@ -326,6 +324,10 @@ void DesktopHost::Draw() {
 }
 
 void DesktopHost::UpdateAudio() {
+    // The sound device opens with the first sound handed over, after the first frame is on the screen: a
+    // sound server can take a while to answer.
+    if (!audio_ && options_.audio && renderer_)
+        audio_ = std::make_unique<DesktopAudio>(*engine_);
     if (audio_)
         audio_->Update();
 }

@@ -56,7 +56,8 @@ public:
     // makes the window (hidden for now) and sets the engine's screen size from it, then makes the GL context
     // and the renderer on a worker thread. Until FinishOpening, the caller may use the engine but not the
     // host (the host's own calls wait for the worker). FinishOpening takes the context over on the calling
-    // thread, shows the window and opens the sound; both return why the window cannot open, or nothing.
+    // thread and shows the window; both return why the window cannot open, or nothing. The sound device opens
+    // at the first UpdateAudio.
     std::optional<std::string> StartOpening(const Options& options);
     std::optional<std::string> FinishOpening();
 
