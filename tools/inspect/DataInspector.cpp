@@ -53,12 +53,6 @@ const char* TypeName(AnalyticsManager::RemoteType type) {
     return "a whole number";
 }
 
-// One record as a line of JSON; text that is not UTF-8 (an event name written by another program) is shown
-// with replacement characters instead of stopping the listing.
-std::string Shown(const nlohmann::ordered_json& record) {
-    return record.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-}
-
 std::string KnownKeys() {
     std::string out;
     for (const auto& k : AnalyticsManager::RemoteKeys())
@@ -81,7 +75,7 @@ int Events(const std::string& dataDir, const std::string& name, std::ostream& ou
     for (const auto& e : name.empty() ? analytics.Events() : analytics.EventsNamed(name)) {
         nlohmann::ordered_json line = play::EventJson(e);
         line["wallTime"] = e.wallTime;
-        out << Shown(line) << "\n";
+        out << play::JsonLine(line) << "\n";
     }
     return 0;
 }
@@ -94,7 +88,7 @@ int Notifications(const std::string& dataDir, std::ostream& out, std::ostream& e
     LocalNotifications notifications(in.directory / LocalNotifications::kFileName, in.context(),
                                      /*readOnly=*/true);
     for (const auto& e : notifications.Pending())
-        out << Shown(play::NotificationJson(e)) << "\n";
+        out << play::JsonLine(play::NotificationJson(e)) << "\n";
     for (const std::string& line : in.log.LinesSince(0))
         err << "notifications: " << line << "\n";
     return in.log.count() == 0 ? 0 : 1;
@@ -127,11 +121,12 @@ int RemoteConfig(const std::string& dataDir, const std::vector<std::string>& wor
                 k.defaultText ? nlohmann::ordered_json(k.defaultText) : nlohmann::ordered_json();
             line["server"] =
                 server.contains(k.name) ? nlohmann::ordered_json(server[k.name]) : nlohmann::ordered_json();
-            out << Shown(line) << "\n";
+            out << play::JsonLine(line) << "\n";
         }
         for (const auto& [key, value] : server.items())
             if (!AnalyticsManager::FindRemoteKey(key))
-                out << Shown(nlohmann::ordered_json{{"key", key}, {"unknown", true}, {"server", value}})
+                out << play::JsonLine(
+                           nlohmann::ordered_json{{"key", key}, {"unknown", true}, {"server", value}})
                     << "\n";
         return 0;
     }

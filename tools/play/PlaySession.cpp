@@ -13,6 +13,7 @@
 #include "platform/Animator.h"
 #include "platform/Engine.h"
 #include "platform/ui/Widgets.h"
+#include "tools/play/RecordJson.h"
 
 namespace wp {
 
@@ -138,12 +139,6 @@ std::optional<std::string> PlaySession::Switch(const std::string& verb,
 
 namespace {
 
-// A dump as one line; text that is not UTF-8 (a name in a database another program wrote) is shown with
-// replacement characters instead of stopping the script.
-std::string Shown(const json& j) {
-    return j.dump(-1, ' ', false, json::error_handler_t::replace);
-}
-
 // The save record as the file holds it: the one serialiser decides the members and their order.
 ordered_json SaveSection() {
     if (!SaveDataManager::saveData)
@@ -237,7 +232,7 @@ int PlaySession::RunOne(const PlayCommand& c, std::ostream& out, std::ostream& e
             problem = Press(c.name);
             break;
         case PlayCommand::Kind::Dump:
-            out << Shown(Dump()) << '\n';
+            out << JsonLine(Dump()) << '\n';
             break;
         case PlayCommand::Kind::Focus:
             Focus(c.flag);
@@ -258,13 +253,13 @@ int PlaySession::RunOne(const PlayCommand& c, std::ostream& out, std::ostream& e
             json dump = Dump(false);
             const json* actual = FindPath(dump, c.path);
             if (!actual) {
-                err << "line " << c.line << ": expect " << c.path << " " << c.op << " " << Shown(c.value)
+                err << "line " << c.line << ": expect " << c.path << " " << c.op << " " << JsonLine(c.value)
                     << ": no such path in the state dump\n";
                 return 1;
             }
             if (!Compare(*actual, c.op, c.value)) {
-                err << "line " << c.line << ": expect " << c.path << " " << c.op << " " << Shown(c.value)
-                    << ": actual " << Shown(*actual) << "\n";
+                err << "line " << c.line << ": expect " << c.path << " " << c.op << " " << JsonLine(c.value)
+                    << ": actual " << JsonLine(*actual) << "\n";
                 return 1;
             }
             break;
