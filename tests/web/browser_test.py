@@ -10,7 +10,8 @@
     in a browser without worklets);
   - the day's coins buy a floor in the shop (pressed by touches: a touch counts once, or the shop's switch
     would turn twice), and the next game scene lays that floor;
-  - a second tab of the game on the same profile waits for the first (they share one store);
+  - a second tab of the game on the same profile waits for the first (they share one store), and starts with
+    the first's last save when the first is closed at once after it;
   - a hidden page pauses the game and a shown one resumes and focuses it;
   - the face-down table looks as the desktop game's does at the same size (when --desktop is given);
   - without WebGL the page says so instead of starting;
@@ -429,8 +430,22 @@ def main():
         if s["page"]["language"] != "fr" or "NIVEAU" not in json.dumps(s.get("levelText")):
             raise Failure(f"a browser asking for xx, fr-CA, de gets {s['page']['language']!r}: "
                           f"{json.dumps(s.get('levelText'))}")
+        first_tab = b2.call("GET", "/window")
+        waiting = b2.call("POST", "/window/new", {"type": "tab"})["handle"]
+        b2.call("POST", "/window", {"handle": waiting})
+        b2.on_new_document(NO_WORKLET)
+        b2.open(site.url)
+        b2.call("POST", "/window", {"handle": first_tab})
         game2.play_level("touch")
         game2.check_console()
+
+        step("the tab closed at once after its save: the tab waiting for it starts with that save")
+        b2.call("DELETE", "/window")
+        b2.call("POST", "/window", {"handle": waiting})
+        s = game2.started()
+        if s["save"]["achievedLevel"] != 1:
+            raise Failure(f"the waiting tab starts on saved level {s['save']['achievedLevel']}, not 1")
+        game2.press_at(WIDTH / 2, HEIGHT / 2, "touch")
         game2.check_sound("script-processor")
         b2.close()
         browsers.remove(b2)
