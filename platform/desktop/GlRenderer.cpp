@@ -77,8 +77,12 @@ void GlRenderer::Draw(Engine& engine, int width, int height) {
     if (!s.gl.ok())
         return;
     s.gl.BeginFrame();
+    float showing = 1;
+    const Image* veil = s.ui.FindVeil(engine, width, height, showing);
+    s.gl.SetShowing(showing);
     s.scene.Draw(engine);
-    s.ui.Draw(engine, width, height);
+    s.ui.Draw(engine, width, height, veil);
+    s.gl.SetShowing(1);
 }
 
 void GlRenderer::DrawBoxes(const std::vector<ServiceOverlay::Box>& boxes) {

@@ -419,7 +419,8 @@ void GlResources::Need(const GlBatch::State& state, const Image& image, bool lar
 
 void GlResources::Fill(Color color) {
     batch_.Flush();
-    glClearColor(color.r, color.g, color.b, 1);
+    const Color c = Shown(color);
+    glClearColor(c.r, c.g, c.b, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     ++quadsDrawn;
 }
@@ -428,7 +429,8 @@ void GlResources::Fill(Color color) {
 // atlas); `normal` for shading per pixel, none: shaded already.
 void GlResources::Push(const Vector3& p, Vector2 uv, const Image& image, Color color, const Vector3* normal) {
     const Vector3 n = normal ? *normal : toCamera_;
-    GlBatch::Vertex v{{p.x, p.y, p.z}, {0, 0}, {color.r, color.g, color.b, color.a}, 0, {n.x, n.y, n.z}};
+    const Color c = Shown(color);
+    GlBatch::Vertex v{{p.x, p.y, p.z}, {0, 0}, {c.r, c.g, c.b, c.a}, 0, {n.x, n.y, n.z}};
     if (image) {
         v.uv[0] = image.uv[0] + uv.x * image.uv[2];
         v.uv[1] = image.uv[1] + uv.y * image.uv[3];

@@ -37,11 +37,12 @@ public:
         enum class Source { None, Atlas, Text, Lone };
         Source source = Source::None;
         int layer = 0;
-        std::array<float, 4> uv{0, 0, 1, 1};  // x, y, width, height in texture coordinates
-        unsigned lone = 0;                    // GL name for Source::Lone
-        int width = 0, height = 0;            // pixels of a text
-        bool opaque = false;                  // every pixel of it is
-        bool minified = false;                // drawn smaller than its pixels
+        std::array<float, 4> uv{0, 0, 1, 1};      // x, y, width, height in texture coordinates
+        unsigned lone = 0;                        // GL name for Source::Lone
+        int width = 0, height = 0;                // pixels of a text
+        bool opaque = false;                      // every pixel of it is
+        bool minified = false;                    // drawn smaller than its pixels
+        std::uint64_t shows = ~std::uint64_t{0};  // TextureAtlas::Place::shows
         explicit operator bool() const { return source != Source::None; }
     };
     // The draw states the passes use.
@@ -94,6 +95,13 @@ public:
                  bool large = false);
     // Fills the whole framebuffer with `color`, after what was gathered: cheaper than a quad over it.
     void Fill(Color color);
+    // How much of their colour the quads, parts, fills and clears from now on show (1: all; less: as under a
+    // black veil that lets this much through, which then needs no pass of its own).
+    void SetShowing(float showing) { showing_ = showing; }
+    // `color` as it shows now.
+    Color Shown(Color color) const {
+        return {color.r * showing_, color.g * showing_, color.b * showing_, color.a};
+    }
     // `count` indices of `mesh` from index `first`, carried by `model`, lit: a surface takes the colour
     // exactly where it faces the camera and darkens as it turns away or down; with `cull`, the triangles that
     // turn their back to the current view are left out.
@@ -148,6 +156,7 @@ private:
     std::array<Program, 2 * GlBatch::kShadings> programs_;
     Matrix4x4 viewProj_;
     Vector3 toCamera_{0, 0, -1};
+    float showing_ = 1;
     unsigned view_ = 1;
     GlBatch batch_;
     TextureAtlas atlas_;

@@ -13,10 +13,42 @@
 
 namespace wp::desktop {
 
-void InterfacePass::Draw(Engine& engine, int width, int height) {
+const Image* InterfacePass::FindVeil(Engine& engine, int width, int height, float& showing) {
     engine_ = &engine;
     width_ = width;
     height_ = height;
+    veil_ = nullptr;
+    showing_ = 1;
+    for (Canvas* canvas : GlRenderer::CanvasesInDrawOrder(engine))
+        FindVeilIn(canvas->sceneObject());
+    showing = showing_;
+    return veil_;
+}
+
+// The same walk as DrawWidgets: a widget's image is drawn where its object and every one above it are active.
+void InterfacePass::FindVeilIn(SceneObject& o) {
+    if (!o.activeSelf())
+        return;
+    if (auto* rt = o.GetComponent<RectTransform>()) {
+        auto* image = o.GetComponent<Image>();
+        const Rect r = rt->ScreenRect();
+        const Color c = image ? image->color : Color{};
+        if (image && image->enabled && image->sprite.empty() && c.r <= 0 && c.g <= 0 && c.b <= 0 && c.a > 0 &&
+            c.a < 1 && r.x <= 0 && r.y <= 0 && r.x + r.width >= static_cast<float>(width_) &&
+            r.y + r.height >= static_cast<float>(height_)) {
+            veil_ = image;
+            showing_ = 1 - c.a;
+        }
+    }
+    for (const auto& ch : o.children())
+        FindVeilIn(*ch);
+}
+
+void InterfacePass::Draw(Engine& engine, int width, int height, const Image* veil) {
+    engine_ = &engine;
+    width_ = width;
+    height_ = height;
+    veil_ = veil;
     gl_->SetView(Matrix4x4{}, {0, 0, -1});
     for (Canvas* canvas : GlRenderer::CanvasesInDrawOrder(engine))
         DrawWidgets(canvas->sceneObject(), canvas->scaleFactor());
@@ -103,7 +135,10 @@ void InterfacePass::DrawWidgets(SceneObject& o, float scale) {
             else if (button->lastPressTime >= 0 && engine_->clock.time - button->lastPressTime < 0.15)
                 shade = 0.8f;
         }
-        if (image && image->enabled) {
+        if (image && image == veil_) {
+            // Everything under it came out darkened already; from here on, colours are as they are.
+            gl_->SetShowing(1);
+        } else if (image && image->enabled) {
             Color c = image->color;
             c = {c.r * shade, c.g * shade, c.b * shade, c.a};
             DrawRect(r, c, gl_->PictureFor(engine_->resources, image->sprite, {r.width, r.height}));

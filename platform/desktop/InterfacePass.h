@@ -15,6 +15,7 @@
 
 namespace wp {
 class Engine;
+class Image;
 class SceneObject;
 }  // namespace wp
 
@@ -23,13 +24,20 @@ namespace wp::desktop {
 class InterfacePass {
 public:
     explicit InterfacePass(GlResources& gl) : gl_(&gl) {}
-    // Draws `engine`'s canvases, in draw order, over a `width` × `height` framebuffer.
-    void Draw(Engine& engine, int width, int height);
+    // The last see-through black quad over the whole `width` × `height` framebuffer among `engine`'s
+    // canvases (a dialog's veil), and how much of what lies under it shows through; null: none. What is drawn
+    // before it can be darkened as it is drawn instead, so that the veil costs no pass of its own.
+    const Image* FindVeil(Engine& engine, int width, int height, float& showing);
+    // Draws `engine`'s canvases, in draw order, over a `width` × `height` framebuffer; `veil` (from
+    // FindVeil) is not drawn: what was drawn before it came out darkened, and what follows comes out as it
+    // is.
+    void Draw(Engine& engine, int width, int height, const Image* veil = nullptr);
     // Draws `boxes` in order over whatever the framebuffer holds.
     void DrawBoxes(const std::vector<ServiceOverlay::Box>& boxes, int width, int height);
 
 private:
     void DrawWidgets(SceneObject& o, float scale);
+    void FindVeilIn(SceneObject& o);
     void DrawRect(const Rect& r, Color c, const GlResources::Image& image);
     enum class Align { Left, Center, Right };
     // Text of `px` pixels in `box`, centred in its height, placed in its width by `align`.
@@ -41,6 +49,8 @@ private:
     GlResources* gl_;
     Engine* engine_ = nullptr;
     int width_ = 0, height_ = 0;
+    const Image* veil_ = nullptr;
+    float showing_ = 1;
 };
 
 }  // namespace wp::desktop

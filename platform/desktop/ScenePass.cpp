@@ -135,7 +135,7 @@ void ScenePass::DrawCamera(const Camera& cam) {
     gl.Invalidate();
     glDepthMask(GL_TRUE);
     if (cam.clearColor) {
-        Color b = cam.backgroundColor;
+        Color b = gl.Shown(cam.backgroundColor);
         glClearColor(b.r, b.g, b.b, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else {
