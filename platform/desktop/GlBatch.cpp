@@ -81,7 +81,8 @@ std::uint32_t GlBatch::Reserve(std::size_t vertices) {
 }
 
 void GlBatch::Flush() {
-    if (indices_.empty()) {
+    if (indices_.empty() || discard) {
+        indices_.clear();
         vertices_.clear();
         textured_ = lit_ = keepPlain_ = minified_ = false;
         return;

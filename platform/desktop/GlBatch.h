@@ -68,6 +68,8 @@ public:
     void Invalidate() { applied_ = false; }
     // Draws sent since the counter was last reset.
     int drawCalls = 0;
+    // While set, Flush drops what was gathered instead of drawing it: a frame walked only for what it uses.
+    bool discard = false;
 
 private:
     void Apply(const State& state);

@@ -18,6 +18,7 @@ struct GlRenderer::State {
     InterfacePass ui;
     int width = 0, height = 0;       // of the last Draw
     const Engine* engine = nullptr;  // the last one drawn
+    bool drawnOnce = false;
 };
 
 GlRenderer::GlRenderer(Log& log, std::unique_ptr<TextRasterizer> text)
@@ -68,14 +69,26 @@ void GlRenderer::Draw(Engine& engine, int width, int height) {
     s.gl.SetLog(engine.log);
     s.width = width;
     s.height = height;
-    s.gl.ResetCounters();
     glViewport(0, 0, width, height);
     glDisable(GL_CULL_FACE);
-    glDepthMask(GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!s.gl.ok())
+    if (!s.gl.ok()) {
+        Clear();
         return;
+    }
+    // The first frame is walked once without drawing, so that every picture and text it shows is in the
+    // atlas before any draw reads it: an upload into a texture that a queued draw reads makes the software
+    // driver finish that draw first (7-18 ms of the first frame).
+    if (!s.drawnOnce) {
+        s.drawnOnce = true;
+        Clear();
+        s.gl.BeginFrame();
+        s.gl.SetDiscarding(true);
+        s.scene.Draw(engine);
+        s.ui.Draw(engine, width, height);
+        s.gl.SetDiscarding(false);
+    }
+    s.gl.ResetCounters();
+    Clear();
     s.gl.BeginFrame();
     float showing = 1;
     const Image* veil = s.ui.FindVeil(engine, width, height, showing);
@@ -83,6 +96,12 @@ void GlRenderer::Draw(Engine& engine, int width, int height) {
     s.scene.Draw(engine);
     s.ui.Draw(engine, width, height, veil);
     s.gl.SetShowing(1);
+}
+
+void GlRenderer::Clear() {
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 void GlRenderer::DrawBoxes(const std::vector<ServiceOverlay::Box>& boxes) {

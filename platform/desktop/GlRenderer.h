@@ -46,6 +46,8 @@ public:
     static std::vector<Canvas*> CanvasesInDrawOrder(Engine& engine);
 
 private:
+    // The whole back buffer black, the depth far.
+    static void Clear();
     struct State;
     std::unique_ptr<State> s_;
 };

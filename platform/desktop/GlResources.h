@@ -74,6 +74,11 @@ public:
     void SetView(const Matrix4x4& viewProj, Vector3 toCamera);
     // Sends what was gathered.
     void Flush() { batch_.Flush(); }
+    // While on, nothing is drawn; the pictures and texts asked for are still placed in the atlas.
+    void SetDiscarding(bool on) {
+        batch_.Flush();
+        batch_.discard = on;
+    }
     // The GL state was changed outside the batch (a clear's depth mask): the next draw sets it again.
     void Invalidate() { batch_.Invalidate(); }
 
