@@ -7,7 +7,7 @@
 
 namespace wp {
 
-class BoxCollider : public Component {
+class BoxCollider final : public Component {
 public:
     Vector3 center{};
     Vector3 size = Vector3::One();

@@ -23,8 +23,8 @@ constexpr const void* ComponentTypeKeyOf() {
 // The key of the class the component was made as; null when it was not made through AddComponent.
 const void* ComponentMadeAs(const Component& c);
 
-// Whether `c` is a T. An exact type compares keys; anything else asks the run-time type once per pair of
-// types on this thread.
+// Whether `c` is a T. An exact type compares keys (for a final T that is the whole answer); anything else
+// asks the run-time type once per pair of types on this thread.
 template <class T>
 bool IsComponentOfType(const Component& c) {
     if constexpr (std::is_same_v<T, Component>) {
@@ -35,6 +35,8 @@ bool IsComponentOfType(const Component& c) {
             return true;
         if (!made)
             return dynamic_cast<const T*>(&c) != nullptr;
+        if constexpr (std::is_final_v<T>)
+            return false;  // made as another class, which cannot derive from T
         // Few types are ever asked about as another: a short list per asked type is enough.
         thread_local std::vector<std::pair<const void*, bool>> known;
         for (const auto& [key, is] : known)

@@ -42,16 +42,20 @@ Json ToJson(const NotificationService::Channel& c) {
             {"lockScreenVisibility", c.lockScreenVisibility}};
 }
 
+// Filled field by field: an initialiser list copies every value once more, and a schedule is written at
+// every focus change.
 Json ToJson(const LocalNotifications::Entry& e) {
     const auto& n = e.notification;
-    return {{"id", e.id},
-            {"channel", n.channelId},
-            {"fireTime", n.fireTime.Format()},
-            {"number", n.number},
-            {"title", n.title},
-            {"text", n.text},
-            {"smallIcon", n.smallIcon},
-            {"largeIcon", n.largeIcon}};
+    Json j(Json::value_t::object);
+    j["id"] = e.id;
+    j["channel"] = n.channelId;
+    j["fireTime"] = n.fireTime.Format();
+    j["number"] = n.number;
+    j["title"] = n.title;
+    j["text"] = n.text;
+    j["smallIcon"] = n.smallIcon;
+    j["largeIcon"] = n.largeIcon;
+    return j;
 }
 
 // A whole number within [min, max]; a fraction or a number out of range would otherwise convert blindly.
@@ -145,13 +149,16 @@ Result<LocalNotifications::Stored> LocalNotifications::Parse(std::string_view te
 }
 
 std::string LocalNotifications::Serialize(const Stored& stored) {
-    Json j = {{"channels", Json::array()}, {"pending", Json::array()}, {"displayed", Json::array()}};
+    Json j(Json::value_t::object);
+    Json& channels = j["channels"] = Json::array();
+    Json& pending = j["pending"] = Json::array();
+    Json& displayed = j["displayed"] = Json::array();
     for (const Channel& c : stored.channels)
-        j["channels"].push_back(ToJson(c));
+        channels.push_back(ToJson(c));
     for (const Entry& e : stored.pending)
-        j["pending"].push_back(ToJson(e));
+        pending.push_back(ToJson(e));
     for (const Entry& e : stored.displayed)
-        j["displayed"].push_back(ToJson(e));
+        displayed.push_back(ToJson(e));
     // Texts that are not valid UTF-8 are written with replacement characters rather than lost.
     return j.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
