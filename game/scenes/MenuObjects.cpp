@@ -107,7 +107,7 @@ RectTransform& MenuObjects::Build(Scene& scene) {
     };
     constexpr float kColumnShift = 316, kWideWidth = 2 * kColumnShift + kPageWidth + 20;
     {
-        place(&settings, {}, {kWideWidth, 660});
+        place(&settings, {}, {kWideWidth, 620});
         place(settings.FindChild("title"), {0, -76}, {kWideWidth - 100, 90});
         const char* rows[] = {"effects", "music", "volume", "vibration", "motion", "language"};
         for (int i = 0; i < 6; ++i) {
@@ -119,7 +119,7 @@ RectTransform& MenuObjects::Build(Scene& scene) {
                     place(o, r->anchoredPosition + Vector2{dx, dy});
             }
         }
-        place(settings.FindChild("settingsBack"), {0, rowTop - 3 * kRowPitch - 80});
+        place(settings.FindChild("settingsBack"), {0, rowTop - 3 * kRowPitch - 36});
     }
 
     // How to play: four steps, each with its picture.

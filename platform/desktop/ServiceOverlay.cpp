@@ -25,10 +25,10 @@ Rect ReviewRect(int width, int height) {
             340 * u};
 }
 
-// The close button of a showing ad, top right.
+// The close button of a showing ad, top right: a finger's size (48 pixels) on a 360 x 640 phone.
 Rect CloseRect(int width, int height) {
     float u = Unit(width, height);
-    return {static_cast<float>(width) - 120 * u, 36 * u, 84 * u, 84 * u};
+    return {static_cast<float>(width) - 132 * u, 32 * u, 96 * u, 96 * u};
 }
 
 }  // namespace
