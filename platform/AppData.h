@@ -15,8 +15,9 @@ public:
 
     explicit AppData(std::filesystem::path directory) : directory_(std::move(directory)) {}
 
-    // The directory chosen by, in order: the --data-dir flag, the environment variable,
-    // $XDG_DATA_HOME/wardrobe-pairs, $HOME/.local/share/wardrobe-pairs, ./wardrobe-pairs-data.
+    // The directory chosen by, in order: the --data-dir flag (an empty one counts as not given), the
+    // environment variable, $XDG_DATA_HOME/wardrobe-pairs, $HOME/.local/share/wardrobe-pairs,
+    // ./wardrobe-pairs-data.
     static std::filesystem::path Resolve(const std::optional<std::string>& flag);
 
     // Where the game may keep what it can make again (the painted art): $XDG_CACHE_HOME/wardrobe-pairs, else

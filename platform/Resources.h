@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Template.h"
 #include "platform/Result.h"
+#include "platform/Template.h"
 
 namespace wp {
 
@@ -32,8 +32,9 @@ public:
     static constexpr const char* kEnvironmentVariable = "WARDROBE_PAIRS_RESOURCES";
 
     explicit Resources(std::filesystem::path root) : root_(std::move(root)) {}
-    // The folder given by the flag, else the environment variable, else the one found from where the running
-    // program lies (see `Locate`), else "resources" in the working folder.
+    // The folder given by the flag (an empty one counts as not given), else the environment variable, else
+    // the one found from where the running program lies (see `Locate`), else "resources" in the working
+    // folder.
     static std::filesystem::path Resolve(const std::optional<std::string>& flag);
     // The resources folder that belongs to the program at `program`: an installed game keeps it in
     // <prefix>/share/wardrobe-pairs/resources beside <prefix>/bin; a program built inside the source tree

@@ -66,10 +66,7 @@ int Play(const std::string& scriptPath, const CommonFlags& flags) {
         std::cerr << "play: " << text.error() << "\n";
         return play::PlayRunner::kBadScript;
     }
-    Engine engine(AppData(AppData::Resolve(
-                      flags.dataDir.empty() ? std::nullopt : std::optional<std::string>(flags.dataDir))),
-                  Resources(Resources::Resolve(
-                      flags.resources.empty() ? std::nullopt : std::optional<std::string>(flags.resources))));
+    Engine engine(AppData(AppData::Resolve(flags.dataDir)), Resources(Resources::Resolve(flags.resources)));
     engine.random.Seed(flags.seed);
     const Result<std::pair<int, int>> size = play::PlayRunner::ParseWindow(flags.window);
     if (!size) {

@@ -167,8 +167,7 @@ int main(int argc, char** argv) {
             setenv("SDL_VIDEODRIVER", "offscreen", 1);
     }
 
-    auto flag = [](const std::string& s) { return s.empty() ? std::nullopt : std::optional<std::string>(s); };
-    Engine engine(AppData(AppData::Resolve(flag(dataDir))), Resources(Resources::Resolve(flag(resources))));
+    Engine engine(AppData(AppData::Resolve(dataDir)), Resources(Resources::Resolve(resources)));
     engine.log.SetEcho(true);
     engine.random.Seed(seed != 0 ? seed
                                  : static_cast<std::uint64_t>(WallTime::now().time_since_epoch().count()));

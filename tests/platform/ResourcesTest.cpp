@@ -2,8 +2,11 @@
 // tree.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <optional>
 
+#include "platform/AppData.h"
 #include "platform/Resources.h"
 #include "platform/TempFolder.h"
 
@@ -70,6 +73,29 @@ TEST(ResourcesFonts, PreferTheCopyInstalledBesideTheResources) {
     // No regular face beside it: the system's.
     EXPECT_EQ(installed.FontFile(false).filename(), "DejaVuSans.ttf");
     EXPECT_NE(installed.FontFile(false).parent_path(), dir.path() / "share/wardrobe-pairs/fonts");
+}
+
+// A front end hands its --data-dir and --resources text over as it stands: an empty flag means "not given",
+// so the environment variable decides.
+TEST(FolderFlags, AnEmptyFlagFallsBackToTheEnvironment) {
+    struct Case {
+        const char* variable;
+        fs::path (*resolve)(const std::optional<std::string>&);
+    };
+    for (const Case& c : {Case{AppData::kEnvironmentVariable, &AppData::Resolve},
+                          Case{Resources::kEnvironmentVariable, &Resources::Resolve}}) {
+        SCOPED_TRACE(c.variable);
+        const char* before = std::getenv(c.variable);
+        const std::optional<std::string> kept = before ? std::optional<std::string>(before) : std::nullopt;
+        ::setenv(c.variable, "/from/the/environment", 1);
+        EXPECT_EQ(c.resolve("/given"), "/given");
+        EXPECT_EQ(c.resolve(""), "/from/the/environment");
+        EXPECT_EQ(c.resolve(std::nullopt), "/from/the/environment");
+        if (kept)
+            ::setenv(c.variable, kept->c_str(), 1);
+        else
+            ::unsetenv(c.variable);
+    }
 }
 
 }  // namespace

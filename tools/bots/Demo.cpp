@@ -34,9 +34,7 @@ int RunDemo(const std::string& dataDir, const std::string& resources, std::uint6
     }
     int result = 1;
     {
-        Engine engine(AppData(dir),
-                      Resources(Resources::Resolve(
-                          resources.empty() ? std::nullopt : std::optional<std::string>(resources))));
+        Engine engine(AppData(dir), Resources(Resources::Resolve(resources)));
         engine.random.Seed(seed);
         LocalServices services;
         if (auto problem = GameBoot::Boot(engine, {}, services)) {

@@ -29,9 +29,7 @@ int RunSoak(long attempts, long toleranceKb, const std::string& resources, std::
     }
     SoakResult result;
     {
-        Engine engine(AppData(folder.path()),
-                      Resources(Resources::Resolve(
-                          resources.empty() ? std::nullopt : std::optional<std::string>(resources))));
+        Engine engine(AppData(folder.path()), Resources(Resources::Resolve(resources)));
         LocalServices services;
         if (auto problem = GameBoot::Boot(engine, {}, services)) {
             out << "soak: " << *problem << "\n";

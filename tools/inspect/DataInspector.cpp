@@ -23,8 +23,7 @@ namespace {
 
 // The services' plumbing for reading their records outside a running game.
 struct Inspector {
-    explicit Inspector(const std::string& dataDir)
-        : directory(AppData::Resolve(dataDir.empty() ? std::nullopt : std::optional<std::string>(dataDir))) {}
+    explicit Inspector(const std::string& dataDir) : directory(AppData::Resolve(dataDir)) {}
     std::filesystem::path directory;
     MainThreadQueue mainThread;
     Log log;
