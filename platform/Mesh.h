@@ -24,6 +24,8 @@ struct Mesh {
     // Made only of solids seen from outside, their triangles counter-clockwise from outside: where one turns
     // away from the view, the solid's own front hides it.
     bool closed = false;
+    // One such solid, bulging everywhere: seen from anywhere, its front faces overlap nowhere.
+    bool convex = false;
 };
 
 }  // namespace wp

@@ -10,6 +10,7 @@ std::uint32_t MeshBuilder::Vertex(Vector3 p, Vector3 n, Vector2 uv) {
 }
 
 MeshBuilder& MeshBuilder::Box(Vector3 c, Vector3 s) {
+    ++solids_;
     Vector3 h = s * 0.5f;
     // Each face: normal and two in-face axes.
     const Vector3 faces[6][3] = {{{0, 0, -1}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},
@@ -28,6 +29,7 @@ MeshBuilder& MeshBuilder::Box(Vector3 c, Vector3 s) {
 }
 
 MeshBuilder& MeshBuilder::Prism(Vector3 b, float height, Vector2 rb, Vector2 rt, int sides) {
+    ++solids_;
     for (int i = 0; i < sides; ++i) {
         float a0 = 2 * kPi * static_cast<float>(i) / static_cast<float>(sides);
         float a1 = 2 * kPi * static_cast<float>(i + 1) / static_cast<float>(sides);
@@ -57,6 +59,7 @@ MeshBuilder& MeshBuilder::Prism(Vector3 b, float height, Vector2 rb, Vector2 rt,
 }
 
 MeshBuilder& MeshBuilder::Ball(Vector3 c, Vector3 r, int rings, int segments) {
+    ++solids_;
     std::uint32_t first = static_cast<std::uint32_t>(mesh_.vertices.size());
     for (int i = 0; i <= rings; ++i) {
         float phi = kPi * static_cast<float>(i) / static_cast<float>(rings);
@@ -99,7 +102,8 @@ MeshBuilder& MeshBuilder::EndPart() {
 std::shared_ptr<const Mesh> MeshBuilder::Build() {
     if (!mesh_.subMeshCounts.empty() && partStart_ < mesh_.indices.size())
         EndPart();
-    mesh_.closed = !open_ && !mesh_.indices.empty();
+    mesh_.closed = !open_ && solids_ > 0;
+    mesh_.convex = mesh_.closed && solids_ == 1;
     return std::make_shared<const Mesh>(std::move(mesh_));
 }
 

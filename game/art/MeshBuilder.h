@@ -36,7 +36,8 @@ private:
 
     Mesh mesh_;
     std::uint32_t partStart_ = 0;
-    bool open_ = false;  // something but boxes was added
+    bool open_ = false;  // a flat piece was added
+    int solids_ = 0;     // boxes, prisms and balls added
 };
 
 }  // namespace wp

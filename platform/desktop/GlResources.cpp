@@ -463,6 +463,81 @@ float GlResources::Light(Vector3 n) const {
     return std::clamp(0.55f + 0.45f * facing + 0.2f * top * (1 - facing), 0.0f, 1.0f);
 }
 
+bool GlResources::FillsView(const Mesh& mesh, const Matrix4x4& model, Color color, Color& shown) const {
+    if (!mesh.convex)
+        return false;
+    const Matrix4x4 mvp = viewProj_ * model;
+    // The front faces of a convex solid overlap nowhere on screen: where the view's four corners all lie in
+    // one flat face (its triangles of one normal), the view shows that face alone, in its one light.
+    bool corners[4] = {false, false, false, false};
+    bool found = false;
+    Vector3 face{};
+    for (int pass = 0; pass < 2; ++pass)
+        for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+            float x[3], y[3], z[3];
+            const Mesh::Vertex* v[3];
+            for (int k = 0; k < 3; ++k) {
+                const std::uint32_t index = mesh.indices[i + static_cast<std::size_t>(k)];
+                if (index >= mesh.vertices.size())
+                    return false;
+                v[k] = &mesh.vertices[index];
+                const Vector3 p = v[k]->position;
+                const Vector3 c = mvp.MultiplyPoint3x4(p);
+                const float w = mvp.at(3, 0) * p.x + mvp.at(3, 1) * p.y + mvp.at(3, 2) * p.z + mvp.at(3, 3);
+                if (w <= 1e-6f)
+                    return false;  // behind the eye
+                x[k] = c.x / w;
+                y[k] = c.y / w;
+                z[k] = c.z / w;
+            }
+            const float area = (x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]);
+            if (area <= 0)
+                continue;  // turned away, or edge-on
+            const Vector3 n = Unit(Direction(model, v[0]->normal));
+            if (found && Dot(n, face) <= 0.99999f)
+                continue;  // another face
+            static constexpr float kCorners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+            bool inside[4];
+            bool cut = false;
+            for (int c = 0; c < 4; ++c) {
+                float weight[3];
+                inside[c] = true;
+                for (int k = 0; k < 3; ++k) {
+                    const int j = (k + 1) % 3, o = (k + 2) % 3;
+                    weight[o] =
+                        (x[j] - x[k]) * (kCorners[c][1] - y[k]) - (y[j] - y[k]) * (kCorners[c][0] - x[k]);
+                    inside[c] = inside[c] && weight[o] >= 0;
+                }
+                // The face's depth at the corner, as the rasteriser finds it: beyond the near or far plane,
+                // the face leaves a hole there.
+                const float depth = (weight[0] * z[0] + weight[1] * z[1] + weight[2] * z[2]) / area;
+                cut = cut || (inside[c] && (depth < -1 || depth > 1));
+            }
+            if (!found) {
+                // The first pass looks for the face under the first corner.
+                if (pass == 0 && inside[0]) {
+                    found = true;
+                    face = n;
+                }
+                continue;
+            }
+            if (pass == 0)
+                continue;
+            for (int k = 1; k < 3; ++k)
+                if (Dot(Unit(Direction(model, v[k]->normal)), face) <= 0.99999f)
+                    return false;  // curved: shaded per pixel
+            if (cut)
+                return false;
+            for (int c = 0; c < 4; ++c)
+                corners[c] = corners[c] || inside[c];
+        }
+    if (!(corners[0] && corners[1] && corners[2] && corners[3]))
+        return false;
+    const float light = Light(face);
+    shown = Shown({color.r * light, color.g * light, color.b * light, color.a});
+    return true;
+}
+
 void GlResources::AddMeshPart(const GlBatch::State& state, const Mesh& mesh, std::uint32_t first,
                               std::uint32_t count, const Matrix4x4& model, Color color, const Image& image,
                               bool cull) {

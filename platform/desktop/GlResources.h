@@ -113,6 +113,9 @@ public:
     void AddMeshPart(const GlBatch::State& state, const Mesh& mesh, std::uint32_t first, std::uint32_t count,
                      const Matrix4x4& model, Color color, const Image& image, bool cull);
 
+    // Whether the front of `mesh` (a convex solid) carried by `model` covers the whole view in one lit
+    // colour, and that colour as it shows: then a clear draws it exactly.
+    bool FillsView(const Mesh& mesh, const Matrix4x4& model, Color color, Color& shown) const;
     // Whether the quads gathered now are blended with what lies under them.
     bool blending() const { return batch_.state().blend; }
     // Draws sent, and pictures and mesh parts drawn, since the counters were last reset.

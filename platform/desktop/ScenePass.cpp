@@ -127,6 +127,32 @@ void ScenePass::Collect(SceneObject& o, const Matrix4x4& parent, const Animator*
         Collect(*ch, world, figure);
 }
 
+// Whether `cam` shows one plain, opaque, convex solid and nothing else, and that solid's front covers its
+// whole view in one colour (a backdrop); `fill`: that colour.
+bool ScenePass::FillsView(const Camera& cam, Color& fill) const {
+    const MeshItem* only = nullptr;
+    for (const MeshItem& item : meshItems_)
+        if (cam.DrawsLayer(item.layer)) {
+            if (only)
+                return false;
+            only = &item;
+        }
+    for (const SpriteItem& item : spriteItems_)
+        if (cam.DrawsLayer(item.layer))
+            return false;
+    for (const EffectItem& item : effectItems_)
+        if (cam.DrawsLayer(item.layer))
+            return false;
+    if (!only || !only->mesh->convex || PartsOf(*only->mesh).size() != 1)
+        return false;
+    const auto& materials = only->renderer->sharedMaterials;
+    const Material* m = materials.empty() ? nullptr : materials.front().get();
+    const Color color = m ? m->color() : Color::White();
+    if (color.a < 0.999f || (m && engine_->resources.FindImage(m->mainTexture)))
+        return false;
+    return gl_->FillsView(*only->mesh, only->model, color, fill);
+}
+
 void ScenePass::DrawCamera(const Camera& cam) {
     GlResources& gl = *gl_;
     const Resources& resources = engine_->resources;
@@ -134,6 +160,14 @@ void ScenePass::DrawCamera(const Camera& cam) {
     gl.SetView(viewProj, -(cam.transform().rotation() * Vector3::Forward()));
     gl.Invalidate();
     glDepthMask(GL_TRUE);
+    Color fill;
+    if (FillsView(cam, fill)) {
+        // The one solid this camera shows fills its view in one colour: a clear draws it.
+        glClearColor(fill.r, fill.g, fill.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        ++gl.quadsDrawn;
+        return;
+    }
     if (cam.clearColor) {
         Color b = gl.Shown(cam.backgroundColor);
         glClearColor(b.r, b.g, b.b, 1);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/Math.h"
 #include "platform/Matrix4x4.h"
 
 namespace wp {
@@ -52,6 +53,7 @@ private:
 
     void Collect(SceneObject& o, const Matrix4x4& parent, const Animator* figure);
     void DrawCamera(const Camera& cam);
+    bool FillsView(const Camera& cam, Color& fill) const;
     // A burst's pieces as quads of the current batch: one draw for the whole burst.
     void DrawEffect(const ParticleEffect& fx, Vector3 origin, const Camera& cam);
 
