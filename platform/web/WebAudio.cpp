@@ -7,18 +7,24 @@
 
 namespace {
 
-constexpr int kBlock = 2048;         // samples the fallback's processor asks for at a time: about 46 ms
-constexpr int kWorkletBlock = 1024;  // samples the page sends the worklet at a time: about 23 ms
-constexpr int kWorkletAhead =
-    4096;  // samples kept queued at the worklet: about 93 ms, what the fallback holds
+// Samples the fallback's processor asks for at a time: about 46 ms.
+constexpr int kBlock = 2048;
+// Samples the page sends the worklet at a time (about 23 ms); kept queued there: about 93 ms, what the
+// fallback holds, growing up to about 186 ms where blocks come late.
+constexpr int kWorkletBlock = 1024;
+constexpr int kWorkletAhead = 4096;
+constexpr int kWorkletMostAhead = 8192;
 
 // clang-format off
 // 1 when the page can make sound. The context is made at the player's first touch, click or key (a page may
 // not start one before). The mixer runs on the page's thread: it fills blocks that an audio worklet plays on
 // the audio thread, kept `ahead` samples in advance (the worklet hands every block back as it finishes it,
-// and that asks for the next); where there is no audio worklet (an older browser, a page not served over a
-// secure connection), a script processor asks for every block itself.
-EM_JS(int, wp_audio_open, (void* audio, int rate, int block, int workletBlock, int ahead, float* buffer), {
+// and that asks for the next). A page whose thread is too busy to keep up (a slow phone) keeps one block
+// more in advance at every late block, up to `mostAhead`: a little more delay rather than gaps. Where there
+// is no audio worklet (an older browser, a page not served over a secure connection), a script processor
+// asks for every block itself.
+EM_JS(int, wp_audio_open,
+      (void* audio, int rate, int block, int workletBlock, int ahead, int mostAhead, float* buffer), {
     var Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) return 0;
     Module.wpAudio = null;
@@ -69,7 +75,9 @@ EM_JS(int, wp_audio_open, (void* audio, int rate, int block, int workletBlock, i
             node.port.onmessage = function(e) {
                 queued -= e.data.block.length;
                 sound.played += e.data.block.length;
+                if (e.data.gaps > sound.gaps) ahead = Math.min(ahead + workletBlock, mostAhead);
                 sound.gaps = e.data.gaps;
+                sound.ahead = ahead;
                 spare.push(e.data.block);
                 send();
             };
@@ -142,7 +150,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void wp_audio_fill(void* audio, float* out, int 
 namespace wp::web {
 
 WebAudio::WebAudio(Engine& engine) : engine_(engine) {
-    open_ = wp_audio_open(this, Sound::kSampleRate, kBlock, kWorkletBlock, kWorkletAhead, blockBuffer) != 0;
+    open_ = wp_audio_open(this, Sound::kSampleRate, kBlock, kWorkletBlock, kWorkletAhead, kWorkletMostAhead,
+                          blockBuffer) != 0;
     if (!open_) {
         engine_.log.Warning("Audio: this browser has no Web Audio; no sound");
         return;
