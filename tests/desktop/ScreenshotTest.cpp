@@ -2,6 +2,7 @@
 // player should see, with a tolerance.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -15,6 +16,7 @@
 #include "game/scenes/GameLayout.h"
 #include "game/progress/DailyBonus.h"
 #include "game/screens/CompleteText.h"
+#include "game/screens/PauseMenu.h"
 #include "game/progress/SkinSystem.h"
 #include "game/stage/DramaCamera.h"
 #include "game/stage/Ground.h"
@@ -380,6 +382,68 @@ TEST_F(ScreenshotTest, TheTableAndTheCompletionScreenReadInGerman) {
         host->Draw();
         EXPECT_EQ(word.renderedLines, 1) << word.text;
     }
+}
+
+// Every text of `o` drawn as a paragraph keeps its lines inside its box, and no word of it is wider than the
+// box (the renderer would break it mid-word): each word is drawn alone in the same box, on one line.
+void ExpectParagraphsFit(desktop::DesktopHost& host, SceneObject& o, float scale, const std::string& where) {
+    if (!o.activeSelf())
+        return;
+    if (auto* t = o.GetComponent<Text>(); t && t->paragraph && !t->text.empty()) {
+        const Rect box = o.GetComponent<RectTransform>()->ScreenRect();
+        const float px = std::round(t->fontSize * scale * o.transform().localScale().y);
+        // The font's line advance is a little more than its size.
+        EXPECT_LE(static_cast<float>(t->renderedLines) * px * 1.17f, box.height + 2)
+            << where << ": \"" << t->text << "\" takes " << t->renderedLines << " lines in " << box.height
+            << " px";
+        const std::string whole = t->text;
+        std::size_t longest = 0, at = 0, from = 0;
+        for (std::size_t i = 0; i <= whole.size(); ++i)
+            if (i == whole.size() || whole[i] == ' ') {
+                if (i - from > longest) {
+                    longest = i - from;
+                    at = from;
+                }
+                from = i + 1;
+            }
+        t->text = whole.substr(at, longest);
+        host.Draw();
+        EXPECT_EQ(t->renderedLines, 1) << where << ": \"" << t->text << "\" is wider than its box";
+        t->text = whole;
+    }
+    for (const auto& ch : o.children())
+        ExpectParagraphsFit(host, *ch, scale, where);
+}
+
+// The settings and how-to-play pages in every language, upright and on its side: every name and value on one
+// line, every paragraph inside its box and no word cut.
+TEST_F(ScreenshotTest, ThePauseMenuPagesReadInEveryLanguage) {
+    Engine& engine = game.engine();
+    const Screen before = engine.screen;
+    game.Wait(1.0);
+    ASSERT_TRUE(PauseMenu::instance);
+    struct Shape {
+        int width, height;
+    };
+    for (const char* language : {"en", "fr", "de", "es", "pt_BR"}) {
+        engine.catalogue.Use(language, engine.resources.root() / "locale", engine.log);
+        for (Shape s : {Shape{400, 700}, Shape{720, 405}}) {
+            host->Resize(s.width, s.height);
+            for (auto page : {PauseMenu::Panel::Settings, PauseMenu::Panel::Help}) {
+                PauseMenu::instance->Open(page);
+                game.host.Step(0);  // the captions are written again, the page fitted
+                host->Draw();
+                const std::string where =
+                    std::string(language) + " at " + std::to_string(s.width) + "x" + std::to_string(s.height);
+                SceneObject& shown = *PauseMenu::instance->activePanel();
+                ExpectOneLineTexts(shown, where);
+                ExpectParagraphsFit(*host, shown, Screen::ScaleFor(s.width, s.height), where);
+                PauseMenu::instance->Close();
+            }
+        }
+    }
+    engine.catalogue.Use("en", engine.resources.root() / "locale", engine.log);
+    host->Resize(before.width, before.height);
 }
 
 // Every praise word is drawn on one line at the phone's size and at a narrow one, shrunk if it must be, and
