@@ -195,21 +195,23 @@ int main(int argc, char** argv) {
     // the window system leaves the signals to us (it would turn them into a close nobody reads mid-script).
     if (!script.empty())
         StopSignals::Install();
-    // The window's GL side is made on a worker while the game boots and builds its first scene; the window
-    // shows once it can draw.
-    if (auto problem = host->StartOpening(options)) {
-        CannotOpenWindow(*problem);
-        return 1;
-    }
-    // A script may move the day; a player's game runs on the machine's clock.
-    if (auto problem = GameBoot::Boot(
-            engine,
-            script.empty() ? GameBoot::Options{.systemLanguage = true} : play::PlayRunner::BootOptions(),
-            services)) {
+    // The game boots on a worker while this thread opens the window (they share only the log); the window's
+    // GL side is then made on another worker while the first scene is built, and the window shows once it
+    // can draw. A script may move the day; a player's game runs on the machine's clock.
+    const GameBoot::Options bootOptions =
+        script.empty() ? GameBoot::Options{.systemLanguage = true} : play::PlayRunner::BootOptions();
+    std::future<std::optional<std::string>> booting =
+        std::async(std::launch::async, [&] { return GameBoot::Boot(engine, bootOptions, services); });
+    const std::optional<std::string> windowProblem = host->StartOpening(options);
+    if (auto problem = booting.get()) {
         std::cerr << "wardrobe-pairs: " << *problem << "\n";
         host.reset();  // closes the window that never showed before the box opens
         if (script.empty() && HasDisplay())
             desktop::DesktopHost::ShowStartUpProblem(*problem);
+        return 1;
+    }
+    if (windowProblem) {
+        CannotOpenWindow(*windowProblem);
         return 1;
     }
     if (noVideo && services.ads)
