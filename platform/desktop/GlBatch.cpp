@@ -84,7 +84,7 @@ void GlBatch::Flush() {
     if (indices_.empty() || discard) {
         indices_.clear();
         vertices_.clear();
-        textured_ = lit_ = keepPlain_ = minified_ = false;
+        textured_ = lit_ = keepPlain_ = minified_ = keepFullSize_ = false;
         return;
     }
     const Shading shading = state_.lone         ? Shading::Lone
@@ -109,7 +109,7 @@ void GlBatch::Flush() {
     ++drawCalls;
     vertices_.clear();
     indices_.clear();
-    textured_ = lit_ = keepPlain_ = minified_ = false;
+    textured_ = lit_ = keepPlain_ = minified_ = keepFullSize_ = false;
 }
 
 }  // namespace wp::desktop

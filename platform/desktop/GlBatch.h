@@ -57,6 +57,10 @@ public:
     // Something gathered since the last draw shows a picture smaller than its pixels: the draw reads the
     // atlas's smaller levels (else only its full-size one, which is cheaper).
     void MarkMinified() { minified_ = true; }
+    bool minified() const { return minified_; }
+    // What was gathered is to be read at the atlas's full size: a minified quad goes into the next draw.
+    void KeepFullSize() { keepFullSize_ = true; }
+    bool keepsFullSize() const { return keepFullSize_; }
     // What was gathered is to be drawn without a texture: a quad that samples one goes into the next draw.
     void KeepPlain() { keepPlain_ = true; }
     bool keepsPlain() const { return keepPlain_; }
@@ -82,6 +86,7 @@ private:
     bool lit_ = false;
     bool keepPlain_ = false;
     bool minified_ = false;
+    bool keepFullSize_ = false;
     unsigned samplers_[2] = {0, 0};  // the atlas read at its full size only; and with its smaller levels
     std::vector<Vertex> vertices_;
     std::vector<std::uint32_t> indices_;

@@ -411,6 +411,14 @@ void GlResources::Need(const GlBatch::State& state, const Image& image, bool lar
             batch_.Flush();
         batch_.KeepPlain();
     }
+    if (image.minified && batch_.keepsFullSize()) {
+        batch_.Flush();
+    } else if (large && textured && !image.minified) {
+        // Likewise a large picture drawn at its size or larger reads only the atlas's full-size level.
+        if (batch_.minified())
+            batch_.Flush();
+        batch_.KeepFullSize();
+    }
     if (textured)
         batch_.MarkTextured();
     if (image.minified)
