@@ -497,6 +497,10 @@ def main():
         driver.quit()
         if site:
             site.stop()
+        # The browsers' profiles go (tens of MB each); the pictures stay.
+        for name in os.listdir(work):
+            if name.startswith("profile-"):
+                shutil.rmtree(os.path.join(work, name), ignore_errors=True)
 
 
 if __name__ == "__main__":
