@@ -18,6 +18,8 @@ constexpr float kTallContent = 1100;
 constexpr float kTitleEnd = 360;
 constexpr float kTopMargin = 24;
 constexpr float kGap = 28;
+// Between the buttons of a row: the heart button pulses to a little more than its size.
+constexpr float kRowGap = 56;
 // Where the figures stand in the end-of-level shot, as parts of the window's height from the top (the camera
 // keeps them there at any width).
 constexpr float kFiguresTop = 0.35f;
@@ -92,10 +94,10 @@ void ResultLayout::Arrange() {
     // them, drawn smaller if need be, and the parts in one row below them.
     const float window = static_cast<float>(s.height) / k;
     const float width = content->ScreenRect().width / k;
-    float rowWidth = -kGap, rowHeight = 0;
+    float rowWidth = -kRowGap, rowHeight = 0;
     for (const Ref<RectTransform>& p : parts)
         if (p) {
-            rowWidth += kGap + p->sizeDelta.x;
+            rowWidth += kRowGap + p->sizeDelta.x;
             rowHeight = std::max(rowHeight, p->sizeDelta.y);
         }
     const float below = kFiguresBottom * window;
@@ -111,7 +113,7 @@ void ResultLayout::Arrange() {
                 continue;
             p->anchorMin = p->anchorMax = {0.5f, 1};
             p->anchoredPosition = {x + p->sizeDelta.x / 2, -rowMiddle};
-            x += p->sizeDelta.x + kGap;
+            x += p->sizeDelta.x + kRowGap;
         }
         return;
     }
