@@ -7,6 +7,8 @@ else()
 endif()
 add_test(NAME cli.soak COMMAND wardrobe-pairs-cli soak --attempts 2000 --tolerance-kb ${WP_SOAK_TOLERANCE}
                                --resources ${WP_RESOURCES_DIR})
+# The longest of the parallel tests: started first, so that it does not run on alone at the end of the run.
+set_tests_properties(cli.soak PROPERTIES COST 100)
 
 # A soak that cannot start (no tuning record) still takes its temporary folder away with it.
 add_test(NAME cli.soak-no-tuning-record
