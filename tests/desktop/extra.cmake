@@ -23,3 +23,9 @@ if(TARGET wardrobe-pairs)
   # machine running the other tests beside it cannot starve it into a late or broken recording.
   set_tests_properties(desktop.sound-recording PROPERTIES RUN_SERIAL TRUE)
 endif()
+# A start-up that fails while the window's GL side is still being made on its worker.
+if(TARGET wardrobe-pairs)
+  add_test(NAME desktop.start-up-problems
+           COMMAND ${CMAKE_COMMAND} -DGAME=$<TARGET_FILE:wardrobe-pairs> -DTMP=${CMAKE_CURRENT_BINARY_DIR}/start-up-problems
+                   -P ${CMAKE_CURRENT_LIST_DIR}/run_start_up_problems.cmake)
+endif()
