@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cstddef>
 #include <memory>
+#include <new>
 #include <type_traits>
 
 namespace wp {
@@ -25,6 +26,11 @@ public:
         if (lifetime_)
             lifetime_->alive = false;
     }
+
+    // Scene objects and components come and go by the hundred at every scene load: their memory is kept for
+    // the next ones of the same size on the same thread instead of going back to the system's allocator.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
 
     bool IsAlive() const { return alive_; }
     const std::shared_ptr<Lifetime>& lifetime() const {
