@@ -58,11 +58,13 @@ Settings SettingsStore::Load(const AppData& appData, Log& log) {
     if (!read || !(*read)->is_object()) {
         const std::string error = !read ? read.error() : path.string() + " is not a JSON object";
         // Kept aside rather than overwritten by the next save, so that nothing the player had is lost.
+        // Each damaged file gets a name of its own: a second one must not replace the first.
+        const std::filesystem::path aside = DurableFile::AsideName(appData.directory(), kAsidePrefix);
         std::error_code ec;
-        std::filesystem::rename(path, appData.directory() / kAsideName, ec);
+        std::filesystem::rename(path, aside, ec);
         log.Warning("Settings: " + error + "; using the defaults" +
                     (ec ? " (it could not be moved aside: " + ec.message() + ")"
-                        : ", the file kept as " + std::string(kAsideName)));
+                        : ", the file kept as " + aside.filename().string()));
         return {};
     }
     const nlohmann::json& j = **read;

@@ -25,8 +25,9 @@ class SettingsStore {
 public:
     // The file beside the save file.
     static constexpr const char* kFileName = "settings.json";
-    // Where a file that cannot be read is kept, so that nothing the player had is thrown away.
-    static constexpr const char* kAsideName = "settings.json.bad";
+    // How a file that cannot be read is named when kept aside ("settings.damaged-<UTC time>.json"), so that
+    // nothing the player had is thrown away.
+    static constexpr const char* kAsidePrefix = "settings.damaged-";
 
     // The stored settings; the defaults when there is no file (one log line) or when it cannot be read (one
     // log line, and the file moved aside). A member missing or of the wrong kind takes its default alone.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "platform/AppData.h"
@@ -51,15 +52,23 @@ TEST_F(SettingsTest, WhatIsSavedComesBack) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
-TEST_F(SettingsTest, AFileThatCannotBeReadIsKeptAsideAndTheDefaultsUsed) {
-    for (const char* text : {"{\"music\": fal", "[1, 2]", "\"volume\"", ""}) {
+TEST_F(SettingsTest, EveryFileThatCannotBeReadIsKeptAsideAndTheDefaultsUsed) {
+    const std::multiset<std::string> texts = {"{\"music\": fal", "[1, 2]", "\"volume\"", ""};
+    for (const std::string& text : texts) {
         Write(text);
         const std::uint64_t before = log.count();
         EXPECT_EQ(SettingsStore::Load(appData, log), Settings{}) << text;
         EXPECT_EQ(log.count(), before + 1) << text;
-        EXPECT_EQ(Read(SettingsStore::kAsideName), text);
         EXPECT_FALSE(std::filesystem::exists(dir.path() / SettingsStore::kFileName)) << text;
     }
+    // One file aside for each, none replacing an earlier one (all four within the same second).
+    std::multiset<std::string> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        const std::string name = entry.path().filename().string();
+        ASSERT_EQ(name.rfind(SettingsStore::kAsidePrefix, 0), 0u) << name;
+        kept.insert(Read(name.c_str()));
+    }
+    EXPECT_EQ(kept, texts);
 }
 
 TEST_F(SettingsTest, AMemberOfTheWrongKindTakesItsDefaultAlone) {
