@@ -25,7 +25,7 @@ constexpr bool kKept = true;
 // Blocks up to kLargest bytes are kept by size in steps of kStep; larger ones go straight back.
 constexpr std::size_t kStep = 16, kLargest = 1024, kSizes = kLargest / kStep;
 // The most blocks of one size a thread keeps: a scene holds a few hundred of the common sizes.
-constexpr std::uint32_t kMostKept = 4096;
+constexpr std::uint32_t kMostKept = 1024;
 
 struct FreeBlock {
     FreeBlock* next;
