@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "game/art/GameArt.h"
 #include "game/cards/Card.h"
@@ -14,6 +15,7 @@
 #include "game/flow/Parameters.h"
 #include "game/progress/SaveDataManager.h"
 #include "game/scenes/GameLayout.h"
+#include "game/scenes/SkinScene.h"
 #include "game/progress/DailyBonus.h"
 #include "game/screens/CompleteText.h"
 #include "game/screens/PauseMenu.h"
@@ -441,6 +443,104 @@ TEST_F(ScreenshotTest, ThePauseMenuPagesReadInEveryLanguage) {
                 PauseMenu::instance->Close();
             }
         }
+    }
+    engine.catalogue.Use("en", engine.resources.root() / "locale", engine.log);
+    host->Resize(before.width, before.height);
+}
+
+// Every caption (a one-line text) of `o` shown now, for ReadableCaptions.
+void ShownCaptions(SceneObject& o, std::vector<Text*>& out) {
+    if (!o.activeSelf())
+        return;
+    if (auto* t = o.GetComponent<Text>(); t && t->enabled && !t->paragraph && !t->text.empty() &&
+                                          t->color.a > 0.01f && o.transform().localScale().y > 0.99f)
+        out.push_back(t);
+    for (const auto& ch : o.children())
+        ShownCaptions(*ch, out);
+}
+
+// Whether every caption shown now would still fit its box drawn at `px` pixels: a caption too long for its
+// box is drawn smaller, and one that would have to go under `px` is too small to read. Each is drawn once
+// as a paragraph at that size, where a text wider than its box takes a second line.
+void ExpectReadableCaptions(Engine& engine, desktop::DesktopHost& host, float px, const std::string& where) {
+    std::vector<Text*> captions;
+    for (const auto& r : engine.activeScene()->roots())
+        ShownCaptions(*r, captions);
+    for (const auto& r : engine.surviving().roots())
+        ShownCaptions(*r, captions);
+    ASSERT_FALSE(captions.empty()) << where;
+    const float k = Screen::ScaleFor(engine.screen.width, engine.screen.height);
+    std::vector<float> sizes;
+    for (Text* t : captions) {
+        sizes.push_back(t->fontSize);
+        // Only where the drawn size is larger: a caption meant that small stays as it is.
+        t->fontSize = std::min(t->fontSize, px / k);
+        t->paragraph = true;
+    }
+    host.Draw();
+    for (std::size_t i = 0; i < captions.size(); ++i) {
+        EXPECT_EQ(captions[i]->renderedLines, 1)
+            << where << ": \"" << captions[i]->text << "\" on " << captions[i]->sceneObject().name()
+            << " would be drawn under " << px << " px";
+        captions[i]->fontSize = sizes[i];
+        captions[i]->paragraph = false;
+    }
+}
+
+// On the smallest phone every caption of every screen reads, in every language: none is shrunk under 12
+// pixels to fit its box (the settings' names and the no-video notice in French and German were 8 to 10).
+TEST_F(ScreenshotTest, EveryCaptionReadsOnASmallPhoneInEveryLanguage) {
+    Engine& engine = game.engine();
+    const Screen before = engine.screen;
+    host->Resize(360, 640);
+    constexpr float kReadable = 12;
+    auto restart = [this](int level, bool bonusTaken) {
+        SaveDataManager::Load(game.engine());
+        SaveData& s = *SaveDataManager::saveData;
+        s.achievedLevel = level;
+        if (bonusTaken)
+            DailyBonus::MarkEarned(game.engine());
+        else
+            s.dailyBonusEarnedDate.clear();
+        SaveDataManager::Save(game.engine());
+        game.Start();
+    };
+    for (const char* language : {"en", "fr", "de", "es", "pt_BR"}) {
+        engine.catalogue.Use(language, engine.resources.root() / "locale", engine.log);
+        auto check = [&](const char* screen) {
+            game.host.Step(0);  // the captions are written again in the language
+            ExpectReadableCaptions(engine, *host, kReadable, std::string(language) + ", " + screen);
+        };
+        restart(1, false);
+        game.Wait(6.0);
+        check("the daily-bonus dialog");
+        restart(0, true);
+        game.Wait(1.0);
+        check("the table");
+        for (auto page : {PauseMenu::Panel::Pause, PauseMenu::Panel::Settings, PauseMenu::Panel::Help}) {
+            PauseMenu::instance->Open(page);
+            check("the pause menu");
+            PauseMenu::instance->Close();
+        }
+        game.Wait(MemorizingEnd());
+        PlayLevelOne();
+        game.Wait(10.0);
+        check("the completion screen");
+        restart(0, true);
+        game.Wait(MemorizingEnd() + 0.1);
+        for (int i = 0; i < 5; ++i) {
+            ASSERT_TRUE(game.TapCard(101));
+            ASSERT_TRUE(game.TapCard(201));
+            game.Wait(2.0);
+        }
+        game.Wait(8.0);
+        check("the failure screen");
+        engine.LoadSceneNow(SkinScene::kName);
+        game.host.Step(0);
+        check("the skins");
+        ASSERT_TRUE(engine.Find("toggle")->GetComponent<Toggle>()->Press());
+        game.host.Step(0);
+        check("the backgrounds");
     }
     engine.catalogue.Use("en", engine.resources.root() / "locale", engine.log);
     host->Resize(before.width, before.height);
