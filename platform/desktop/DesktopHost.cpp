@@ -106,6 +106,11 @@ std::optional<std::string> DesktopHost::StartOpening(const Options& options) {
 }
 
 DesktopHost::Made DesktopHost::MakeContext() {
+    // SDL keeps per-thread data (its error text, the current context) for every thread that calls it and
+    // frees it by itself only for threads it started; this one is ours, so it is let go on the way out.
+    struct ThreadDataRelease {
+        ~ThreadDataRelease() { SDL_TLSCleanup(); }
+    } releaseAtEnd;
     Made made;
     SDL_Window* window = Win(window_);
     made.context = SDL_GL_CreateContext(window);
