@@ -107,6 +107,7 @@ void GlBatch::Flush() {
     if (atlas)
         glBindSampler(0, 0);
     ++drawCalls;
+    depthWritten = depthWritten || state_.depthWrite;
     vertices_.clear();
     indices_.clear();
     textured_ = lit_ = keepPlain_ = minified_ = keepFullSize_ = false;

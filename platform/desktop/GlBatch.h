@@ -74,6 +74,8 @@ public:
     int drawCalls = 0;
     // While set, Flush drops what was gathered instead of drawing it: a frame walked only for what it uses.
     bool discard = false;
+    // A draw has written depth since this was last cleared (by whoever cleared the depth buffer).
+    bool depthWritten = false;
 
 private:
     void Apply(const State& state);

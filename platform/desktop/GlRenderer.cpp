@@ -89,6 +89,7 @@ void GlRenderer::Draw(Engine& engine, int width, int height) {
     }
     s.gl.ResetCounters();
     Clear();
+    s.gl.DepthCleared();
     s.gl.BeginFrame();
     float showing = 1;
     const Image* veil = s.ui.FindVeil(engine, width, height, showing);

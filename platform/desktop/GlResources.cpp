@@ -425,6 +425,13 @@ void GlResources::Need(const GlBatch::State& state, const Image& image, bool lar
         batch_.MarkMinified();
 }
 
+void GlResources::ClearDepth() {
+    batch_.Flush();
+    if (batch_.depthWritten)
+        glClear(GL_DEPTH_BUFFER_BIT);
+    batch_.depthWritten = false;
+}
+
 void GlResources::Fill(Color color) {
     batch_.Flush();
     const Color c = Shown(color);

@@ -37,12 +37,11 @@ public:
         enum class Source { None, Atlas, Text, Lone };
         Source source = Source::None;
         int layer = 0;
-        std::array<float, 4> uv{0, 0, 1, 1};      // x, y, width, height in texture coordinates
-        unsigned lone = 0;                        // GL name for Source::Lone
-        int width = 0, height = 0;                // pixels of a text
-        bool opaque = false;                      // every pixel of it is
-        bool minified = false;                    // drawn smaller than its pixels
-        std::uint64_t shows = ~std::uint64_t{0};  // TextureAtlas::Place::shows
+        std::array<float, 4> uv{0, 0, 1, 1};  // x, y, width, height in texture coordinates
+        unsigned lone = 0;                    // GL name for Source::Lone
+        int width = 0, height = 0;            // pixels of a text
+        bool opaque = false;                  // every pixel of it is
+        bool minified = false;                // drawn smaller than its pixels
         explicit operator bool() const { return source != Source::None; }
     };
     // The draw states the passes use.
@@ -116,6 +115,11 @@ public:
     // Whether the front of `mesh` (a convex solid) carried by `model` covers the whole view in one lit
     // colour, and that colour as it shows: then a clear draws it exactly.
     bool FillsView(const Mesh& mesh, const Matrix4x4& model, Color color, Color& shown) const;
+    // Clears the depth buffer where a draw has written it since the last clear (a clear of a clean buffer
+    // still costs the software driver a pass over it).
+    void ClearDepth();
+    // The depth buffer was cleared by a clear of its own.
+    void DepthCleared() { batch_.depthWritten = false; }
     // Whether the quads gathered now are blended with what lies under them.
     bool blending() const { return batch_.state().blend; }
     // Draws sent, and pictures and mesh parts drawn, since the counters were last reset.

@@ -165,6 +165,7 @@ void ScenePass::DrawCamera(const Camera& cam) {
         // The one solid this camera shows fills its view in one colour: a clear draws it.
         glClearColor(fill.r, fill.g, fill.b, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        gl.DepthCleared();
         ++gl.quadsDrawn;
         return;
     }
@@ -172,8 +173,9 @@ void ScenePass::DrawCamera(const Camera& cam) {
         Color b = gl.Shown(cam.backgroundColor);
         glClearColor(b.r, b.g, b.b, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        gl.DepthCleared();
     } else {
-        glClear(GL_DEPTH_BUFFER_BIT);
+        gl.ClearDepth();
     }
 
     // Opaque parts first; see-through ones (alpha below 1) and pictures after, farthest first.
