@@ -59,12 +59,12 @@ void Object::operator delete(void* p, std::size_t size) noexcept {
     if (!p)
         return;
     if (!kKept || size == 0 || size > kLargest) {
-        ::operator delete(p, size);
+        ::operator delete(p);
         return;
     }
     FreeList& list = freeLists[SizeClass(size)];
     if (list.count >= kMostKept) {
-        ::operator delete(p, (SizeClass(size) + 1) * kStep);
+        ::operator delete(p);
         return;
     }
     auto* block = static_cast<FreeBlock*>(p);
