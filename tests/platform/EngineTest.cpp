@@ -112,6 +112,34 @@ TEST_F(EngineTest, InactiveObjectsWaitForActivationBeforeTheirHooks) {
     EXPECT_EQ(journal, (Journal{"c:created", "c:first-frame", "c:frame"}));
 }
 
+// A creation hook that activates another object starts a pass over that object inside the scene load's own
+// pass: both must run every hook once, the load's in creation order.
+TEST_F(EngineTest, AnObjectActivatedFromACreationHookDuringALoadGetsItsHooks) {
+    struct Activator : Component {
+        SceneObject* target = nullptr;
+        Journal* journal = nullptr;
+        void OnCreated() override {
+            journal->push_back("activator:created");
+            target->SetActive(true);
+        }
+    };
+    engine.scenes.Register("A", [&](Scene& s) {
+        SceneObject& waiting = s.CreateObject("waiting");
+        waiting.AddComponent<HookProbe>(journal, "w1");
+        waiting.CreateChild("inner").AddComponent<HookProbe>(journal, "w2");
+        waiting.SetActive(false);
+        s.CreateObject("before").AddComponent<HookProbe>(journal, "before");
+        auto& activator = s.CreateObject("activator").AddComponent<Activator>();
+        activator.target = &waiting;
+        activator.journal = &journal;
+        for (const char* name : {"after1", "after2", "after3"})
+            s.CreateObject(name).AddComponent<HookProbe>(journal, name);
+    });
+    engine.LoadSceneNow("A");
+    EXPECT_EQ(journal, (Journal{"before:created", "activator:created", "w1:created", "w2:created",
+                                "after1:created", "after2:created", "after3:created"}));
+}
+
 TEST_F(EngineTest, EveryFrameHooksKeepCreationOrderWhenAnEarlierComponentStartsLate) {
     SceneObject* first = nullptr;
     engine.scenes.Register("A", [&](Scene& s) {
