@@ -86,8 +86,9 @@ public:
     Ref<RectTransform> header;
     Ref<RectTransform> tab;  // landscape: centred over the grid
     std::vector<Ref<RectTransform>> grids;
-    static constexpr float kColumn = 390;   // landscape: the left column's width, layout units
-    static constexpr float kGridTop = 108;  // landscape: the grid's top edge under the switch
+    static constexpr float kColumn = 390;           // landscape: the left column's width, layout units
+    static constexpr float kGridTop = 108;          // landscape: the grid's top edge under the switch
+    static constexpr float kGridTopPortrait = 345;  // portrait: the same, from the top of the window
 
 protected:
     void OnFrame() override {
@@ -148,9 +149,9 @@ protected:
                 g->sizeDelta = {-kColumn - 20, -banner - kGridTop};
                 g->anchoredPosition = {kColumn / 2 + 10, banner / 2 - kGridTop / 2};
             } else {
-                g->anchorMin = g->anchorMax = {0.5f, 0.5f};
+                g->anchorMin = g->anchorMax = {0.5f, 1};
                 g->sizeDelta = {720, 820};
-                g->anchoredPosition = {0, -115};
+                g->anchoredPosition = {0, -kGridTopPortrait - 410};
             }
         }
     }
@@ -280,12 +281,14 @@ void SkinScene::Build(Scene& scene) {
             target->OnGoToGame();
     });
 
-    // The grid's top edge lies under the switch, 345 units from the top of the screen.
-    SceneObject& skins = UiLayout::Widget(canvas, "skinContent", {0.5f, 0.5f}, {0, -115}, {720, 820});
+    // The grid's top edge lies under the switch, 345 units from the top of the screen (on a taller phone
+    // too).
+    SceneObject& skins = UiLayout::Widget(canvas, "skinContent", {0.5f, 1},
+                                          {0, -ShopLayout::kGridTopPortrait - 410}, {720, 820});
     skins.AddComponent<ShopGrid>();
     shop.skinContent = Ref<SceneObject>(skins);
-    SceneObject& backgrounds =
-        UiLayout::Widget(canvas, "backgroundContent", {0.5f, 0.5f}, {0, -115}, {720, 820});
+    SceneObject& backgrounds = UiLayout::Widget(canvas, "backgroundContent", {0.5f, 1},
+                                                {0, -ShopLayout::kGridTopPortrait - 410}, {720, 820});
     backgrounds.AddComponent<ShopGrid>();
     backgrounds.SetActive(false);
     shop.backgroundContent = Ref<SceneObject>(backgrounds);

@@ -20,6 +20,7 @@
 #include "game/scenes/SkinScene.h"
 #include "game/screens/PauseMenu.h"
 #include "platform/Engine.h"
+#include "platform/Screen.h"
 #include "platform/ui/Widgets.h"
 #include "tests/support/game/HeadlessGame.h"
 
@@ -375,6 +376,19 @@ TEST_F(GameLayoutTest, TheShopFitsEveryWindow) {
             for (const auto& w : r.widgets)
                 buyable += w.pressable && w.name.rfind("buy:", 0) == 0;
             EXPECT_EQ(buyable, backgrounds ? 9 : 14) << where;
+            // The first row stands close under the switch, on a tall phone too.
+            const GameLayout::Report::Item *toggle = nullptr, *first = nullptr;
+            for (const auto& w : r.widgets) {
+                if (w.name == "toggle")
+                    toggle = &w;
+                if (!first && w.visible && w.name.rfind("item:", 0) == 0)
+                    first = &w;
+            }
+            ASSERT_TRUE(toggle && first) << where;
+            const float gap = first->rect.y - (toggle->rect.y + toggle->rect.height);
+            EXPECT_GE(gap, -kSlack) << where;
+            EXPECT_LE(gap, 40 * Screen::ScaleFor(s.width, s.height))
+                << where << ": a gap of " << gap << " px";
             CheckPressables(r, where, s.fingerRoom);
             ASSERT_FALSE(HasFailure()) << where;
         }
