@@ -2,11 +2,13 @@
 // minimal peer (this program with --peer: an SDL2 window, an OpenGL 3.3 context, one texture, textured quads,
 // one frame). Both tell their own first-frame time from the start of main; every iteration starts each once.
 // The game starts silent (a script run) and, in the second benchmark, with its sound on as a player's does.
-// The game's art cache folder is kept across iterations (a warm start) and filled before the first.
+// The game's art cache folder is kept across iterations (a warm start) and filled before the first. The
+// counters are medians of the iterations.
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -65,6 +67,12 @@ double FirstFrameMs(const std::string& command) {
     return ms;
 }
 
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
 // `switches` are the game's own beyond the data folder and the script: "--audio" starts it as a player's game
 // does, making its sounds.
 void BM_StartUp(benchmark::State& state, const std::string& switches) {
@@ -85,24 +93,25 @@ void BM_StartUp(benchmark::State& state, const std::string& switches) {
         state.SkipWithError("the game printed no first-frame time");
         return;
     }
-    double gameMs = 0, peerMs = 0;
+    // Medians: on a shared machine one start in a few lands in a busy moment and would swing a mean.
+    std::vector<double> gameMs, peerMs, ratios;
     for (auto _ : state) {
-        gameMs += game();
-        peerMs += FirstFrameMs(env + "'" + self + "' --peer");
+        gameMs.push_back(game());
+        peerMs.push_back(FirstFrameMs(env + "'" + self + "' --peer"));
+        ratios.push_back(gameMs.back() / peerMs.back());
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["first_frame_ms"] = gameMs / n;
-    state.counters["peer_first_frame_ms"] = peerMs / n;
-    state.counters["ratio"] = gameMs / peerMs;
+    state.counters["first_frame_ms"] = Median(gameMs);
+    state.counters["peer_first_frame_ms"] = Median(peerMs);
+    state.counters["ratio"] = Median(ratios);  // of the pairs started one after the other
 }
 BENCHMARK_CAPTURE(BM_StartUp, silent, std::string())
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->Iterations(5);
+    ->Iterations(9);
 BENCHMARK_CAPTURE(BM_StartUp, with_sound, std::string("--audio"))
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->Iterations(5);
+    ->Iterations(9);
 
 }  // namespace
 
