@@ -180,14 +180,27 @@ int main(int argc, char** argv) {
     }
     std::tie(options.width, options.height) = *size;
     options.audio = script.empty() || audio;
-    // Painted once per art version, then read from the user's cache folder, while the window opens.
+    // Painted once per art version, its parts at once, then read from the user's cache folder, while the
+    // window opens; a painting is written to the cache once the first frame is drawn.
     GameArt::SetCacheFolder(AppData::CacheFolder());
+    GameArt::SetRunner([](const std::vector<std::function<void()>>& jobs) {
+        std::vector<std::future<void>> running;
+        for (const std::function<void()>& job : jobs)
+            running.push_back(std::async(std::launch::async, job));
+        for (std::future<void>& r : running)
+            r.get();
+    });
     std::future<void> art = std::async(std::launch::async, &GameArt::Prepare);
 
     std::vector<std::future<void>> sounds;
-    auto makeSounds = [&] {
+    std::future<void> caching;
+    auto afterFirstFrame = [&] {
         if (options.audio)
             sounds = MakeSounds(engine);
+        caching = std::async(std::launch::async, [&engine] {
+            if (std::optional<std::string> problem = GameArt::KeepInCache())
+                engine.log.Info(*problem);  // the log takes lines from any thread
+        });
     };
     LocalServices services;
     auto host = std::make_unique<desktop::DesktopHost>(engine);
@@ -222,12 +235,12 @@ int main(int argc, char** argv) {
     art.wait();
     GameArt::Register(engine);
     if (script.empty()) {
-        if (!ShowFirstScene(engine, *host, started, makeSounds))
+        if (!ShowFirstScene(engine, *host, started, afterFirstFrame))
             return 1;
         host->Run();
         return 0;
     }
-    WindowPlayHost playHost(engine, *host, shotDir, started, audio, makeSounds);
+    WindowPlayHost playHost(engine, *host, shotDir, started, audio, afterFirstFrame);
     play::PlayRunner runner(engine, services, playHost);
     int result = runner.Run(script, scriptText, std::cout, std::cerr);
     engine.log.Info("Script done: " + std::to_string(ResidentKb() / 1024) + " MB resident at the end");

@@ -413,9 +413,19 @@ std::shared_ptr<const Bitmap> SkinPicture(int i) {
     p.Line({{0.42f, 0.66f}, {0.5f, 0.7f}, {0.58f, 0.66f}}, 0.025f, Painter::Solid(Hex(0xB8455A)));
     switch (look.accessory) {
         case 1:  // glasses
-            p.Line({{0.31f, 0.5f}, {0.31f, 0.44f}, {0.47f, 0.44f}, {0.47f, 0.56f}, {0.31f, 0.56f}, {0.31f, 0.5f}},
+            p.Line({{0.31f, 0.5f},
+                    {0.31f, 0.44f},
+                    {0.47f, 0.44f},
+                    {0.47f, 0.56f},
+                    {0.31f, 0.56f},
+                    {0.31f, 0.5f}},
                    0.02f, outline);
-            p.Line({{0.53f, 0.5f}, {0.53f, 0.44f}, {0.69f, 0.44f}, {0.69f, 0.56f}, {0.53f, 0.56f}, {0.53f, 0.5f}},
+            p.Line({{0.53f, 0.5f},
+                    {0.53f, 0.44f},
+                    {0.69f, 0.44f},
+                    {0.69f, 0.56f},
+                    {0.53f, 0.56f},
+                    {0.53f, 0.5f}},
                    0.02f, outline);
             p.Line({{0.47f, 0.48f}, {0.53f, 0.48f}}, 0.02f, outline);
             break;
@@ -434,7 +444,12 @@ std::shared_ptr<const Bitmap> SkinPicture(int i) {
             break;
     }
     if (look.premium)
-        p.Polygon({{0.32f, 0.2f}, {0.36f, 0.04f}, {0.43f, 0.14f}, {0.5f, 0.0f}, {0.57f, 0.14f}, {0.64f, 0.04f},
+        p.Polygon({{0.32f, 0.2f},
+                   {0.36f, 0.04f},
+                   {0.43f, 0.14f},
+                   {0.5f, 0.0f},
+                   {0.57f, 0.14f},
+                   {0.64f, 0.04f},
                    {0.68f, 0.2f}},
                   Painter::Solid(Hex(0xE8A91F)));
     return p.Take();
@@ -547,8 +562,8 @@ std::shared_ptr<const Bitmap> PricePicture(unsigned ground, unsigned edge) {
     return p.Take();
 }
 
-// Round icons of the HUD: a deep disc with a white symbol, ringed in white so that it stands out on dark floors
-// as the disc does on light ones.
+// Round icons of the HUD: a deep disc with a white symbol, ringed in white so that it stands out on dark
+// floors as the disc does on light ones.
 std::shared_ptr<const Bitmap> Icon(unsigned ground,
                                    const std::function<void(Painter&, const Paint&)>& symbol) {
     Painter p(128, 128);
@@ -571,7 +586,7 @@ GameArt::SkinLook GameArt::Skin(int id) {
 
 namespace {
 
-void RegisterIcons(Resources& r) {
+void RegisterPanels(Resources& r) {
     r.RegisterImage("Button", ButtonPicture());
     // Opaque; the widgets that show them set their own see-through colour.
     r.RegisterImage("LabelGround", PillPicture(Hex(0x3B2A4A), true));
@@ -586,6 +601,9 @@ void RegisterIcons(Resources& r) {
     r.RegisterImage("PricePremium", PricePicture(0x8F5B00, 0x6B4400));
     r.RegisterImage("Coin", CoinPicture());
     r.RegisterImage("Shine", ShinePicture());
+}
+
+void RegisterIcons(Resources& r) {
     // Back: an arrow to the left.
     r.RegisterImage("BackIcon", Icon(0x2A6FBF, [](Painter& p, const Paint& w) {
                         p.Polygon({{0.26f, 0.5f}, {0.5f, 0.28f}, {0.5f, 0.72f}}, w);
@@ -641,8 +659,8 @@ void RegisterIcons(Resources& r) {
                         p.Ellipse(0.5f, 0.5f, 0.3f, 0.17f, w);
                         p.Ellipse(0.5f, 0.5f, 0.1f, 0.1f, Painter::Solid(Hex(0x7D4FB5)));
                     }));
-    // The mark of a button that plays a video: a dark screen with a white play sign, ringed in white so that it
-    // reads on any button colour.
+    // The mark of a button that plays a video: a dark screen with a white play sign, ringed in white so that
+    // it reads on any button colour.
     {
         Painter p(64, 48);
         p.Rect(0.0f, 0.0f, 1.0f, 1.0f, Painter::Solid(kWhite));
@@ -735,28 +753,54 @@ std::shared_ptr<const Mesh> ShoeMesh(int k) {
 }  // namespace
 
 void GameArt::PaintPictures(Resources& r) {
-    const char* kinds[] = {"Tops", "Bottoms", "Shoes"};
-    std::vector<Garment> all[] = {Tops(), Bottoms(), Shoes()};
-    for (int kind = 0; kind < 3; ++kind)
-        for (std::size_t i = 0; i < all[kind].size(); ++i) {
-            std::string n = std::to_string(i + 1);
-            r.RegisterImage(std::string(kinds[kind]) + "Sprite" + n, Picture(all[kind][i]));
-            r.RegisterImage(std::string(kinds[kind]) + "Texture" + n, Texture(all[kind][i]));
-        }
-    r.RegisterImage("Heart", HeartPicture());
-    r.RegisterImage("Finger", FingerPicture());
-    r.RegisterImage("CardBack", CardBackPicture());
-    static constexpr unsigned kFloors[] = {0xF2E6D9, 0xDDEEDD, 0xDDE6F5, 0xF5DDE6,
-                                           0xF5F0D0, 0xE6DDF5, 0xD9D9D9};
-    for (int i = 0; i < 10; ++i) {
-        auto picture = i < 7 ? Plain(Hex(kFloors[i]), 64) : PremiumFloor(i - 7);
-        r.RegisterImage("BackgroundSprite" + std::to_string(i), picture);
-        if (i >= 7)
-            r.RegisterImage("BackgroundTexture" + std::to_string(i), picture);
-    }
-    for (int i = 0; i < 15; ++i)
-        r.RegisterImage("SkinSprite" + std::to_string(i), SkinPicture(i));
-    RegisterIcons(r);
+    // Parts that share nothing, painted each into a Resources of its own, so that they can be painted at
+    // once.
+    auto garments = [](const char* kind, std::vector<Garment> (*list)()) {
+        return [kind, list](Resources& into) {
+            const std::vector<Garment> all = list();
+            for (std::size_t i = 0; i < all.size(); ++i) {
+                std::string n = std::to_string(i + 1);
+                into.RegisterImage(std::string(kind) + "Sprite" + n, Picture(all[i]));
+                into.RegisterImage(std::string(kind) + "Texture" + n, Texture(all[i]));
+            }
+        };
+    };
+    const std::vector<std::function<void(Resources&)>> parts = {
+        garments("Tops", Tops),
+        garments("Bottoms", Bottoms),
+        garments("Shoes", Shoes),
+        [](Resources& into) {
+            into.RegisterImage("Heart", HeartPicture());
+            into.RegisterImage("Finger", FingerPicture());
+            into.RegisterImage("CardBack", CardBackPicture());
+            static constexpr unsigned kFloors[] = {0xF2E6D9, 0xDDEEDD, 0xDDE6F5, 0xF5DDE6,
+                                                   0xF5F0D0, 0xE6DDF5, 0xD9D9D9};
+            for (int i = 0; i < 10; ++i) {
+                auto picture = i < 7 ? Plain(Hex(kFloors[i]), 64) : PremiumFloor(i - 7);
+                into.RegisterImage("BackgroundSprite" + std::to_string(i), picture);
+                if (i >= 7)
+                    into.RegisterImage("BackgroundTexture" + std::to_string(i), picture);
+            }
+        },
+        [](Resources& into) {
+            for (int i = 0; i < 15; ++i)
+                into.RegisterImage("SkinSprite" + std::to_string(i), SkinPicture(i));
+        },
+        RegisterPanels,
+        RegisterIcons,
+    };
+    std::vector<Resources> painted(parts.size(), Resources(std::filesystem::path()));
+    std::vector<std::function<void()>> jobs;
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        jobs.push_back([&parts, &painted, i] { parts[i](painted[i]); });
+    if (Runner())
+        Runner()(jobs);
+    else
+        for (const auto& job : jobs)
+            job();
+    for (const Resources& part : painted)
+        for (const auto& [name, picture] : part.images())
+            r.RegisterImage(name, picture);
 }
 
 void GameArt::BuildMeshes(Resources& r) {
@@ -779,7 +823,9 @@ void GameArt::BuildMeshes(Resources& r) {
         r.RegisterMesh(AvatarBodyMesh(style), other.Build());
     }
     // The premium skins' crown on the head, and the glasses of the skins that wear them.
-    r.RegisterMesh(kCrown, MeshBuilder(kCrown).Prism({0, 1.52f, -0.02f}, 0.1f, {0.11f, 0.11f}, {0.14f, 0.14f}, 8).Build());
+    r.RegisterMesh(
+        kCrown,
+        MeshBuilder(kCrown).Prism({0, 1.52f, -0.02f}, 0.1f, {0.11f, 0.11f}, {0.14f, 0.14f}, 8).Build());
     r.RegisterMesh(kGlasses, MeshBuilder(kGlasses).Box({0, 1.36f, 0.17f}, {0.26f, 0.05f, 0.02f}).Build());
     for (int k = 0; k <= 7; ++k) {
         r.RegisterMesh(GarmentMesh("Tops", k), TopMesh(k));
@@ -819,6 +865,15 @@ std::filesystem::path& GameArt::CacheFolder() {
     return folder;
 }
 
+void GameArt::SetRunner(RunAll run) {
+    Runner() = std::move(run);
+}
+
+GameArt::RunAll& GameArt::Runner() {
+    static RunAll run;
+    return run;
+}
+
 // Painted once per process, or read from the cache folder when it holds this art version's pictures; every
 // engine of the process then shares the same pictures and meshes. What went wrong with the cache waits in
 // `notes` for the first engine's log, since this may run on any thread.
@@ -833,16 +888,15 @@ const GameArt::PaintedArt& GameArt::Painted() {
         if (!file.empty()) {
             std::error_code ec;
             const bool there = std::filesystem::exists(file, ec);
-            std::optional<std::string> problem = there ? ArtCache::Read(file, WP_ART_VERSION, r) : std::nullopt;
+            std::optional<std::string> problem =
+                there ? ArtCache::Read(file, WP_ART_VERSION, r) : std::nullopt;
             read = there && !problem;
             if (problem)
                 p.notes.push_back(*problem + "; painting the art again");
         }
         if (!read) {
             PaintPictures(r);
-            if (!file.empty())
-                if (std::optional<std::string> problem = ArtCache::Write(file, WP_ART_VERSION, r))
-                    p.notes.push_back("Art is not cached: " + *problem);
+            p.cacheFile = file;  // written by KeepInCache, so that the first frame does not wait for it
         }
         BuildMeshes(r);
         return p;
@@ -852,6 +906,15 @@ const GameArt::PaintedArt& GameArt::Painted() {
 
 void GameArt::Prepare() {
     Painted();
+}
+
+std::optional<std::string> GameArt::KeepInCache() {
+    const PaintedArt& painted = Painted();
+    if (painted.cacheFile.empty())
+        return std::nullopt;
+    if (std::optional<std::string> problem = ArtCache::Write(painted.cacheFile, WP_ART_VERSION, *painted.art))
+        return "Art is not cached: " + *problem;
+    return std::nullopt;
 }
 
 void GameArt::Register(Engine& engine) {

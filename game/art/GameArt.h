@@ -4,7 +4,9 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,7 +38,7 @@ public:
     // an accessory of its own pairing, so that no two are told apart by colour alone; the premium ones wear a
     // gold crown.
     struct SkinLook {
-        Color tone;     // the skin
+        Color tone;  // the skin
         Color hair;
         int hairStyle;  // 0 short, 1 top bun, 2 long
         int accessory;  // 0 none, 1 glasses, 2 headband, 3 earrings, 4 freckles
@@ -44,7 +46,9 @@ public:
     };
     static SkinLook Skin(int id);
     // The avatar's body mesh with hairstyle `style` (0 is kAvatarBody).
-    static std::string AvatarBodyMesh(int style) { return style == 0 ? kAvatarBody : "AvatarBody" + std::to_string(style); }
+    static std::string AvatarBodyMesh(int style) {
+        return style == 0 ? kAvatarBody : "AvatarBody" + std::to_string(style);
+    }
     static constexpr const char* kCrown = "Crown";
     static constexpr const char* kGlasses = "Glasses";
 
@@ -59,22 +63,33 @@ public:
     // Registers every picture and mesh in `engine.resources` under the names the tuning record and the scene
     // set-up use. Safe to call again: the same names are replaced. The art is painted once per process and
     // shared by every engine; with a cache folder set, it is read from there when that holds this art
-    // version.
+    // version (KeepInCache writes it there).
     static void Register(Engine& engine);
-    // Paints the art (or reads it from the cache) without registering it anywhere: the first half of the first
-    // Register, safe on any thread, for a start-up that opens its window meanwhile.
+    // Paints the art (or reads it from the cache) without registering it anywhere: the first half of the
+    // first Register, safe on any thread, for a start-up that opens its window meanwhile.
     static void Prepare();
     // Where the painted pictures are kept between runs (the game's; empty, the default: nowhere). Takes
     // effect when set before the first Register.
     static void SetCacheFolder(std::filesystem::path folder);
+    // Writes the pictures to the cache folder when they were painted rather than read from it (nothing to do
+    // otherwise): a start that painted calls it once its first frame is drawn. Safe on any thread; nothing,
+    // or the line to log why the art is not cached.
+    static std::optional<std::string> KeepInCache();
+    // Runs independent jobs, perhaps at once on several threads, and returns when all are done.
+    using RunAll = std::function<void(const std::vector<std::function<void()>>& jobs)>;
+    // How the painting runs its parts (empty, the default: one after the other on the painting thread).
+    // Takes effect when set before the first Register or Prepare.
+    static void SetRunner(RunAll run);
 
 private:
     static void PaintPictures(Resources& r);
     static void BuildMeshes(Resources& r);
     static std::filesystem::path& CacheFolder();
+    static RunAll& Runner();
     struct PaintedArt {
         std::unique_ptr<Resources> art;
-        std::vector<std::string> notes;  // log lines about the cache
+        std::vector<std::string> notes;   // log lines about the cache
+        std::filesystem::path cacheFile;  // where KeepInCache writes the painting; empty: it was read
     };
     static const PaintedArt& Painted();
 };
