@@ -154,6 +154,19 @@ protected:
         return o ? o->GetComponent<RectTransform>()->ScreenRect() : Rect{};
     }
 
+    // Starts the game scene again at `level`, with the day's bonus taken or still to collect.
+    void Restart(int level, bool bonusTaken) {
+        SaveDataManager::Load(game.engine());
+        SaveData& s = *SaveDataManager::saveData;
+        s.achievedLevel = level;
+        if (bonusTaken)
+            DailyBonus::MarkEarned(game.engine());
+        else
+            s.dailyBonusEarnedDate.clear();
+        SaveDataManager::Save(game.engine());
+        game.Start();
+    }
+
     // Plays level one's three pairs, waiting for each to land.
     void PlayLevelOne() {
         for (int code : {201, 101, 301}) {
@@ -494,27 +507,16 @@ TEST_F(ScreenshotTest, EveryCaptionReadsOnASmallPhoneInEveryLanguage) {
     const Screen before = engine.screen;
     host->Resize(360, 640);
     constexpr float kReadable = 12;
-    auto restart = [this](int level, bool bonusTaken) {
-        SaveDataManager::Load(game.engine());
-        SaveData& s = *SaveDataManager::saveData;
-        s.achievedLevel = level;
-        if (bonusTaken)
-            DailyBonus::MarkEarned(game.engine());
-        else
-            s.dailyBonusEarnedDate.clear();
-        SaveDataManager::Save(game.engine());
-        game.Start();
-    };
     for (const char* language : {"en", "fr", "de", "es", "pt_BR"}) {
         engine.catalogue.Use(language, engine.resources.root() / "locale", engine.log);
         auto check = [&](const char* screen) {
             game.host.Step(0);  // the captions are written again in the language
             ExpectReadableCaptions(engine, *host, kReadable, std::string(language) + ", " + screen);
         };
-        restart(1, false);
+        Restart(1, false);
         game.Wait(6.0);
         check("the daily-bonus dialog");
-        restart(0, true);
+        Restart(0, true);
         game.Wait(1.0);
         check("the table");
         for (auto page : {PauseMenu::Panel::Pause, PauseMenu::Panel::Settings, PauseMenu::Panel::Help}) {
@@ -526,7 +528,7 @@ TEST_F(ScreenshotTest, EveryCaptionReadsOnASmallPhoneInEveryLanguage) {
         PlayLevelOne();
         game.Wait(10.0);
         check("the completion screen");
-        restart(0, true);
+        Restart(0, true);
         game.Wait(MemorizingEnd() + 0.1);
         for (int i = 0; i < 5; ++i) {
             ASSERT_TRUE(game.TapCard(101));
@@ -580,17 +582,6 @@ TEST_F(ScreenshotTest, TheLayoutAtThreeShapes) {
     const Screen before = game.engine().screen;
     // The banner strip as the player sees it, drawn by the window's service overlay.
     host->overlay.ads = game.local.ads;
-    auto restart = [this](int level, bool bonusTaken) {
-        SaveDataManager::Load(game.engine());
-        SaveData& s = *SaveDataManager::saveData;
-        s.achievedLevel = level;
-        if (bonusTaken)
-            DailyBonus::MarkEarned(game.engine());
-        else
-            s.dailyBonusEarnedDate.clear();
-        SaveDataManager::Save(game.engine());
-        game.Start();
-    };
     auto shot = [&](const Shape& shape, const char* what) {
         Bitmap frame = Frame();
         EXPECT_EQ(desktop::PngWriter::Write(folder / (std::string(what) + "-" + shape.name + ".png"), frame),
@@ -611,12 +602,12 @@ TEST_F(ScreenshotTest, TheLayoutAtThreeShapes) {
         ASSERT_EQ(game.engine().screen.width, shape.width);
         ASSERT_EQ(game.engine().screen.height, shape.height);
 
-        restart(99, true);
+        Restart(99, true);
         game.Wait(1.0);
         shot(shape, "level100");
         EXPECT_EQ(GameLayout::Describe(game.engine(), true).cards.size(), 20u);
 
-        restart(0, true);
+        Restart(0, true);
         game.Wait(MemorizingEnd() + 0.1);
         PlayLevelOne();
         game.Wait(10.0);
@@ -627,7 +618,7 @@ TEST_F(ScreenshotTest, TheLayoutAtThreeShapes) {
         shot(shape, "title");
         EXPECT_EQ(title->GetComponent<Text>()->renderedLines, 1) << shape.name;
 
-        restart(0, true);
+        Restart(0, true);
         game.Wait(MemorizingEnd() + 0.1);
         for (int i = 0; i < 5; ++i) {
             ASSERT_TRUE(game.TapCard(101));
@@ -637,7 +628,7 @@ TEST_F(ScreenshotTest, TheLayoutAtThreeShapes) {
         game.Wait(8.0);
         EXPECT_GT(ButtonGroundShare(shot(shape, "failure"), "restart"), 0.6) << shape.name;
 
-        restart(1, false);
+        Restart(1, false);
         game.Wait(6.0);
         EXPECT_GT(ButtonGroundShare(shot(shape, "daily-bonus"), "collect"), 0.5) << shape.name;
     }
