@@ -185,9 +185,15 @@ void ScenePass::DrawCamera(const Camera& cam) {
         std::function<void()> draw;
     };
     std::vector<Late> late;
-    for (const MeshItem& item : meshItems_) {
-        if (!cam.DrawsLayer(item.layer))
-            continue;
+    // Opaque things nearest first, so that what they hide fails the depth test before it is shaded.
+    std::vector<std::pair<float, const MeshItem*>> near;
+    for (const MeshItem& item : meshItems_)
+        if (cam.DrawsLayer(item.layer))
+            near.push_back({view.MultiplyPoint3x4(item.model.MultiplyPoint3x4({})).z, &item});
+    std::stable_sort(near.begin(), near.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [depth, nearest] : near) {
+        const MeshItem& item = *nearest;
         const Mesh& mesh = *item.mesh;
         const Matrix4x4& t = item.model;
         const float mirror = t.at(0, 0) * (t.at(1, 1) * t.at(2, 2) - t.at(1, 2) * t.at(2, 1)) -
