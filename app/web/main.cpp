@@ -20,6 +20,7 @@
 #include "platform/ui/Widgets.h"
 #include "platform/web/WebHost.h"
 #include "tools/play/PlaySession.h"
+#include "tools/play/RecordJson.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ EMSCRIPTEN_KEEPALIVE const char* wp_probe() {
                     {"paused", game->engine->paused()},
                     {"focused", game->engine->focused()},
                     {"language", game->engine->catalogue.language()}};
-    text = dump.dump();
+    text = play::JsonLine(dump);  // a text that is not UTF-8 shows replaced rather than throwing
     return text.c_str();
 }
 
