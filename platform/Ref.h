@@ -31,6 +31,13 @@ public:
     // the next ones of the same size on the same thread instead of going back to the system's allocator.
     static void* operator new(std::size_t size);
     static void operator delete(void* p, std::size_t size) noexcept;
+    // An over-aligned class goes to the allocator's aligned forms, as it would without the kept blocks.
+    static void* operator new(std::size_t size, std::align_val_t alignment) {
+        return ::operator new(size, alignment);
+    }
+    static void operator delete(void* p, std::align_val_t alignment) noexcept {
+        ::operator delete(p, alignment);
+    }
 
     bool IsAlive() const { return alive_; }
     const std::shared_ptr<Lifetime>& lifetime() const {
