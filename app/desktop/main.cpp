@@ -5,10 +5,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <future>
 #include <iostream>
+#include <memory>
 #include <thread>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "game/art/GameArt.h"
@@ -38,21 +41,30 @@ void CannotOpenWindow(const std::string& problem) {
     std::cerr << "wardrobe-pairs: cannot open the game's window: " << problem << "\n";
 }
 
-// Makes the game's sounds on two workers, the effects and the music (the longest to make), each registered
-// between two frames once it is ready. Begun after the first frame, so that it takes no processor from the
-// start-up; an effect asked for before it is ready is not heard, and the music starts when it is there.
-std::vector<std::future<void>> MakeSounds(Engine& engine) {
-    std::vector<std::string> effects = GameSounds::Names();
-    effects.pop_back();  // the music
-    std::vector<std::future<void>> making;
-    for (std::vector<std::string> names : {effects, std::vector<std::string>{GameSounds::kMusic}})
-        making.push_back(std::async(std::launch::async, [&engine, names] {
-            for (const std::string& name : names)
-                engine.mainThread.Post([&engine, name, sound = GameSounds::Make(name)] {
-                    engine.resources.RegisterSound(name, sound);
-                });
+using MadeSound = std::pair<std::string, std::shared_ptr<const Sound>>;
+
+// The sound effects, each made on a worker of its own while the window opens (the longest takes about 20
+// ms); the first frame waits for them, so that every effect the game asks for is heard.
+std::vector<std::future<MadeSound>> MakeEffects() {
+    std::vector<std::string> names = GameSounds::Names();
+    names.pop_back();  // the music
+    std::vector<std::future<MadeSound>> making;
+    for (const std::string& name : names)
+        making.push_back(std::async(std::launch::async, [name] {
+            return MadeSound{name, GameSounds::Make(name)};
         }));
     return making;
+}
+
+// The music, the longest sound to make (a tenth of a second or more), on a worker begun after the first
+// frame, so that it takes no processor from the start-up; registered between two frames once ready, it
+// starts playing then.
+std::future<void> MakeMusic(Engine& engine) {
+    return std::async(std::launch::async, [&engine] {
+        engine.mainThread.Post([&engine, music = GameSounds::Make(GameSounds::kMusic)] {
+            engine.resources.RegisterSound(GameSounds::kMusic, music);
+        });
+    });
 }
 
 // Loads "Game", runs and draws its first frame, tells the log how long start-up took, then runs `drawn`. The
@@ -192,11 +204,13 @@ int main(int argc, char** argv) {
     });
     std::future<void> art = std::async(std::launch::async, &GameArt::Prepare);
 
-    std::vector<std::future<void>> sounds;
-    std::future<void> caching;
+    std::vector<std::future<MadeSound>> effects;
+    if (options.audio)
+        effects = MakeEffects();
+    std::future<void> music, caching;
     auto afterFirstFrame = [&] {
         if (options.audio)
-            sounds = MakeSounds(engine);
+            music = MakeMusic(engine);
         caching = std::async(std::launch::async, [&engine] {
             if (std::optional<std::string> problem = GameArt::KeepInCache())
                 engine.log.Info(*problem);  // the log takes lines from any thread
@@ -234,6 +248,10 @@ int main(int argc, char** argv) {
     host->overlay.vibration = services.vibration;
     art.wait();
     GameArt::Register(engine);
+    for (std::future<MadeSound>& effect : effects) {
+        auto [name, sound] = effect.get();
+        engine.resources.RegisterSound(name, sound);
+    }
     if (script.empty()) {
         if (!ShowFirstScene(engine, *host, started, afterFirstFrame))
             return 1;
