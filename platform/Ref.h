@@ -4,7 +4,6 @@
 #include <cassert>
 #include <cstddef>
 #include <memory>
-#include <new>
 #include <type_traits>
 
 namespace wp {
@@ -25,18 +24,6 @@ public:
     virtual ~Object() {
         if (lifetime_)
             lifetime_->alive = false;
-    }
-
-    // Scene objects and components come and go by the hundred at every scene load: their memory is kept for
-    // the next ones of the same size on the same thread instead of going back to the system's allocator.
-    static void* operator new(std::size_t size);
-    static void operator delete(void* p, std::size_t size) noexcept;
-    // An over-aligned class goes to the allocator's aligned forms, as it would without the kept blocks.
-    static void* operator new(std::size_t size, std::align_val_t alignment) {
-        return ::operator new(size, alignment);
-    }
-    static void operator delete(void* p, std::align_val_t alignment) noexcept {
-        ::operator delete(p, alignment);
     }
 
     bool IsAlive() const { return alive_; }
