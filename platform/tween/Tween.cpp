@@ -4,12 +4,6 @@
 
 namespace wp {
 
-namespace {
-float NonNegative(float seconds) {
-    return seconds > 0 ? seconds : 0;
-}  // NaN reads as 0 too
-}  // namespace
-
 Tween& Tween::SetEase(Ease ease) {
     ease_ = ease;
     Changed();
@@ -17,7 +11,7 @@ Tween& Tween::SetEase(Ease ease) {
 }
 
 Tween& Tween::SetDelay(float seconds) {
-    delay_ = NonNegative(seconds);
+    delay_ = NonNegativeSeconds(seconds);
     Changed();
     return *this;
 }

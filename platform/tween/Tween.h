@@ -15,6 +15,11 @@ namespace wp {
 
 class Tweens;
 
+// A duration or delay as the tweens take it: a negative one, or NaN, reads as 0.
+inline float NonNegativeSeconds(float seconds) {
+    return seconds > 0 ? seconds : 0;
+}
+
 // How a tween with several loops plays them: each from the start again, or forwards and backwards in turn.
 enum class LoopType : std::uint8_t { Restart, Yoyo };
 

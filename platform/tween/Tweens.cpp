@@ -13,10 +13,6 @@ namespace wp {
 
 namespace {
 
-float NonNegative(float seconds) {
-    return seconds > 0 ? seconds : 0;
-}  // NaN reads as 0 too
-
 float Lerp(float a, float b, float t) {
     return a + (b - a) * t;
 }
@@ -77,7 +73,7 @@ Tween& Tweens::Start(Tween::Kind kind, void* target, std::shared_ptr<const Lifet
     Tween& t = Slot(index);
     t.startTime_ = time();
     t.delay_ = 0;
-    t.duration_ = NonNegative(seconds);
+    t.duration_ = NonNegativeSeconds(seconds);
     t.loops_ = 1;
     t.state_ = Tween::State::Running;
     t.kind_ = kind;
