@@ -128,10 +128,14 @@ TextureAtlas::~TextureAtlas() {
 
 int TextureAtlas::AddLayer(bool texts) {
     const int before = layers();
-    // The first array has a layer of each kind: every screen shows pictures and texts.
     if (layers_.empty())
-        layers_.push_back({.texts = !texts});
-    layers_.push_back({.texts = texts});
+        layers_.push_back({.pictures{kSide, kSide - kFirstTextRows},
+                           .texts{kSide, kFirstTextRows},
+                           .textTop = kSide - kFirstTextRows});
+    else if (texts)
+        layers_.push_back({.texts{kSide, kSide}});
+    else
+        layers_.push_back({.pictures{kSide, kSide}});
     const int count = layers();
     GLuint grown = 0;
     glGenTextures(1, &grown);
@@ -168,9 +172,6 @@ int TextureAtlas::AddLayer(bool texts) {
         ReturnFreedMemory();
     }
     texture_ = grown;
-    for (int layer = before; layer < count; ++layer)
-        if (layers_[static_cast<std::size_t>(layer)].texts == texts)
-            return layer;
     return count - 1;
 }
 
@@ -199,12 +200,11 @@ TextureAtlas::Place TextureAtlas::PlaceOf(const std::shared_ptr<const Bitmap>& p
         e.source = picture;
         const int w = RoundUp4(picture->width + 2 * kBorder), h = RoundUp4(picture->height + 2 * kBorder);
         int layer = 0;
-        while (layer < layers() && (layers_[static_cast<std::size_t>(layer)].texts ||
-                                    !layers_[static_cast<std::size_t>(layer)].room.Place(w, h, e.x, e.y)))
+        while (layer < layers() && !layers_[static_cast<std::size_t>(layer)].pictures.Place(w, h, e.x, e.y))
             ++layer;
         if (layer == layers()) {
             layer = AddLayer(false);
-            layers_[static_cast<std::size_t>(layer)].room.Place(w, h, e.x, e.y);
+            layers_[static_cast<std::size_t>(layer)].pictures.Place(w, h, e.x, e.y);
         }
         e.place.layer = layer;
         const float side = kSide;
@@ -225,18 +225,18 @@ bool TextureAtlas::PlaceText(const Bitmap& text, Place& place) {
     int x = 0, y = 0, layer = 0, textLayers = 0;
     for (; layer < layers(); ++layer) {
         Layer& l = layers_[static_cast<std::size_t>(layer)];
-        if (!l.texts)
-            continue;
-        ++textLayers;
-        if (l.room.Place(text.width, text.height, x, y))
+        if (l.texts.height() == kSide)
+            ++textLayers;
+        if (l.texts.Place(text.width, text.height, x, y))
             break;
     }
     if (layer == layers()) {
         if (textLayers >= kTextLayers || text.width > kSide || text.height > kSide)
             return false;
         layer = AddLayer(true);
-        layers_[static_cast<std::size_t>(layer)].room.Place(text.width, text.height, x, y);
+        layers_[static_cast<std::size_t>(layer)].texts.Place(text.width, text.height, x, y);
     }
+    y += layers_[static_cast<std::size_t>(layer)].textTop;
     glBindTexture(GL_TEXTURE_2D_ARRAY, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, x, y, layer, text.width, text.height, 1, GL_RGBA,
@@ -252,8 +252,7 @@ bool TextureAtlas::PlaceText(const Bitmap& text, Place& place) {
 
 void TextureAtlas::ClearTexts() {
     for (Layer& l : layers_)
-        if (l.texts)
-            l.room.Clear();
+        l.texts.Clear();
 }
 
 }  // namespace wp::desktop

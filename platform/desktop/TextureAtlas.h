@@ -1,12 +1,13 @@
 // The game's pictures and label texts packed into the layers of one array texture, so that quads showing
 // different pictures and texts go out in one draw with one texture. Each picture gets a border of its own
 // edge pixels, and its two smaller mipmap levels once it is drawn smaller than its pixels; each text lies in
-// a layer of texts, drawn at its own size.
+// a room for texts, drawn at its own size.
 //
-// Back-end rule of this file: it owns the array texture and nothing else. Layers are added one at a time as
-// pictures and texts need room (what the array holds is copied into the larger one on the GPU, so no copy
-// of a picture or a text is kept for it); a picture stays in it for the run, texts until their layers are
-// full and the caller starts them again.
+// Back-end rule of this file: it owns the array texture and nothing else. The first layer holds pictures at
+// its top and texts at its foot (one layer's memory for what the first screen shows); further layers, each of
+// pictures or of texts, are added one at a time as they need room (what the array holds is copied into the
+// larger one on the GPU, so no copy of a picture or a text is kept for it); a picture stays in it for the
+// run, texts until their layers are full and the caller starts them again.
 #pragma once
 
 #include <array>
@@ -27,6 +28,7 @@ public:
     // The top-left corner of a free `w` × `h` box, or false when the page has no room.
     bool Place(int w, int h, int& x, int& y);
     void Clear() { skyline_ = {{0, 0, width_}}; }
+    int height() const { return height_; }
 
 private:
     // A stretch of the skyline: from `x`, `width` pixels whose lowest free row is `y`.
@@ -39,11 +41,12 @@ private:
 
 class TextureAtlas {
 public:
-    static constexpr int kSide = 1024;     // pixels a side of a layer
-    static constexpr int kLevels = 3;      // mipmap levels: full, half and quarter size
-    static constexpr int kBorder = 4;      // edge pixels repeated around each picture (a level-2 pixel)
-    static constexpr int kLargest = 256;   // pictures larger than this a side are not packed
-    static constexpr int kTextLayers = 2;  // layers texts may take before they start again
+    static constexpr int kSide = 1024;          // pixels a side of a layer
+    static constexpr int kLevels = 3;           // mipmap levels: full, half and quarter size
+    static constexpr int kBorder = 4;           // edge pixels repeated around each picture (a level-2 pixel)
+    static constexpr int kLargest = 256;        // pictures larger than this a side are not packed
+    static constexpr int kTextLayers = 2;       // whole layers texts may take before they start again
+    static constexpr int kFirstTextRows = 256;  // rows at the foot of the first layer kept for texts
 
     // Where a picture or text lies: its layer and its rectangle in texture coordinates (x, y, width,
     // height); `opaque` when every pixel of it is.
@@ -83,11 +86,15 @@ private:
         int x = 0, y = 0;  // the bordered box's corner in its layer, pixels
         bool mipmapped = false;
     };
+    // A layer's room for pictures (from its top) and for texts (from row `textTop`). The first layer has
+    // both, so that the first screen's pictures and texts take one layer's memory; a later one has one
+    // kind.
     struct Layer {
-        SkylinePacker room{kSide, kSide};
-        bool texts = false;
+        SkylinePacker pictures{0, 0};
+        SkylinePacker texts{0, 0};
+        int textTop = 0;
     };
-    // A new layer of pictures or of texts; its index.
+    // A new layer of pictures or of texts (the first one of both); its index.
     int AddLayer(bool texts);
     void Upload(Entry& e, bool levels);
 
