@@ -18,6 +18,7 @@
 #include "platform/Engine.h"
 #include "platform/FileInput.h"
 #include "platform/JsonInput.h"
+#include "platform/JsonOutput.h"
 #include "platform/Utf8.h"
 
 namespace wp {
@@ -25,7 +26,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-using nlohmann::ordered_json;
 
 std::string Errno(const std::string& what) {
     return what + ": " + std::strerror(errno);
@@ -109,11 +109,27 @@ bool Read(const json& v, SaveData::OwnedList& out, const SaveData::OwnedList& fr
     return whole;
 }
 
-ordered_json ToJson(const SaveData::OwnedList& flags) {
-    ordered_json a = ordered_json::array();
-    for (bool f : flags)
-        a.push_back(f);
-    return a;
+// One writer per member type.
+void Write(JsonOutput& out, bool b) {
+    out.Bool(b);
+}
+void Write(JsonOutput& out, std::int32_t n) {
+    out.Int(n);
+}
+void Write(JsonOutput& out, const SaveData::Text& t) {
+    out.String(t);
+}
+void Write(JsonOutput& out, const SaveData::LevelLog& log) {
+    out.BeginArray();
+    for (const std::int32_t n : log)
+        out.Int(n);
+    out.EndArray();
+}
+void Write(JsonOutput& out, const SaveData::OwnedList& flags) {
+    out.BeginArray();
+    for (const bool f : flags)
+        out.Bool(f);
+    out.EndArray();
 }
 
 // Whether a value would be read back from its file as it is: the bounds the readers above keep to. A record
@@ -138,11 +154,6 @@ bool ReadsBackAsIs(const SaveData& d) {
 #define WP_CHECK_MEMBER(type, name, value, init) &&ReadsBackAsIs(d.name)
     return true WP_SAVE_DATA_MEMBERS(WP_CHECK_MEMBER);
 #undef WP_CHECK_MEMBER
-}
-
-template <typename T>
-ordered_json ToJson(const T& value) {
-    return value;
 }
 
 // "savedata.corrupt-20250101T120000Z.json" beside the file, with "-2", "-3"... when that name is taken.
@@ -203,12 +214,17 @@ SaveDataManager::Parsed SaveDataManager::Parse(std::string_view text, const Save
 }
 
 std::string SaveDataManager::Serialize(const SaveData& d) {
-    ordered_json o;
-#define WP_WRITE_MEMBER(type, name, value, init) o[#name] = ToJson(d.name);
+    // Written straight out, members in file order: the game saves at every level's end. A date set by hand
+    // with broken UTF-8 must not stop the save: such bytes become U+FFFD.
+    JsonOutput out(4);
+    out.BeginObject();
+#define WP_WRITE_MEMBER(type, name, value, init) \
+    out.Key(#name);                              \
+    Write(out, d.name);
     WP_SAVE_DATA_MEMBERS(WP_WRITE_MEMBER)
 #undef WP_WRITE_MEMBER
-    // A date set by hand with broken UTF-8 must not stop the save: such bytes become U+FFFD.
-    return o.dump(4, ' ', false, ordered_json::error_handler_t::replace) + "\n";
+    out.EndObject();
+    return std::move(out).Take();
 }
 
 void SaveDataManager::AddNewSkins() {

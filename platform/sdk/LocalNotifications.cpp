@@ -7,6 +7,7 @@
 
 #include "platform/FileInput.h"
 #include "platform/JsonInput.h"
+#include "platform/JsonOutput.h"
 
 #include "platform/DurableFile.h"
 
@@ -29,33 +30,43 @@ using Json = nlohmann::json;
 using Importance = NotificationService::Importance;
 using Visibility = NotificationService::LockScreenVisibility;
 
-Json ToJson(const NotificationService::Channel& c) {
-    return {{"id", c.id},
-            {"name", c.name},
-            {"description", c.description},
-            {"importance", c.importance},
-            {"canBypassDnd", c.canBypassDnd},
-            {"canShowBadge", c.canShowBadge},
-            {"enableLights", c.enableLights},
-            {"enableVibration", c.enableVibration},
-            {"vibrationPattern", c.vibrationPattern},
-            {"lockScreenVisibility", c.lockScreenVisibility}};
+// The enums' texts from the one table above.
+template <typename Enum>
+std::string EnumText(Enum value) {
+    return Json(value).get<std::string>();
 }
 
-// Filled field by field: an initialiser list copies every value once more, and a schedule is written at
-// every focus change.
-Json ToJson(const LocalNotifications::Entry& e) {
+// Members in name order: the file has always been written with its keys sorted.
+void Write(JsonOutput& out, const NotificationService::Channel& c) {
+    out.BeginObject();
+    out.Key("canBypassDnd").Bool(c.canBypassDnd);
+    out.Key("canShowBadge").Bool(c.canShowBadge);
+    out.Key("description").String(c.description);
+    out.Key("enableLights").Bool(c.enableLights);
+    out.Key("enableVibration").Bool(c.enableVibration);
+    out.Key("id").String(c.id);
+    out.Key("importance").String(EnumText(c.importance));
+    out.Key("lockScreenVisibility").String(EnumText(c.lockScreenVisibility));
+    out.Key("name").String(c.name);
+    out.Key("vibrationPattern").BeginArray();
+    for (const long ms : c.vibrationPattern)
+        out.Int(ms);
+    out.EndArray();
+    out.EndObject();
+}
+
+void Write(JsonOutput& out, const LocalNotifications::Entry& e) {
     const auto& n = e.notification;
-    Json j(Json::value_t::object);
-    j["id"] = e.id;
-    j["channel"] = n.channelId;
-    j["fireTime"] = n.fireTime.Format();
-    j["number"] = n.number;
-    j["title"] = n.title;
-    j["text"] = n.text;
-    j["smallIcon"] = n.smallIcon;
-    j["largeIcon"] = n.largeIcon;
-    return j;
+    out.BeginObject();
+    out.Key("channel").String(n.channelId);
+    out.Key("fireTime").String(n.fireTime.Format());
+    out.Key("id").Int(e.id);
+    out.Key("largeIcon").String(n.largeIcon);
+    out.Key("number").Int(n.number);
+    out.Key("smallIcon").String(n.smallIcon);
+    out.Key("text").String(n.text);
+    out.Key("title").String(n.title);
+    out.EndObject();
 }
 
 // A whole number within [min, max]; a fraction or a number out of range would otherwise convert blindly.
@@ -149,18 +160,23 @@ Result<LocalNotifications::Stored> LocalNotifications::Parse(std::string_view te
 }
 
 std::string LocalNotifications::Serialize(const Stored& stored) {
-    Json j(Json::value_t::object);
-    Json& channels = j["channels"] = Json::array();
-    Json& pending = j["pending"] = Json::array();
-    Json& displayed = j["displayed"] = Json::array();
+    // Written straight out: the schedule is saved at every focus change.
+    JsonOutput out(2);
+    out.BeginObject();
+    out.Key("channels").BeginArray();
     for (const Channel& c : stored.channels)
-        channels.push_back(ToJson(c));
-    for (const Entry& e : stored.pending)
-        pending.push_back(ToJson(e));
+        Write(out, c);
+    out.EndArray();
+    out.Key("displayed").BeginArray();
     for (const Entry& e : stored.displayed)
-        displayed.push_back(ToJson(e));
-    // Texts that are not valid UTF-8 are written with replacement characters rather than lost.
-    return j.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+        Write(out, e);
+    out.EndArray();
+    out.Key("pending").BeginArray();
+    for (const Entry& e : stored.pending)
+        Write(out, e);
+    out.EndArray();
+    out.EndObject();
+    return std::move(out).Take();
 }
 
 void LocalNotifications::Load() {
