@@ -11,6 +11,7 @@
 #include "game/stage/Door.h"
 #include "game/stage/DramaCamera.h"
 #include "game/stage/Friend.h"
+#include "game/stage/Heart.h"
 #include "game/stage/LifeManager.h"
 #include "game/stage/Player.h"
 #include "platform/Engine.h"
@@ -30,8 +31,9 @@ constexpr Vector3 kDoorMin{-0.95f, -0.02f, -0.09f};
 constexpr Vector3 kDoorMax{0.05f, 1.96f, 0.09f};
 // Where the avatar is dealt, for the framing before the first deal.
 constexpr Vector3 kAvatarSpawn{-1, 1.04f, 1.5f};
-// The figures' height on the design's 720 x 1280 screen, layout units: the stage is never drawn larger in a
-// portrait window.
+// The stage's height on the design's 720 x 1280 screen, layout units. An upright window's table leaves the
+// stage at most this much below the HUD (the cards keep their places); the figures then grow into all the
+// room up to the HUD's centre stack. In landscape it bounds how large the figures grow.
 constexpr float kDesignStageHeight = 400;
 // Width over height of the stage's content (figures and door side by side), for sharing a landscape window.
 constexpr float kStageAspect = 1.6f;
@@ -47,6 +49,9 @@ constexpr Vector2 kCardSize{0.9f, 1.25f};
 // The row of hearts at its own scale 1: five hearts 0.3 apart, each 0.27 wide.
 constexpr float kHeartRowWidth = 1.47f;
 constexpr float kHeartSpacing = 0.3f;
+constexpr float kHeartSide = 0.27f;
+// The smallest a heart is drawn, layout units (15 pixels on a 360 x 640 phone).
+constexpr float kMinHeartSide = 30;
 
 Rect Union(const Rect& a, const Rect& b) {
     if (a.width <= 0 && a.height <= 0)
@@ -83,6 +88,10 @@ void PlaceAt(RectTransform& rect, Vector2 centre, float scale) {
     rect.anchoredPosition = {centre.x / scale, -centre.y / scale};
 }
 
+bool Overlaps(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
 }  // namespace
 
 void GameLayout::AddHudControl(RectTransform& control, HudSlot slot, Vector2 footprint) {
@@ -112,12 +121,17 @@ void GameLayout::PlaceHud(Regions& r) {
         return out;
     };
     float bottom = 0;
+    r.controls.clear();
+    auto place = [&](const Control& c, Vector2 centre, Vector2 size) {
+        PlaceAt(*c.rect, centre, k);
+        r.controls.push_back({centre.x - size.x / 2, centre.y - size.y / 2, size.x, size.y});
+    };
     // A row of controls on the line at `cy`, from `x` to the right or (inwards from the right edge) to the
     // left; returns where the next one would start, a gap past the last.
     auto row = [&](const std::vector<const Control*>& list, float x, bool leftwards, float cy) {
         for (const Control* c : list) {
             Vector2 size = c->footprint * k;
-            PlaceAt(*c->rect, {leftwards ? x - size.x / 2 : x + size.x / 2, cy}, k);
+            place(*c, {leftwards ? x - size.x / 2 : x + size.x / 2, cy}, size);
             x = leftwards ? x - size.x - gap : x + size.x + gap;
             bottom = std::max(bottom, cy + size.y / 2);
         }
@@ -145,12 +159,14 @@ void GameLayout::PlaceHud(Regions& r) {
                 float cx = slot == HudSlot::Left    ? margin + size.x / 2
                            : slot == HudSlot::Right ? w - margin - size.x / 2
                                                     : w / 2;
-                PlaceAt(*list[i]->rect, {cx, cy}, k);
+                place(*list[i], {cx, cy}, size);
                 y = cy + size.y / 2;
                 bottom = std::max(bottom, y);
             }
             if (slot == HudSlot::Right)
                 rightBottom = y;
+            if (slot == HudSlot::Center)
+                r.centreBottom = y;
         }
     } else {
         // One row along the top: the Left stack inwards from the left edge, the Right one inwards from the
@@ -182,7 +198,7 @@ void GameLayout::PlaceHud(Regions& r) {
     for (auto it = aids.rbegin(); it != aids.rend(); ++it) {
         Vector2 size = (*it)->footprint * k;
         float cy = (rightBottom > 0 ? rightBottom : margin) + gap + size.y / 2;
-        PlaceAt(*(*it)->rect, {x - size.x / 2, cy}, k);
+        place(**it, {x - size.x / 2, cy}, size);
         x -= size.x + gap;
         bottom = std::max(bottom, cy + size.y / 2);
     }
@@ -254,14 +270,26 @@ Rect GameLayout::FrameStage(const Regions& r) {
     const Vector3 avatarAt = avatar ? avatar->transform().position() : kAvatarSpawn;
     const Vector3 friendAt = friend_ ? friend_->transform().position() : Vector3{0.7f, 1.04f, 1.9f};
     const Vector3 doorAt = door ? door->transform().position() : Vector3{1.5f, 1.04f, 2.4f};
+    Rect boxes[3];  // the avatar, the friend and the door on screen
     auto extent = [&] {
         const Camera::Projection projection(*stageCamera);
-        return Union(Union(ProjectWorldBox(projection, avatarAt, kFigureMin, kFigureMax),
-                           ProjectWorldBox(projection, friendAt, kFigureMin, kFigureMax)),
-                     ProjectWorldBox(projection, doorAt, kDoorMin, kDoorMax));
+        boxes[0] = ProjectWorldBox(projection, avatarAt, kFigureMin, kFigureMax);
+        boxes[1] = ProjectWorldBox(projection, friendAt, kFigureMin, kFigureMax);
+        boxes[2] = ProjectWorldBox(projection, doorAt, kDoorMin, kDoorMax);
+        return Union(Union(boxes[0], boxes[1]), boxes[2]);
     };
     const float k = r.scale, margin = 8 * k;
-    const float maxHeight = kDesignStageHeight * k * (r.landscape ? kLandscapeStageGrowth : 1.0f);
+    const float maxHeight = r.landscape ? kDesignStageHeight * k * kLandscapeStageGrowth : 1e9f;
+    // Whether the figures and the door, as last projected, stand clear of every HUD control.
+    auto clearOfHud = [&] {
+        for (const Rect& c : r.controls) {
+            const Rect room{c.x - margin, c.y - margin, c.width + 2 * margin, c.height + 2 * margin};
+            for (const Rect& b : boxes)
+                if (Overlaps(b, room))
+                    return false;
+        }
+        return true;
+    };
     const float midZ = (avatarAt.z + doorAt.z) / 2, nearZ = avatarAt.z + kFigureMin.z;
     const float t = std::tan(stageCamera->fieldOfView * 0.5f * kDeg2Rad);
     const float h = static_cast<float>(r.height);
@@ -279,19 +307,71 @@ Rect GameLayout::FrameStage(const Regions& r) {
         cam.SetPosition(c);
         return c;
     };
+    // How far across the content, as last projected, may move to stand clear of the HUD's controls at the
+    // sides and stay in its region: the smallest such shift, pixels, or false when none exists.
+    const float pad = margin + 2 * k;
+    auto findShift = [&](const Rect& e, float& shift) {
+        const float lo = r.stage.x + margin - e.x, hi = r.stage.x + r.stage.width - margin - (e.x + e.width);
+        auto allowed = [&](float s) {
+            if (s < lo || s > hi)
+                return false;
+            for (const Rect& c : r.controls)
+                for (const Rect& b : boxes)
+                    if (b.y < c.y + c.height + margin && c.y - margin < b.y + b.height &&
+                        s > c.x - pad - (b.x + b.width) && s < c.x + c.width + pad - b.x)
+                        return false;
+            return true;
+        };
+        bool found = false;
+        auto consider = [&](float s) {
+            if ((!found || std::abs(s) < std::abs(shift)) && allowed(s)) {
+                shift = s;
+                found = true;
+            }
+        };
+        consider(lo);
+        consider(hi);
+        for (const Rect& c : r.controls)
+            for (const Rect& b : boxes) {
+                consider(c.x - pad - (b.x + b.width));
+                consider(c.x + c.width + pad - b.x);
+            }
+        return found;
+    };
+    const float centreX = aim.x;
+    const float left = r.stage.x + margin - 0.5f, right = r.stage.x + r.stage.width - margin + 0.5f;
+    float bestShift = 0;
     Vector3 c{(avatarAt.x + doorAt.x) / 2, avatarAt.y + 0.8f, 0};
-    // The nearest distance at which the content fits its region.
+    // The nearest distance at which the content fits its region. Each try starts from the last shift that
+    // fitted: near the answer the content needs about the same one.
     float nearD = 0.8f, farD = 80;
-    for (int i = 0; i < 36; ++i) {
+    for (int i = 0; i < 24; ++i) {
         float d = (nearD + farD) / 2;
         c.z = nearZ - d;
+        aim.x = centreX + bestShift;
         c = centre(c);
         Rect e = extent();
         bool fits = e.width <= r.stage.width - 2 * margin && e.height <= r.stage.height - 2 * margin &&
                     e.height <= maxHeight;
+        float shift = bestShift;
+        // Across, as little as will do, towards the side whose controls leave more room; the second try
+        // corrects the first (the near avatar moves a little more than the far door as the camera moves).
+        for (int tries = 0; fits && !(e.x >= left && e.x + e.width <= right && clearOfHud()); ++tries) {
+            float more = 0;
+            fits = tries < 2 && findShift(e, more);
+            if (fits) {
+                shift += more;
+                aim.x = centreX + shift;
+                c = centre(c);
+                e = extent();
+            }
+        }
+        if (fits)
+            bestShift = shift;
         (fits ? farD : nearD) = d;
     }
     c.z = nearZ - farD;
+    aim.x = centreX + bestShift;
     centre(c);
     return extent();
 }
@@ -309,8 +389,14 @@ void GameLayout::PlaceHearts(const Regions& r, const Rect& figures) {
     // A row between the heads, drawn by the table camera over the stage.
     Transform& row = lifeManager->transform();
     const float unit = static_cast<float>(r.height) / (2 * tableCamera->orthographicSize);
-    float scale = std::clamp(gap * 1.3f / (kHeartRowWidth * unit), 0.4f, 2.0f);
+    // As wide as the gap between the heads, a little over; never so small that a heart cannot be read.
+    const float fromGap = gap * 1.3f / (kHeartRowWidth * unit),
+                readable = kMinHeartSide * r.scale / (kHeartSide * unit);
+    const float scale = std::clamp(std::max(fromGap, readable), 0.4f, 2.0f);
+    const float halfRow = kHeartRowWidth * scale * unit / 2, margin = 8 * r.scale;
     Vector2 at{(gapLeft + gapRight) / 2, figures.y + figures.height * 0.14f};
+    at.x = std::clamp(at.x, halfRow + margin,
+                      std::max(halfRow + margin, static_cast<float>(r.width) - halfRow - margin));
     Vector3 p = TableWorldAt(at, row.position().z);
     row.SetLocalScale({scale, scale, scale});
     row.SetPosition({p.x - 2 * kHeartSpacing * scale, p.y, p.z});
@@ -354,7 +440,9 @@ void GameLayout::Apply() {
     laidAvatar_ = Ref<Player>();
     if (Player* avatar = Avatar())
         laidAvatar_ = Ref<Player>(*avatar);
-    Regions r;
+    // Laid out in place: the list of controls keeps its room from one layout to the next.
+    Regions& r = regions_;
+    r.centreBottom = 0;
     r.width = std::max(1, s.width);
     r.height = std::max(1, s.height);
     r.scale = Screen::ScaleFor(r.width, r.height);
@@ -373,8 +461,11 @@ void GameLayout::Apply() {
         float need = bounds.height * unit + 2 * margin;
         float stageHeight =
             std::clamp(area.height - need, area.height * 0.25f, kDesignStageHeight * k + 2 * margin);
-        r.stage = {0, area.y, w, stageHeight};
         r.table = {0, area.y + stageHeight, w, area.height - stageHeight};
+        // The stage takes all the room above the table up to the HUD's centre stack; the figures keep clear
+        // of the controls at the sides.
+        const float stageTop = std::min(r.centreBottom + margin, r.table.y);
+        r.stage = {0, stageTop, w, r.table.y - stageTop};
     } else {
         // Side by side, in the shares their shapes ask for at the full height; the table takes what is left.
         float stageWidth =
@@ -386,7 +477,6 @@ void GameLayout::Apply() {
         r.stage = {0, area.y, stageWidth, area.height};
         r.table = {stageWidth, area.y, w - stageWidth, area.height};
     }
-    regions_ = r;
     FrameTable(r, bounds);
     // The stage camera films the end of the level from its own poses; it is framed only while the table
     // plays.
@@ -445,7 +535,26 @@ GameLayout::Report GameLayout::Describe(Engine& engine, bool bannerShown) {
                     {"friend",
                      ProjectBox(Camera::Projection(*cam), game->friend_->transform(), kFigureMin, kFigureMax),
                      true, false, "stage"});
+            if (game->door && !Status::isDisplayedResult)
+                out.characters.push_back(
+                    {"door",
+                     ProjectBox(Camera::Projection(*cam), game->door->transform(), kDoorMin, kDoorMax), true,
+                     false, "stage"});
         }
+    }
+    // The row of lives, drawn by the table camera over the stage: where its hearts stand at full size.
+    if (game && game->lifeManager && game->puzzleCamera && !Status::isDisplayedResult) {
+        const Camera::Projection cam(*game->puzzleCamera);
+        Rect row{};
+        for (const Ref<Heart>& heart : game->lifeManager->hearts) {
+            if (!heart)
+                continue;
+            const float half = kHeartSide / 2 * heart->transform().lossyScale().x;
+            row = Union(
+                row, ProjectWorldBox(cam, heart->transform().position(), {-half, -half, 0}, {half, half, 0}));
+        }
+        if (row.width > 0)
+            out.characters.push_back({"hearts", row, true, false, "stage"});
     }
     // Every widget of every canvas, in scene order.
     std::vector<Canvas*> canvases;

@@ -38,10 +38,12 @@ public:
         int width = 0, height = 0;
         float scale = 1;  // pixels per layout unit, the HUD's scale
         bool landscape = false;
-        Rect hud;     // the band along the top that holds the HUD stacks
-        Rect stage;   // where the figures stand
-        Rect table;   // where the cards lie
-        Rect banner;  // the ad strip along the bottom
+        Rect hud;                    // the band along the top that holds the HUD stacks
+        float centreBottom = 0;      // the foot of the HUD's centre stack (upright windows)
+        std::vector<Rect> controls;  // every HUD control placed, as it stands
+        Rect stage;                  // where the figures stand
+        Rect table;                  // where the cards lie
+        Rect banner;                 // the ad strip along the bottom
     };
 
     // What the window shows, as rectangles in window pixels: for tools and tests that check the layout.
@@ -61,7 +63,8 @@ public:
         int width = 0, height = 0;
         std::vector<CardItem> cards;  // the cards drawn on the table
         std::vector<Item> widgets;    // every HUD control, label, dialog part, result-screen part; the banner
-        std::vector<Item> characters;  // "avatar" and "friend"
+        // "avatar" and "friend"; while the table plays also "door" and "hearts" (the row of lives)
+        std::vector<Item> characters;
     };
 
     // Set by the scene.

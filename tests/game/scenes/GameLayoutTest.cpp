@@ -145,6 +145,54 @@ void CheckHud(const GameLayout::Report& report, const std::string& where) {
                 << hud[j]->name << "' at " << Describe(hud[j]->rect);
 }
 
+// The stage while the table plays: the figures, the door and the row of hearts inside the window and clear of
+// every HUD control, the hearts big enough to read. On an upright window the stage uses the room it has
+// between the HUD and the cards (the controls at the sides leave it less than all of it).
+void CheckStage(const GameLayout::Report& report, Shape s, const std::string& where) {
+    std::vector<const GameLayout::Report::Item*> hud;
+    for (const auto& w : report.widgets)
+        if (w.visible && (w.group == "GameCanvas" || w.group == "EconomyCanvas") &&
+            w.name.find('/') == std::string::npos)
+            hud.push_back(&w);
+    const float width = static_cast<float>(report.width), height = static_cast<float>(report.height);
+    Rect content{};
+    int seen = 0;
+    for (const auto& f : report.characters) {
+        ++seen;
+        EXPECT_TRUE(Inside(f.rect, width, height))
+            << where << ": the " << f.name << " at " << Describe(f.rect) << " leaves the window";
+        for (const auto* w : hud)
+            EXPECT_FALSE(Overlap(f.rect, w->rect))
+                << where << ": the " << f.name << " at " << Describe(f.rect) << " meets '" << w->name
+                << "' at " << Describe(w->rect);
+        if (f.name == "hearts") {
+            if (s.fingerRoom) {
+                EXPECT_GE(f.rect.height, 14) << where << ": hearts " << f.rect.height << " px tall";
+            }
+            continue;
+        }
+        content = content.width > 0 ? Rect{std::min(content.x, f.rect.x), std::min(content.y, f.rect.y),
+                                           std::max(content.x + content.width, f.rect.x + f.rect.width) -
+                                               std::min(content.x, f.rect.x),
+                                           std::max(content.y + content.height, f.rect.y + f.rect.height) -
+                                               std::min(content.y, f.rect.y)}
+                                    : f.rect;
+    }
+    EXPECT_EQ(seen, 4) << where << ": the avatar, the friend, the door and the hearts";
+    if (s.width >= s.height)
+        return;
+    // The room between the HUD's centre stack and the cards.
+    float foot = 0, top = height;
+    for (const auto* w : hud)
+        if (w->rect.x < width / 2 && w->rect.x + w->rect.width > width / 2)
+            foot = std::max(foot, w->rect.y + w->rect.height);
+    for (const auto& c : report.cards)
+        top = std::min(top, c.rect.y);
+    EXPECT_GE(content.height, 0.6f * (top - foot))
+        << where << ": the stage " << Describe(content) << " stands small in the room from " << foot << " to "
+        << top;
+}
+
 // A result screen's title and buttons stand clear of the HUD; on a window on its side also clear of the
 // figures of the end-of-level shot, whom the screen is there to show (an upright phone keeps its drawn
 // screen, whose buttons stand over the figures).
@@ -284,6 +332,7 @@ TEST_F(GameLayoutTest, EveryTableWhileMemorizedFitsEveryWindow) {
             CheckTable(r, dealt, where);
             CheckPressables(r, where, s.fingerRoom);
             CheckHud(r, where);
+            CheckStage(r, s, where);
             ASSERT_FALSE(HasFailure()) << where;
         }
     }
@@ -446,7 +495,7 @@ TEST_F(GameLayoutTest, AWindowThatChangesShapeIsLaidOutAgain) {
     Resize({1280, 720});
     GameLayout::Report wide = Report();
     ASSERT_EQ(tall.cards.size(), wide.cards.size());
-    ASSERT_EQ(wide.characters.size(), 2u);
+    ASSERT_EQ(wide.characters.size(), 4u);
     // In landscape the stage stands beside the table, left of every card.
     for (const auto& c : wide.cards)
         for (const auto& f : wide.characters)
