@@ -4,16 +4,19 @@
 #include <charconv>
 #include <nlohmann/json.hpp>
 
+#include "platform/Utf8.h"
+
 namespace wp {
 
 namespace {
 
-// Printable ASCII without the quote and the backslash: written as it stands.
+// No control character, quote or backslash, and well-formed UTF-8: written as it stands, as the library
+// would.
 bool Plain(std::string_view text) {
     for (const unsigned char c : text)
-        if (c < 0x20 || c > 0x7e || c == '"' || c == '\\')
+        if (c < 0x20 || c == '"' || c == '\\')
             return false;
-    return true;
+    return Utf8::IsValid(text);
 }
 
 }  // namespace
