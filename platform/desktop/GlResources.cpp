@@ -295,6 +295,7 @@ GlResources::Image GlResources::AtlasImage(const TextureAtlas::Place& place) con
     image.layer = place.layer;
     image.uv = place.uv;
     image.opaque = place.opaque;
+    image.core = place.core;
     return image;
 }
 

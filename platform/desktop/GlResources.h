@@ -37,11 +37,12 @@ public:
         enum class Source { None, Atlas, Text, Lone };
         Source source = Source::None;
         int layer = 0;
-        std::array<float, 4> uv{0, 0, 1, 1};  // x, y, width, height in texture coordinates
-        unsigned lone = 0;                    // GL name for Source::Lone
-        int width = 0, height = 0;            // pixels of a text
-        bool opaque = false;                  // every pixel of it is
-        bool minified = false;                // drawn smaller than its pixels
+        std::array<float, 4> uv{0, 0, 1, 1};    // x, y, width, height in texture coordinates
+        unsigned lone = 0;                      // GL name for Source::Lone
+        int width = 0, height = 0;              // pixels of a text
+        bool opaque = false;                    // every pixel of it is
+        bool minified = false;                  // drawn smaller than its pixels
+        std::array<float, 4> core{0, 0, 0, 0};  // a part that reads opaque (TextureAtlas::Place::core)
         explicit operator bool() const { return source != Source::None; }
     };
     // The draw states the passes use.

@@ -19,8 +19,11 @@ const Image* InterfacePass::FindVeil(Engine& engine, int width, int height, floa
     height_ = height;
     veil_ = nullptr;
     showing_ = 1;
+    covers_.clear();
+    seq_ = 0;
     for (Canvas* canvas : GlRenderer::CanvasesInDrawOrder(engine))
         FindVeilIn(canvas->sceneObject());
+    coversFound_ = true;
     showing = showing_;
     return veil_;
 }
@@ -30,6 +33,7 @@ void InterfacePass::FindVeilIn(SceneObject& o) {
     if (!o.activeSelf())
         return;
     if (auto* rt = o.GetComponent<RectTransform>()) {
+        ++seq_;
         auto* image = o.GetComponent<Image>();
         const Rect r = rt->ScreenRect();
         const Color c = image ? image->color : Color{};
@@ -38,6 +42,19 @@ void InterfacePass::FindVeilIn(SceneObject& o) {
             r.y + r.height >= static_cast<float>(height_)) {
             veil_ = image;
             showing_ = 1 - c.a;
+        }
+        // Only what is worth a few more corners.
+        const float screen = static_cast<float>(width_) * static_cast<float>(height_);
+        if (image && image->enabled && c.a >= 1 && r.width * r.height * 64 >= screen) {
+            // As DrawWidgets draws it: a picture that is not there leaves the plain colour.
+            const GlResources::Image picture =
+                gl_->PictureFor(engine_->resources, image->sprite, {r.width, r.height});
+            const std::array<float, 4> core =
+                picture || !image->sprite.empty() ? picture.core : std::array<float, 4>{0, 0, 1, 1};
+            const Rect cover{r.x + core[0] * r.width, r.y + core[1] * r.height, core[2] * r.width,
+                             core[3] * r.height};
+            if (cover.width * cover.height * 64 >= screen)
+                covers_.push_back({seq_, cover});
         }
     }
     for (const auto& ch : o.children())
@@ -49,10 +66,14 @@ void InterfacePass::Draw(Engine& engine, int width, int height, const Image* vei
     width_ = width;
     height_ = height;
     veil_ = veil;
+    if (!coversFound_)
+        covers_.clear();
+    seq_ = 0;
     gl_->SetView(Matrix4x4{}, {0, 0, -1});
     for (Canvas* canvas : GlRenderer::CanvasesInDrawOrder(engine))
         DrawWidgets(canvas->sceneObject(), canvas->scaleFactor());
     gl_->Flush();
+    coversFound_ = false;
 }
 
 void InterfacePass::DrawBoxes(const std::vector<ServiceOverlay::Box>& boxes, int width, int height) {
@@ -83,13 +104,77 @@ void InterfacePass::DrawRect(const Rect& r, Color c, const GlResources::Image& i
     }
     const bool large = std::min(r.x + r.width, w) - std::max(r.x, 0.0f) >= w / 4 &&
                        std::min(r.y + r.height, h) - std::max(r.y, 0.0f) >= h / 4;
+    const bool unblended = opaque && (large || !gl_->blending());
+    AddRect(r, c, image, unblended ? GlResources::kFlatOpaque : GlResources::kFlat, large);
+}
+
+void InterfacePass::AddRect(const Rect& r, Color c, const GlResources::Image& image,
+                            const GlBatch::State& state, bool large) {
+    const float w = static_cast<float>(width_), h = static_cast<float>(height_);
     Matrix4x4 m;
     m.at(0, 0) = 2 * r.width / w;
     m.at(1, 1) = 2 * r.height / h;
     m.at(0, 3) = 2 * (r.x + r.width * 0.5f) / w - 1;
     m.at(1, 3) = 1 - 2 * (r.y + r.height * 0.5f) / h;
-    const bool unblended = opaque && (large || !gl_->blending());
-    gl_->AddQuad(unblended ? GlResources::kFlatOpaque : GlResources::kFlat, m, c, image, large);
+    gl_->AddQuad(state, m, c, image, large);
+}
+
+namespace {
+
+// The parts of `r` outside `hole` (which lies inside it): up to four rectangles, given to `part`.
+template <typename Part>
+void Around(const Rect& r, const Rect& hole, Part&& part) {
+    const float right = r.x + r.width, bottom = r.y + r.height, holeRight = hole.x + hole.width,
+                holeBottom = hole.y + hole.height;
+    part(Rect{r.x, r.y, r.width, hole.y - r.y});
+    part(Rect{r.x, holeBottom, r.width, bottom - holeBottom});
+    part(Rect{r.x, hole.y, hole.x - r.x, hole.height});
+    part(Rect{holeRight, hole.y, right - holeRight, hole.height});
+}
+
+// `a` ∩ `b`; width or height ≤ 0 when they do not meet.
+Rect Meet(const Rect& a, const Rect& b) {
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    return {x0, y0, std::min(a.x + a.width, b.x + b.width) - x0,
+            std::min(a.y + a.height, b.y + b.height) - y0};
+}
+
+}  // namespace
+
+void InterfacePass::DrawImage(const Rect& r, Color c, const GlResources::Image& image, int seq) {
+    const float w = static_cast<float>(width_), h = static_cast<float>(height_);
+    const bool large = std::min(r.x + r.width, w) - std::max(r.x, 0.0f) >= w / 4 &&
+                       std::min(r.y + r.height, h) - std::max(r.y, 0.0f) >= h / 4;
+    const bool opaque = c.a >= 1 && (!image || image.opaque);
+    if (!large || opaque || c.a <= 0 || r.width <= 0 || r.height <= 0) {
+        DrawRect(r, c, image);
+        return;
+    }
+    const float area = r.width * r.height;
+    // The largest part of a later opaque picture over it: not drawn.
+    Rect hole{};
+    for (const Cover& cover : covers_) {
+        const Rect m = Meet(r, cover.rect);
+        if (cover.seq > seq && m.width > 0 && m.height > 0 && m.width * m.height > hole.width * hole.height)
+            hole = m;
+    }
+    if (hole.width * hole.height * 16 < area) {
+        DrawRect(r, c, image);
+        return;
+    }
+    // What shows around it, as up to four quads that read the picture where the whole would.
+    const int before = gl_->quadsDrawn;
+    Around(r, hole, [&](const Rect& p) {
+        if (p.width <= 0 || p.height <= 0)
+            return;
+        GlResources::Image piece = image;
+        if (image)
+            piece.uv = {image.uv[0] + image.uv[2] * (p.x - r.x) / r.width,
+                        image.uv[1] + image.uv[3] * (p.y - r.y) / r.height, image.uv[2] * p.width / r.width,
+                        image.uv[3] * p.height / r.height};
+        AddRect(p, c, piece, GlResources::kFlat, large);
+    });
+    gl_->quadsDrawn = std::min(gl_->quadsDrawn, before + 1);  // still the one picture
 }
 
 int InterfacePass::DrawText(const std::string& text, int px, bool bold, const Rect& box, Align align,
@@ -123,6 +208,7 @@ void InterfacePass::DrawWidgets(SceneObject& o, float scale) {
     if (!o.activeSelf())
         return;
     if (auto* rt = o.GetComponent<RectTransform>()) {
+        const int seq = ++seq_;
         Rect r = rt->ScreenRect();
         auto* button = o.GetComponent<Button>();
         auto* toggle = o.GetComponent<Toggle>();
@@ -141,7 +227,7 @@ void InterfacePass::DrawWidgets(SceneObject& o, float scale) {
         } else if (image && image->enabled) {
             Color c = image->color;
             c = {c.r * shade, c.g * shade, c.b * shade, c.a};
-            DrawRect(r, c, gl_->PictureFor(engine_->resources, image->sprite, {r.width, r.height}));
+            DrawImage(r, c, gl_->PictureFor(engine_->resources, image->sprite, {r.width, r.height}), seq);
         } else if (button && button->enabled) {
             DrawRect(r, {0.98f * shade, 0.98f * shade, 0.98f * shade, 1}, {});
         }

@@ -39,6 +39,11 @@ private:
     void DrawWidgets(SceneObject& o, float scale);
     void FindVeilIn(SceneObject& o);
     void DrawRect(const Rect& r, Color c, const GlResources::Image& image);
+    // DrawRect for the image of the widget `seq`th in the walk: a large see-through one leaves out the
+    // largest opaque part of a later widget's image that lies over it (found by FindVeil this frame).
+    void DrawImage(const Rect& r, Color c, const GlResources::Image& image, int seq);
+    void AddRect(const Rect& r, Color c, const GlResources::Image& image, const GlBatch::State& state,
+                 bool large);
     enum class Align { Left, Center, Right };
     // Text of `px` pixels in `box`, centred in its height, placed in its width by `align`.
     // Draws a text in its box: a paragraph wraps at the box's width, any other text stays on one line and is
@@ -51,6 +56,14 @@ private:
     int width_ = 0, height_ = 0;
     const Image* veil_ = nullptr;
     float showing_ = 1;
+    // Screen rectangles that the image of the widget `seq`th in the walk covers with opaque pixels.
+    struct Cover {
+        int seq;
+        Rect rect;
+    };
+    std::vector<Cover> covers_;
+    bool coversFound_ = false;  // by FindVeil, for the Draw that follows it
+    int seq_ = 0;
 };
 
 }  // namespace wp::desktop

@@ -77,6 +77,53 @@ Bitmap TextureAtlas::HalfSize(const Bitmap& src) {
     return out;
 }
 
+std::array<float, 4> TextureAtlas::OpaqueCore(const Bitmap& b) {
+    auto opaque = [&b](int x, int y) {
+        return b.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(b.width) +
+                       static_cast<std::size_t>(x)) *
+                          4 +
+                      3] == 255;
+    };
+    auto allOpaque = [&](int x0, int y0, int x1, int y1) {
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (!opaque(x, y))
+                    return false;
+        return true;
+    };
+    const int cx = b.width / 2, cy = b.height / 2;
+    if (b.width < 4 || b.height < 4 || !opaque(cx, cy))
+        return {0, 0, 0, 0};
+    // The opaque run through the middle, each way; then that box, drawn in by sixteenths until it is opaque.
+    int x0 = cx, x1 = cx + 1, y0 = cy, y1 = cy + 1;
+    while (x0 > 0 && opaque(x0 - 1, cy))
+        --x0;
+    while (x1 < b.width && opaque(x1, cy))
+        ++x1;
+    while (y0 > 0 && opaque(cx, y0 - 1))
+        --y0;
+    while (y1 < b.height && opaque(cx, y1))
+        ++y1;
+    const int stepX = std::max(1, (x1 - x0) / 16), stepY = std::max(1, (y1 - y0) / 16);
+    for (int k = 0; k < 8; ++k, x0 += stepX, x1 -= stepX, y0 += stepY, y1 -= stepY) {
+        if (x1 - x0 <= 0 || y1 - y0 <= 0)
+            break;
+        if (!allOpaque(x0, y0, x1, y1))
+            continue;
+        // A read near the box's edge may mix in what lies outside it: at full size a pixel, at the smallest
+        // level `kBorder`.
+        constexpr int kIn = kBorder + 1;
+        const int ix0 = x0 > 0 ? x0 + kIn : 0, iy0 = y0 > 0 ? y0 + kIn : 0,
+                  ix1 = x1 < b.width ? x1 - kIn : b.width, iy1 = y1 < b.height ? y1 - kIn : b.height;
+        if (ix1 <= ix0 || iy1 <= iy0)
+            break;
+        const float w = static_cast<float>(b.width), h = static_cast<float>(b.height);
+        return {static_cast<float>(ix0) / w, static_cast<float>(iy0) / h, static_cast<float>(ix1 - ix0) / w,
+                static_cast<float>(iy1 - iy0) / h};
+    }
+    return {0, 0, 0, 0};
+}
+
 bool SkylinePacker::Place(int w, int h, int& x, int& y) {
     if (w <= 0 || h <= 0 || w > width_ || h > height_)
         return false;
@@ -213,6 +260,7 @@ TextureAtlas::Place TextureAtlas::PlaceOf(const std::shared_ptr<const Bitmap>& p
         e.place.opaque = true;
         for (std::size_t i = 3; i < picture->rgba.size() && e.place.opaque; i += 4)
             e.place.opaque = picture->rgba[i] == 255;
+        e.place.core = e.place.opaque ? std::array<float, 4>{0, 0, 1, 1} : OpaqueCore(*picture);
         it = entries_.emplace(picture.get(), std::move(e)).first;
         Upload(it->second, minified);
     } else if (minified && !it->second.mipmapped) {

@@ -49,12 +49,19 @@ public:
     static constexpr int kFirstTextRows = 256;  // rows at the foot of the first layer kept for texts
 
     // Where a picture or text lies: its layer and its rectangle in texture coordinates (x, y, width,
-    // height); `opaque` when every pixel of it is.
+    // height); `opaque` when every pixel of it is; `core`, a rectangle of it (x, y, width, height as parts of
+    // its size; width 0: none) that reads opaque however it is drawn, its smaller levels and filtering
+    // included.
     struct Place {
         int layer = 0;
         std::array<float, 4> uv{0, 0, 1, 1};
         bool opaque = false;
+        std::array<float, 4> core{0, 0, 0, 0};
     };
+
+    // The `core` of `b` (see Place): a centred rectangle of opaque pixels, kept `kBorder` + 1 pixels in from
+    // any pixel that is not.
+    static std::array<float, 4> OpaqueCore(const Bitmap& b);
 
     TextureAtlas() = default;
     ~TextureAtlas();
