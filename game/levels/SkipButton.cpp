@@ -16,17 +16,26 @@ namespace {
 constexpr float kShowDelay = 0.5f;  // seconds from level start to the slide-in
 constexpr float kShownX = -70;      // anchored x once slid in, layout units
 constexpr float kSlideTime = 0.5f;  // seconds
+// On a window on its side the HUD is one row and the buttons right of the slot are the menu's and the
+// shop's: the skip button waits above the window instead of over them, and drops into its slot. The HUD's
+// row stands 90 units under the top edge.
+constexpr float kWaitAboveY = 200;
 }  // namespace
 
 void SkipButton::Init() {
     rectTransform = Ref<RectTransform>(GetComponent<RectTransform>());
+    if (rectTransform && engine().screen.width > engine().screen.height)
+        rectTransform->anchoredPosition = {kShownX, kWaitAboveY};
     CallLater(&SkipButton::Show, kShowDelay);
 }
 
 void SkipButton::Show() {
     if (Status::isDisplayedResult || !rectTransform)
         return;
-    engine().tweens.AnchorPosX(*rectTransform, kShownX, kSlideTime).SetEase(Ease::OutBounce);
+    if (rectTransform->anchoredPosition.x == kShownX)
+        engine().tweens.AnchorPosY(*rectTransform, 0, kSlideTime).SetEase(Ease::OutBounce);
+    else
+        engine().tweens.AnchorPosX(*rectTransform, kShownX, kSlideTime).SetEase(Ease::OutBounce);
 }
 
 void SkipButton::Appeal() {

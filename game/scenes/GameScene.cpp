@@ -348,7 +348,8 @@ HudParts BuildHud(Scene& scene) {
                               &HintButton::OnHint);
     gameCanvas.hintButton = Ref<HintButton>(hint);
     hint.sceneObject().AddComponent<HiddenBehindResult>();
-    // The skip button waits beyond its slot's right edge until it slides in to x -70, the slot's middle.
+    // The skip button waits beyond its slot's right edge (above the window on one on its side) until it slides
+    // in to x -70, the slot's middle.
     SceneObject& skipSlot = UiLayout::Widget(hud, "skipSlot", {1, 0.62f}, {-70, 0}, {140, 90});
     auto& skip = ButtonWidget(UiLayout::Widget(skipSlot, "skip", {1, 0.5f}, {120, 0}, {90, 90}), "SkipIcon", "",
                               &SkipButton::OnSkip);

@@ -486,6 +486,22 @@ TEST_F(GameLayoutTest, TheNoVideoNoticeFitsEveryWindow) {
     }
 }
 
+// The skip button comes into its slot half a second into a level: before and while it does, it passes over
+// no other HUD control (on a window on its side the menu's and the shop's buttons stand right of its slot).
+TEST_F(GameLayoutTest, TheSkipButtonComesInClearOfTheHud) {
+    for (Shape s : kShapes) {
+        game.engine().screen.width = s.width;
+        game.engine().screen.height = s.height;
+        StartLevel(1);
+        for (double step : {0.1, 0.5, 0.15, 0.15}) {
+            game.Wait(step);
+            CheckHud(Report(),
+                     "the level's start at " + std::to_string(s.width) + "x" + std::to_string(s.height));
+        }
+        ASSERT_FALSE(HasFailure());
+    }
+}
+
 // Turning the window mid-level lays the same table out again, and the figures keep their hand-off points.
 TEST_F(GameLayoutTest, AWindowThatChangesShapeIsLaidOutAgain) {
     StartLevel(59);
