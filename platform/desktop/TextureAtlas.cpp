@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -84,44 +85,47 @@ std::array<float, 4> TextureAtlas::OpaqueCore(const Bitmap& b) {
                           4 +
                       3] == 255;
     };
-    auto allOpaque = [&](int x0, int y0, int x1, int y1) {
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x)
-                if (!opaque(x, y))
-                    return false;
-        return true;
-    };
     const int cx = b.width / 2, cy = b.height / 2;
     if (b.width < 4 || b.height < 4 || !opaque(cx, cy))
         return {0, 0, 0, 0};
-    // The opaque run through the middle, each way; then that box, drawn in by sixteenths until it is opaque.
-    int x0 = cx, x1 = cx + 1, y0 = cy, y1 = cy + 1;
-    while (x0 > 0 && opaque(x0 - 1, cy))
-        --x0;
-    while (x1 < b.width && opaque(x1, cy))
-        ++x1;
-    while (y0 > 0 && opaque(cx, y0 - 1))
-        --y0;
-    while (y1 < b.height && opaque(cx, y1))
-        ++y1;
-    const int stepX = std::max(1, (x1 - x0) / 16), stepY = std::max(1, (y1 - y0) / 16);
-    for (int k = 0; k < 8; ++k, x0 += stepX, x1 -= stepX, y0 += stepY, y1 -= stepY) {
-        if (x1 - x0 <= 0 || y1 - y0 <= 0)
-            break;
-        if (!allOpaque(x0, y0, x1, y1))
+    // Each row's opaque run through the middle column.
+    std::vector<int> left(static_cast<std::size_t>(b.height), -1),
+        right(static_cast<std::size_t>(b.height), -1);
+    for (int y = 0; y < b.height; ++y) {
+        if (!opaque(cx, y))
             continue;
-        // A read near the box's edge may mix in what lies outside it: at full size a pixel, at the smallest
-        // level `kBorder`.
-        constexpr int kIn = kBorder + 1;
-        const int ix0 = x0 > 0 ? x0 + kIn : 0, iy0 = y0 > 0 ? y0 + kIn : 0,
-                  ix1 = x1 < b.width ? x1 - kIn : b.width, iy1 = y1 < b.height ? y1 - kIn : b.height;
-        if (ix1 <= ix0 || iy1 <= iy0)
-            break;
-        const float w = static_cast<float>(b.width), h = static_cast<float>(b.height);
-        return {static_cast<float>(ix0) / w, static_cast<float>(iy0) / h, static_cast<float>(ix1 - ix0) / w,
-                static_cast<float>(iy1 - iy0) / h};
+        int x0 = cx, x1 = cx + 1;
+        while (x0 > 0 && opaque(x0 - 1, y))
+            --x0;
+        while (x1 < b.width && opaque(x1, y))
+            ++x1;
+        left[static_cast<std::size_t>(y)] = x0;
+        right[static_cast<std::size_t>(y)] = x1;
     }
-    return {0, 0, 0, 0};
+    // Rows taken outwards from the middle, one each way at a time: the widest box of them all.
+    int bestArea = 0, bx0 = 0, bx1 = 0, by0 = 0, by1 = 0;
+    int x0 = left[static_cast<std::size_t>(cy)], x1 = right[static_cast<std::size_t>(cy)];
+    for (int d = 0; cy - d >= 0 && cy + d < b.height; ++d) {
+        const auto top = static_cast<std::size_t>(cy - d), bottom = static_cast<std::size_t>(cy + d);
+        if (left[top] < 0 || left[bottom] < 0)
+            break;
+        x0 = std::max({x0, left[top], left[bottom]});
+        x1 = std::min({x1, right[top], right[bottom]});
+        if ((x1 - x0) * (2 * d + 1) > bestArea) {
+            bestArea = (x1 - x0) * (2 * d + 1);
+            bx0 = x0, bx1 = x1, by0 = cy - d, by1 = cy + d + 1;
+        }
+    }
+    // A read near the box's edge may mix in what lies outside it: at full size a pixel, at the smallest level
+    // `kBorder`. Past the picture's own edge lie its edge pixels again.
+    constexpr int kIn = kBorder + 1;
+    const int ix0 = bx0 > 0 ? bx0 + kIn : 0, iy0 = by0 > 0 ? by0 + kIn : 0,
+              ix1 = bx1 < b.width ? bx1 - kIn : b.width, iy1 = by1 < b.height ? by1 - kIn : b.height;
+    if (ix1 <= ix0 || iy1 <= iy0)
+        return {0, 0, 0, 0};
+    const float w = static_cast<float>(b.width), h = static_cast<float>(b.height);
+    return {static_cast<float>(ix0) / w, static_cast<float>(iy0) / h, static_cast<float>(ix1 - ix0) / w,
+            static_cast<float>(iy1 - iy0) / h};
 }
 
 bool SkylinePacker::Place(int w, int h, int& x, int& y) {
