@@ -368,12 +368,12 @@ void ExpectOneLineTexts(const SceneObject& o, const std::string& where) {
 }
 
 // German is the longest of the languages: the table and the completion screen in it, with every label on one
-// line and the pictures written to screenshots/ for a person to look at.
+// line and the pictures written to the build's tests/screenshots/ for a person to look at.
 TEST_F(ScreenshotTest, TheTableAndTheCompletionScreenReadInGerman) {
     Engine& engine = game.engine();
     engine.catalogue.Use("de", engine.resources.root() / "locale", engine.log);
     host->overlay.ads = game.local.ads;
-    const std::filesystem::path folder = std::filesystem::current_path() / "screenshots";
+    const std::filesystem::path folder = std::filesystem::path(WP_TEST_OUTPUT_DIR) / "screenshots";
     std::filesystem::create_directories(folder);
     auto shot = [&](const char* name) {
         Bitmap frame = Frame();
@@ -577,7 +577,7 @@ TEST_F(ScreenshotTest, TheLayoutAtThreeShapes) {
     // Within the 720 x 1280 surface the test window was opened with: the offscreen driver keeps a window's
     // surface no larger than it was made.
     const Shape shapes[] = {{"phone", 400, 700}, {"landscape", 720, 405}, {"tablet", 720, 960}};
-    const std::filesystem::path folder = std::filesystem::current_path() / "screenshots";
+    const std::filesystem::path folder = std::filesystem::path(WP_TEST_OUTPUT_DIR) / "screenshots";
     std::filesystem::create_directories(folder);
     const Screen before = game.engine().screen;
     // The banner strip as the player sees it, drawn by the window's service overlay.
