@@ -52,7 +52,7 @@ void Engine::Guard(const char* hook, F&& f) {
 // --- objects -------------------------------------------------------------------------------------------
 
 SceneObject& Engine::NewRoot(std::string name) {
-    active_->roots_.push_back(std::make_unique<SceneObject>(*this, std::move(name), nullptr));
+    active_->roots_.push_back(SceneObject::New(*this, std::move(name), nullptr));
     return *active_->roots_.back();
 }
 

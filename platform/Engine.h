@@ -15,6 +15,7 @@
 #include "platform/Keyboard.h"
 #include "platform/Log.h"
 #include "platform/MainThreadQueue.h"
+#include "platform/ObjectMemory.h"
 #include "platform/Pointer.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
@@ -32,6 +33,9 @@ namespace wp {
 class BoxCollider;
 
 class Engine {
+    // First, so that it goes last: every scene object and component is back in it before it is released.
+    ObjectMemory objectMemory_;
+
 public:
     Engine(AppData appData, Resources resources);
     ~Engine();

@@ -4,9 +4,12 @@
 #include <cassert>
 #include <cstddef>
 #include <memory>
+#include <new>
 #include <type_traits>
 
 namespace wp {
+
+class ObjectMemory;
 
 // Shared by an object and every reference to it; cleared when the object is destroyed.
 struct Lifetime {
@@ -24,6 +27,27 @@ public:
     virtual ~Object() {
         if (lifetime_)
             lifetime_->alive = false;
+    }
+
+    // Scene objects and components come and go by the hundred at every scene load: the engine makes them in
+    // its ObjectMemory, `new (memory) T(...)`, which keeps their blocks for the next ones. A plain new takes
+    // the allocator's memory; either is released by a plain delete.
+    static void* operator new(std::size_t size);
+    static void* operator new(std::size_t size, ObjectMemory& memory);
+    static void operator delete(void* p) noexcept;
+    static void operator delete(void* p, ObjectMemory& memory) noexcept;  // a constructor that throws
+    // An over-aligned class goes to the allocator's aligned forms.
+    static void* operator new(std::size_t size, std::align_val_t alignment) {
+        return ::operator new(size, alignment);
+    }
+    static void* operator new(std::size_t size, std::align_val_t alignment, ObjectMemory&) {
+        return ::operator new(size, alignment);
+    }
+    static void operator delete(void* p, std::align_val_t alignment) noexcept {
+        ::operator delete(p, alignment);
+    }
+    static void operator delete(void* p, std::align_val_t alignment, ObjectMemory&) noexcept {
+        ::operator delete(p, alignment);
     }
 
     bool IsAlive() const { return alive_; }

@@ -8,7 +8,7 @@ namespace wp {
 Scene::~Scene() = default;
 
 SceneObject& Scene::CreateObject(std::string name) {
-    roots_.push_back(std::make_unique<SceneObject>(engine_, std::move(name), nullptr));
+    roots_.push_back(SceneObject::New(engine_, std::move(name), nullptr));
     return *roots_.back();
 }
 

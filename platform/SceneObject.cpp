@@ -8,6 +8,15 @@ namespace wp {
 SceneObject::SceneObject(Engine& engine, std::string name, SceneObject* parent)
     : engine_(engine), name_(std::move(name)), parent_(parent), transform_(*this) {}
 
+std::unique_ptr<SceneObject> SceneObject::New(Engine& engine, std::string name, SceneObject* parent) {
+    return std::unique_ptr<SceneObject>(new (engine.objectMemory_)
+                                            SceneObject(engine, std::move(name), parent));
+}
+
+ObjectMemory& SceneObject::Memory() const {
+    return engine_.objectMemory_;
+}
+
 SceneObject::~SceneObject() {
     // Children first, then components, so that a component never outlives the children it may point at.
     children_.clear();
@@ -33,7 +42,7 @@ void SceneObject::SetActive(bool active) {
 SceneObject& SceneObject::CreateChild(std::string name) {
     if (children_.capacity() == 0)
         children_.reserve(4);  // most objects have a few children: one allocation for them
-    children_.push_back(std::make_unique<SceneObject>(engine_, std::move(name), this));
+    children_.push_back(New(engine_, std::move(name), this));
     SceneObject& child = *children_.back();
     child.awake_ = awake_;
     child.activeInHierarchy_ = activeInHierarchy_;

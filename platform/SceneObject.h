@@ -49,9 +49,12 @@ public:
     // The first descendant (depth first) with this name, or null.
     SceneObject* FindChild(std::string_view name);
 
+    // A new object in its engine's object memory.
+    static std::unique_ptr<SceneObject> New(Engine& engine, std::string name, SceneObject* parent);
+
     template <class T, class... Args>
     T& AddComponent(Args&&... args) {
-        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        std::unique_ptr<T> c(new (Memory()) T(std::forward<Args>(args)...));
         T& ref = *c;
         Attach(std::move(c), ComponentTypeKeyOf<T>());
         return ref;
@@ -89,6 +92,7 @@ public:
 private:
     friend class Engine;
     void Attach(std::unique_ptr<Component> c, const void* typeKey);
+    ObjectMemory& Memory() const;
     // Recomputes the cached hierarchy flag of this object and its subtree from the parent's.
     void UpdateActiveInHierarchy();
 
