@@ -13,13 +13,13 @@
 #include "game/cards/CardManager.h"
 #include "game/flow/GameSystem.h"
 #include "game/flow/Parameters.h"
+#include "game/progress/DailyBonus.h"
 #include "game/progress/SaveDataManager.h"
+#include "game/progress/SkinSystem.h"
 #include "game/scenes/GameLayout.h"
 #include "game/scenes/SkinScene.h"
-#include "game/progress/DailyBonus.h"
 #include "game/screens/CompleteText.h"
 #include "game/screens/PauseMenu.h"
-#include "game/progress/SkinSystem.h"
 #include "game/stage/DramaCamera.h"
 #include "game/stage/Ground.h"
 #include "platform/Camera.h"
@@ -144,7 +144,8 @@ protected:
     // Share of the button's pink ground in a strip at its left end, beside its caption.
     double ButtonGroundShare(const Bitmap& frame, const std::string& name) {
         Rect r = ScreenRectOf(name);
-        return ShareNear(frame, {r.x + r.width * 0.08f, r.y + r.height * 0.3f, r.width * 0.08f, r.height * 0.3f},
+        return ShareNear(frame,
+                         {r.x + r.width * 0.08f, r.y + r.height * 0.3f, r.width * 0.08f, r.height * 0.3f},
                          {194, 48, 111}, 40);
     }
 
@@ -165,6 +166,17 @@ protected:
             s.dailyBonusEarnedDate.clear();
         SaveDataManager::Save(game.engine());
         game.Start();
+    }
+
+    // Opens five wrong pairs of level one after its memorising turn and waits for the failure screen.
+    void FailLevelOne() {
+        game.Wait(MemorizingEnd() + 0.1);
+        for (int i = 0; i < 5; ++i) {
+            ASSERT_TRUE(game.TapCard(101)) << "mismatch " << i;
+            ASSERT_TRUE(game.TapCard(201)) << "mismatch " << i;
+            game.Wait(2.0);
+        }
+        game.Wait(8.0);
     }
 
     // Plays level one's three pairs, waiting for each to land.
@@ -529,13 +541,7 @@ TEST_F(ScreenshotTest, EveryCaptionReadsOnASmallPhoneInEveryLanguage) {
         game.Wait(10.0);
         check("the completion screen");
         Restart(0, true);
-        game.Wait(MemorizingEnd() + 0.1);
-        for (int i = 0; i < 5; ++i) {
-            ASSERT_TRUE(game.TapCard(101));
-            ASSERT_TRUE(game.TapCard(201));
-            game.Wait(2.0);
-        }
-        game.Wait(8.0);
+        ASSERT_NO_FATAL_FAILURE(FailLevelOne());
         check("the failure screen");
         engine.LoadSceneNow(SkinScene::kName);
         game.host.Step(0);
@@ -619,13 +625,7 @@ TEST_F(ScreenshotTest, TheLayoutAtThreeShapes) {
         EXPECT_EQ(title->GetComponent<Text>()->renderedLines, 1) << shape.name;
 
         Restart(0, true);
-        game.Wait(MemorizingEnd() + 0.1);
-        for (int i = 0; i < 5; ++i) {
-            ASSERT_TRUE(game.TapCard(101));
-            ASSERT_TRUE(game.TapCard(201));
-            game.Wait(2.0);
-        }
-        game.Wait(8.0);
+        ASSERT_NO_FATAL_FAILURE(FailLevelOne());
         EXPECT_GT(ButtonGroundShare(shot(shape, "failure"), "restart"), 0.6) << shape.name;
 
         Restart(1, false);
@@ -637,13 +637,7 @@ TEST_F(ScreenshotTest, TheLayoutAtThreeShapes) {
 }
 
 TEST_F(ScreenshotTest, TheFailureScreenAppearsAfterFiveMismatches) {
-    game.Wait(MemorizingEnd() + 0.1);
-    for (int i = 0; i < 5; ++i) {
-        ASSERT_TRUE(game.TapCard(101)) << "mismatch " << i;
-        ASSERT_TRUE(game.TapCard(201)) << "mismatch " << i;
-        game.Wait(2.0);
-    }
-    game.Wait(8.0);
+    ASSERT_NO_FATAL_FAILURE(FailLevelOne());
     Bitmap frame = Frame();
     EXPECT_GT(ShareNear(frame, ScreenRectOf("FailText"), {82, 51, 92}, 40), 0.05);
     Rect restart = ScreenRectOf("restart");
