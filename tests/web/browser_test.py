@@ -301,6 +301,17 @@ def main():
     try:
         first, second = os.path.join(work, "profile-1"), os.path.join(work, "profile-2")
 
+        def reopened_on_level_2(b, end, when):
+            """Ends browser `b` by `end`, starts a new one on the first profile and checks the save kept level 2."""
+            end()
+            browsers.remove(b)
+            b, game = open_game(driver, first, site.url)
+            browsers.append(b)
+            s = game.started()
+            if s["save"]["achievedLevel"] != 1:
+                raise Failure(f"{when} the saved level is {s['save']['achievedLevel']}, not 1")
+            return b, game, s
+
         step(f"a fresh profile opens {site.url}")
         b, game = open_game(driver, first, site.url)
         browsers.append(b)
@@ -340,13 +351,7 @@ def main():
 
         step("the browser ended the hard way as soon as the save is kept keeps level 2")
         game.storage_settled()
-        b.kill()
-        browsers.remove(b)
-        b, game = open_game(driver, first, site.url)
-        browsers.append(b)
-        s = game.started()
-        if s["save"]["achievedLevel"] != 1:
-            raise Failure(f"after the browser was killed the saved level is {s['save']['achievedLevel']}, not 1")
+        b, game, s = reopened_on_level_2(b, b.kill, "after the browser was killed")
 
         step("a reload keeps level 2, and its start takes nothing out of the store")
         game.storage_settled()
@@ -366,13 +371,7 @@ def main():
         step("a browser closed at once after a start, and started again on the same profile, keeps level 2")
         b.reload()
         game.started()
-        b.close()
-        browsers.remove(b)
-        b, game = open_game(driver, first, site.url)
-        browsers.append(b)
-        s = game.started()
-        if s["save"]["achievedLevel"] != 1:
-            raise Failure(f"after a browser restart the saved level is {s['save']['achievedLevel']}, not 1")
+        b, game, s = reopened_on_level_2(b, b.close, "after a browser restart")
 
         step("the day's coins buy a floor, by touches")
         wait_for("the memorizing to end", lambda: not game.state()["status"]["isMemorizing"], 30)
