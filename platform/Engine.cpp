@@ -19,9 +19,17 @@ Engine::Engine(AppData data, Resources res)
     events_.reserve(64);
     applying_.reserve(64);
     pendingDestroy_.reserve(64);
+    Seed(Random::kDefaultSeed);
     // A launched application comes up in the foreground: its first frame tells the components so, as a phone
     // does, rather than starting out focused and dropping that first notice as no change.
     SetFocused(true);
+}
+
+void Engine::Seed(std::uint64_t seed) {
+    random.Seed(seed);
+    // Any constant with low bits set puts the reminders on another stream than the game's, whatever the seed.
+    constexpr std::uint64_t kReminderStream = 0x5bd1e9955bd1e995ULL;
+    reminderRandom.Seed(seed, seed ^ kReminderStream);
 }
 
 Engine::~Engine() {

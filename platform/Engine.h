@@ -42,11 +42,15 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
+    // Seeds both generators from one seed, each on a stream of its own.
+    void Seed(std::uint64_t seed);
+
     Clock clock;
     Pointer pointer;
     Keyboard keyboard;
     Screen screen;
-    Random random;
+    Random random;          // the shared generator: the dealing, the random levels, the praise words
+    Random reminderRandom;  // the reminders' rows, apart so that a focus change never moves the game's draws
     Log log;
     AppData appData;
     Resources resources;

@@ -1,4 +1,5 @@
-// The one shared pseudo-random generator. The host seeds it; game code only draws from it.
+// A small pseudo-random generator: the engine's shared one, which deals and draws the game, and the
+// reminders' own. The host seeds them; game code only draws from them.
 #pragma once
 
 #include <cstdint>
@@ -7,8 +8,12 @@ namespace wp {
 
 class Random {
 public:
-    explicit Random(std::uint64_t seed = 0x853c49e6748fea9bULL) { Seed(seed); }
-    void Seed(std::uint64_t seed);
+    static constexpr std::uint64_t kDefaultSeed = 0x853c49e6748fea9bULL;
+
+    explicit Random(std::uint64_t seed = kDefaultSeed) { Seed(seed); }
+    void Seed(std::uint64_t seed) { Seed(seed, seed); }
+    // A start and a stream: generators on other streams give unrelated sequences even from the same start.
+    void Seed(std::uint64_t seed, std::uint64_t stream);
 
     // An integer with min <= n < maxExclusive; min when the range is empty.
     int Range(int min, int maxExclusive);

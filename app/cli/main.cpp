@@ -67,7 +67,7 @@ int Play(const std::string& scriptPath, const CommonFlags& flags) {
         return play::PlayRunner::kBadScript;
     }
     Engine engine(AppData(AppData::Resolve(flags.dataDir)), Resources(Resources::Resolve(flags.resources)));
-    engine.random.Seed(flags.seed);
+    engine.Seed(flags.seed);
     const Result<std::pair<int, int>> size = play::PlayRunner::ParseWindow(flags.window);
     if (!size) {
         std::cerr << "play: " << size.error() << "\n";

@@ -181,8 +181,7 @@ int main(int argc, char** argv) {
 
     Engine engine(AppData(AppData::Resolve(dataDir)), Resources(Resources::Resolve(resources)));
     engine.log.SetEcho(true);
-    engine.random.Seed(seed != 0 ? seed
-                                 : static_cast<std::uint64_t>(WallTime::now().time_since_epoch().count()));
+    engine.Seed(seed != 0 ? seed : static_cast<std::uint64_t>(WallTime::now().time_since_epoch().count()));
     desktop::DesktopHost::Options options;
     options.hidden = !script.empty() && !HasDisplay();
     const Result<std::pair<int, int>> size = play::PlayRunner::ParseWindow(window);

@@ -98,8 +98,7 @@ int main() {
     game->engine = std::make_unique<Engine>(AppData("/data"), Resources("/resources"));
     Engine& engine = *game->engine;
     engine.log.SetEcho(true);
-    engine.random.Seed(
-        static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) | 1u);
+    engine.Seed(static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) | 1u);
     if (auto problem = GameBoot::Boot(engine, {.systemLanguage = true}, game->services)) {
         std::fprintf(stderr, "wardrobe-pairs: %s\n", problem->c_str());
         EM_ASM({ Module.wpFailed(UTF8ToString($0)); }, problem->c_str());

@@ -28,8 +28,9 @@ void NotificationSetter::Rebuild(Engine& game) {
     }
     for (int n = 1; n <= 3; ++n) {
         const int m = 10 * n;
-        // Every reminder draws anew, so the same row may come twice.
-        const int i = game.random.Range(0, static_cast<int>(titles.size()));
+        // Every reminder draws anew, so the same row may come twice; from a generator of their own, so that
+        // focus changes do not move the game's deals.
+        const int i = game.reminderRandom.Range(0, static_cast<int>(titles.size()));
         const CalendarTime now = clock->LocalNow();
         char text[64];
         if (Status::RC_EnableTestPushNotification) {

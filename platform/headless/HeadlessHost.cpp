@@ -5,7 +5,7 @@ namespace wp::headless {
 HeadlessHost::HeadlessHost(const Options& options)
     : engine_(std::make_unique<Engine>(AppData(options.dataDirectory),
                                        Resources(Resources::Resolve(options.resourcesDirectory)))) {
-    engine_->random.Seed(options.seed);
+    engine_->Seed(options.seed);
     engine_->screen.width = options.width;
     engine_->screen.height = options.height;
 }

@@ -35,7 +35,7 @@ int RunDemo(const std::string& dataDir, const std::string& resources, std::uint6
     int result = 1;
     {
         Engine engine(AppData(dir), Resources(Resources::Resolve(resources)));
-        engine.random.Seed(seed);
+        engine.Seed(seed);
         LocalServices services;
         if (auto problem = GameBoot::Boot(engine, {}, services)) {
             out << "demo: " << *problem << "\n";

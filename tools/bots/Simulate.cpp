@@ -120,7 +120,7 @@ void Simulation::SetProgress(int level) {
 }
 
 void Simulation::StartLevel(int level) {
-    engine().random.Seed(Mix(options_.seed, static_cast<std::uint64_t>(level), 1));
+    engine().Seed(Mix(options_.seed, static_cast<std::uint64_t>(level), 1));
     Bot::Kind kind = bot_->kind();
     bot_ = std::make_unique<Bot>(kind, options_.memory,
                                  Mix(options_.seed, static_cast<std::uint64_t>(level), 2));

@@ -91,6 +91,16 @@ TEST_F(NotificationSetterTest, TenFocusChangesLeaveThreeRemindersFromMatchingRow
                  channel.canBypassDnd);
 }
 
+// An ad or a trip to another app changes the focus; the next deal must come out the same either way.
+TEST_F(NotificationSetterTest, RemindersLeaveTheGamesDrawsAlone) {
+    Start();
+    Random untouched = engine().random;
+    for (int i = 0; i < 4; ++i)
+        FocusChange();
+    ASSERT_EQ(local.notifications->Pending().size(), 3u);
+    EXPECT_EQ(engine().random.NextU32(), untouched.NextU32());
+}
+
 TEST_F(NotificationSetterTest, TheTestSwitchActsAtTheNextFocusChange) {
     clock->Set({2024, 3, 5, 8, 0, 0});
     Start();
