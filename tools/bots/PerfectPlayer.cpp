@@ -5,7 +5,6 @@
 #include "game/cards/Card.h"
 #include "game/cards/CardManager.h"
 #include "game/flow/GameSystem.h"
-#include "game/flow/Parameters.h"
 #include "game/flow/Status.h"
 #include "game/progress/SaveDataManager.h"
 #include "game/scenes/GameScene.h"
@@ -21,13 +20,11 @@ bool PlayAttemptFromMemory(Engine& engine, play::PlaySession& session, std::ostr
     if (narrate)
         *narrate << "demo: level " << math::AddSaturated(SaveDataManager::saveData->achievedLevel, 1) << ", "
                  << GameSystem::instance->cardManager->cards.size() << " cards shown for memorizing\n";
-    // Taps are accepted again when the judged pair clears the flag, but a matched card still flies to the
-    // avatar over the table for a while and takes the taps on the cards beneath it: wait that out too.
-    const float flight = Parameters::Entity().cardMoveToPlayerTime;
+    // Taps are accepted again when the judged pair clears the flag; the matched card still on its way to the
+    // avatar takes none of them, so the next pair starts at once, as a quick player's would.
     auto waitForTable = [&] {
         for (int i = 0; i < 1200 && (Status::isMemorizing || Status::isCheckingAnswer); ++i)
             session.Wait(play::PlaySession::kFrame);
-        session.Wait(flight);
     };
     waitForTable();
     for (int guard = 0; guard < 40 && !Status::isDisplayedResult; ++guard) {

@@ -20,7 +20,6 @@
 #include "game/cards/Card.h"
 #include "game/cards/CardManager.h"
 #include "game/flow/GameSystem.h"
-#include "game/flow/Parameters.h"
 #include "game/flow/Status.h"
 #include "game/levels/LevelData.h"
 #include "game/progress/SaveDataManager.h"
@@ -171,7 +170,6 @@ Simulation::Attempt Simulation::PlayAttempt(int level) {
         if (const Card* c = cards[i].get())
             bot_->See(static_cast<int>(i), CodeOf(*c), engine().clock.time);
 
-    const float flight = Parameters::Entity().cardMoveToPlayerTime;
     int open = -1, openCode = 0;
     // A wrong pair takes taps again once it has shaken, while it is still turning back. A player waits for
     // it: choosing among the other cards alone can leave only unlike ones, a mismatch forced by the timing.
@@ -191,7 +189,7 @@ Simulation::Attempt Simulation::PlayAttempt(int level) {
         wrong[0] = wrong[1] = -1;  // face down again: from now on they are cards like any other
         const int pick = bot_->Choose(FaceDown(), open, openCode, engine().clock.time);
         if (!TapCard(pick)) {
-            clock_.Frame(kFrame);  // something lies over the card (a matched one flying off): try again
+            clock_.Frame(kFrame);  // the tap did not take (something lies over the card): try again
             continue;
         }
         const int code = CodeOf(*cards[static_cast<std::size_t>(pick)]);
@@ -215,11 +213,8 @@ Simulation::Attempt Simulation::PlayAttempt(int level) {
         open = -1;
         if (Status::isDisplayedResult)
             break;
-        if (matched) {
-            // A matched card flies over the table to the avatar and takes the taps on the cards beneath it.
-            clock_.AdvanceUntil([] { return TableOpen() || Status::isDisplayedResult; }, kPatience);
-            clock_.Advance(flight);
-        }
+        // After a match the next pair may start as soon as the table takes taps again: a matched card leaves
+        // the ray casts as it leaves the table, so its flight to the avatar covers nothing.
     }
     a.finished = Status::isDisplayedResult;
     a.won = a.finished && static_cast<bool>(game->completeCanvas);

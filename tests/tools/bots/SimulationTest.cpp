@@ -5,9 +5,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "game/cards/Card.h"
+#include "game/cards/CardManager.h"
+#include "game/flow/GameSystem.h"
 #include "game/flow/Status.h"
 #include "game/levels/LevelData.h"
 #include "game/progress/SaveDataManager.h"
+#include "platform/BoxCollider.h"
 #include "platform/Engine.h"
 #include "platform/TempFolder.h"
 #include "tests/support/game/FreshGameState.h"
@@ -53,6 +57,33 @@ TEST(SimulationTest, PerfectBotNeverMismatchesAndNeverLoses) {
             EXPECT_EQ(a.heartsLeft, 5) << "level " << level;
         }
     }
+}
+
+// A matched card on its way to the avatar covers nothing, so a quick player turns the next card while it
+// flies: a bot that waited the flight out would report levels slower than they play.
+TEST(SimulationTest, TheNextPairStartsWhileAMatchedCardStillFlies) {
+    test::FreshGameState::Reset();
+    TempFolder dir;
+    Simulation::Options o;
+    o.bot = "perfect";
+    Simulation sim(dir.path(), o);
+    int tapsDuringAFlight = 0;
+    sim.afterTap = [&] {
+        const CardManager& manager = *GameSystem::instance->cardManager;
+        if (manager.openedCount != 1)
+            return;  // the tap that judged a pair: its own cards have only just set off
+        for (const Ref<Card>& c : manager.cards) {
+            const auto* collider = c ? c->GetComponent<BoxCollider>() : nullptr;
+            if (collider && !collider->enabled && c->sceneObject().activeInHierarchy()) {
+                ++tapsDuringAFlight;
+                return;
+            }
+        }
+    };
+    const auto attempts = sim.PlayLevel(LevelsWith(8).front(), 1);
+    ASSERT_EQ(attempts.size(), 1u);
+    EXPECT_TRUE(attempts[0].won);
+    EXPECT_GT(tapsDuringAFlight, 0);
 }
 
 // A wrong pair takes taps again while it is still turning back; a bot that chose among the other cards then
