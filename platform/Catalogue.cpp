@@ -137,7 +137,7 @@ void Catalogue::Use(const std::string& code, const std::filesystem::path& locale
         known |= code == l.code;
     if (!known || code == "en")
         return;
-    const FileInput::Result read = FileInput::Read(localeFolder / (code + ".po"), kMaxPoBytes);
+    const FileInput::Contents read = FileInput::Read(localeFolder / (code + ".po"), kMaxPoBytes);
     if (!read.ok()) {
         log.Warning("Languages: " + read.error + "; the texts stay in English");
         return;

@@ -12,8 +12,8 @@ namespace wp {
 
 namespace {
 
-FileInput::Result Fail(FileInput::Result::Outcome outcome, std::string error) {
-    FileInput::Result r;
+FileInput::Contents Fail(FileInput::Contents::Outcome outcome, std::string error) {
+    FileInput::Contents r;
     r.outcome = outcome;
     r.error = std::move(error);
     return r;
@@ -21,8 +21,8 @@ FileInput::Result Fail(FileInput::Result::Outcome outcome, std::string error) {
 
 }  // namespace
 
-FileInput::Result FileInput::Read(const std::filesystem::path& path, std::size_t maxBytes) {
-    using Outcome = Result::Outcome;
+FileInput::Contents FileInput::Read(const std::filesystem::path& path, std::size_t maxBytes) {
+    using Outcome = Contents::Outcome;
     std::string name(1, '"');
     name.append(path.string()).push_back('"');
     // Non-blocking, so that opening a pipe with no writer returns at once; the type is checked before any
@@ -46,7 +46,7 @@ FileInput::Result FileInput::Read(const std::filesystem::path& path, std::size_t
     if (st.st_size < 0 || static_cast<std::uintmax_t>(st.st_size) > maxBytes)
         return Fail(Outcome::Refused, name + " is " + std::to_string(st.st_size) + " bytes, more than the " +
                                           std::to_string(maxBytes) + " allowed");
-    Result r;
+    Contents r;
     r.text.resize(static_cast<std::size_t>(st.st_size));
     std::size_t done = 0;
     // One byte more than the limit is asked for, so that a file that grew since fstat is still refused.

@@ -10,7 +10,7 @@ namespace wp {
 
 class FileInput {
 public:
-    struct Result {
+    struct Contents {
         enum class Outcome {
             Read,     // `text` holds the whole file
             Missing,  // nothing at the path: usually the normal first start
@@ -24,7 +24,7 @@ public:
     };
 
     // The whole file at `path`, if it is a regular file of at most `maxBytes` bytes.
-    static Result Read(const std::filesystem::path& path, std::size_t maxBytes);
+    static Contents Read(const std::filesystem::path& path, std::size_t maxBytes);
 };
 
 }  // namespace wp

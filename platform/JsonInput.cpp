@@ -76,8 +76,8 @@ Result<Json> JsonInput::Parse(std::string_view text, std::size_t maxDepth, std::
 
 Result<std::optional<Json>> JsonInput::ReadFile(const std::filesystem::path& path, std::size_t maxBytes) {
     using Read = Result<std::optional<Json>>;
-    const FileInput::Result file = FileInput::Read(path, maxBytes);
-    if (file.outcome == FileInput::Result::Outcome::Missing)
+    const FileInput::Contents file = FileInput::Read(path, maxBytes);
+    if (file.outcome == FileInput::Contents::Outcome::Missing)
         return std::optional<Json>();
     if (!file.ok())
         return Read::Failure(file.error);

@@ -60,7 +60,7 @@ std::filesystem::path Resources::FontFile(bool bold) const {
 }
 
 Result<std::string> Resources::LoadText(const std::string& name) const {
-    FileInput::Result file = FileInput::Read(root_ / (name + ".json"), kMaxTextBytes);
+    FileInput::Contents file = FileInput::Read(root_ / (name + ".json"), kMaxTextBytes);
     if (!file.ok())
         return Result<std::string>::Failure(std::move(file.error));
     return std::move(file.text);

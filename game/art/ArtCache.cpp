@@ -63,7 +63,7 @@ struct Reader {
 
 std::optional<std::string> ArtCache::Read(const std::filesystem::path& path, std::string_view artVersion,
                                           Resources& into) {
-    FileInput::Result file = FileInput::Read(path, kMaxBytes);
+    FileInput::Contents file = FileInput::Read(path, kMaxBytes);
     if (!file.ok())
         return file.error;
     std::string_view bytes = file.text;

@@ -355,10 +355,10 @@ void SaveDataManager::Load(Engine& engine) {
         return;
     }
 
-    const FileInput::Result file = FileInput::Read(path, kMaxFileBytes);
+    const FileInput::Contents file = FileInput::Read(path, kMaxFileBytes);
     // A refused file (larger than any save, or not a regular file: a pipe would block the start) is not save
     // data, and is handled below as one that does not parse.
-    if (!file.ok() && file.outcome != FileInput::Result::Outcome::Refused) {
+    if (!file.ok() && file.outcome != FileInput::Contents::Outcome::Refused) {
         // Unreadable for now (a permission, an input/output error): not proof of damage, so the file stays
         // where it is and nothing is written over it until it reads again.
         const bool kept = saveData != nullptr;

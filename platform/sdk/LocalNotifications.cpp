@@ -180,8 +180,8 @@ std::string LocalNotifications::Serialize(const Stored& stored) {
 }
 
 void LocalNotifications::Load() {
-    const FileInput::Result read = FileInput::Read(file_, JsonInput::kMaxFileBytes);
-    if (read.outcome == FileInput::Result::Outcome::Missing)
+    const FileInput::Contents read = FileInput::Read(file_, JsonInput::kMaxFileBytes);
+    if (read.outcome == FileInput::Contents::Outcome::Missing)
         return;
     Result<Stored> stored = read.ok() ? Parse(read.text) : Result<Stored>::Failure(read.error);
     if (!stored) {

@@ -144,7 +144,7 @@ Result<LocalRemoteConfig::Values> LocalRemoteConfig::ParseServerText(std::string
 
 std::optional<LocalRemoteConfig::Values> LocalRemoteConfig::ReadServerFile(const std::filesystem::path& file,
                                                                            Log& log) {
-    const FileInput::Result read = FileInput::Read(file, JsonInput::kMaxFileBytes);
+    const FileInput::Contents read = FileInput::Read(file, JsonInput::kMaxFileBytes);
     if (!read.ok()) {
         log.Warning("remote config: fetch failed: " + read.error);
         return std::nullopt;

@@ -94,7 +94,7 @@ TEST(FileInputTest, OnlyRegularFilesUpToTheLimit) {
     std::filesystem::create_directory(path("folder"));
     std::filesystem::create_symlink(path("small"), path("link"));
 
-    using Outcome = FileInput::Result::Outcome;
+    using Outcome = FileInput::Contents::Outcome;
     struct Case {
         const char* name;
         std::size_t limit;
@@ -107,7 +107,7 @@ TEST(FileInputTest, OnlyRegularFilesUpToTheLimit) {
           Case{"large", 6000, Outcome::Read, nullptr}, Case{"pipe", 100, Outcome::Refused, ""},
           Case{"folder", 100, Outcome::Refused, ""}, Case{"absent", 100, Outcome::Missing, ""}}) {
         SCOPED_TRACE(std::string(c.name) + " at most " + std::to_string(c.limit));
-        const FileInput::Result r = FileInput::Read(path(c.name), c.limit);
+        const FileInput::Contents r = FileInput::Read(path(c.name), c.limit);
         EXPECT_EQ(r.outcome, c.outcome) << r.error;
         if (c.outcome == Outcome::Read)
             EXPECT_EQ(r.text, c.text ? std::string(c.text) : std::string(6000, 'x'));

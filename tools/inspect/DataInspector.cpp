@@ -175,7 +175,7 @@ int SaveShow(const std::string& dataDir, std::ostream& out, std::ostream& err) {
     Inspector in(dataDir);
     if (!in.Has(SaveDataManager::kFileName, "save", err))
         return 1;
-    const FileInput::Result file =
+    const FileInput::Contents file =
         FileInput::Read(in.directory / SaveDataManager::kFileName, SaveDataManager::kMaxFileBytes);
     if (!file.ok()) {
         err << "save: " << Utf8::OneLine(file.error) << "\n";

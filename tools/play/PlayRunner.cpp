@@ -29,7 +29,7 @@ void HeadlessPlayHost::Frame(double deltaTime) {
 
 Result<std::string> PlayRunner::ReadScript(const std::string& path) {
     // A folder or a pipe given for a script is the caller's mistake, not an empty script.
-    FileInput::Result file = FileInput::Read(path, kMaxScriptBytes);
+    FileInput::Contents file = FileInput::Read(path, kMaxScriptBytes);
     if (!file.ok())
         return Result<std::string>::Failure("cannot read script: " + file.error);
     return std::move(file.text);

@@ -21,7 +21,7 @@ namespace wp {
 namespace {
 
 std::map<std::string, std::string> ReadPo(const std::filesystem::path& path) {
-    const FileInput::Result read = FileInput::Read(path, 1 << 20);
+    const FileInput::Contents read = FileInput::Read(path, 1 << 20);
     EXPECT_TRUE(read.ok()) << read.error;
     auto entries = Catalogue::ParsePo(read.text);
     EXPECT_TRUE(entries) << path << ": " << entries.error();
@@ -30,7 +30,7 @@ std::map<std::string, std::string> ReadPo(const std::filesystem::path& path) {
 
 // The keys of the template: its msgids, read with an empty translation filled in.
 std::set<std::string> TemplateKeys(const std::filesystem::path& folder) {
-    const FileInput::Result read = FileInput::Read(folder / "wardrobe-pairs.pot", 1 << 20);
+    const FileInput::Contents read = FileInput::Read(folder / "wardrobe-pairs.pot", 1 << 20);
     EXPECT_TRUE(read.ok()) << read.error;
     std::string text = read.text, filled;
     // A template's msgstr is empty; give each one its key so that the reader keeps the entry.
