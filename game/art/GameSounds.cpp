@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <numbers>
 
 #include "platform/Engine.h"
 
@@ -11,7 +12,6 @@ namespace wp {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kRate = Sound::kSampleRate;
 
 // The frequency of a note, counted in semitones with 69 the A at 440 Hz.
@@ -71,19 +71,20 @@ public:
 
 private:
     double Shape(Wave w, double phase, double t) {
+        using std::numbers::pi;
         const double x = phase - std::floor(phase);
         switch (w) {
             case Wave::Sine:
-                return std::sin(2 * kPi * x);
+                return std::sin(2 * pi * x);
             case Wave::Triangle:
                 return x < 0.5 ? 4 * x - 1 : 3 - 4 * x;
             case Wave::Square:
                 // Softened: the third and fifth harmonics only, so that it buzzes without hissing.
-                return (std::sin(2 * kPi * x) + std::sin(6 * kPi * x) / 3 + std::sin(10 * kPi * x) / 5) * 0.8;
+                return (std::sin(2 * pi * x) + std::sin(6 * pi * x) / 3 + std::sin(10 * pi * x) / 5) * 0.8;
             case Wave::Bell:
                 // Inharmonic partials that fade faster than the ground tone.
-                return std::sin(2 * kPi * x) + 0.45 * std::exp(-t * 9) * std::sin(2 * kPi * phase * 2.76) +
-                       0.25 * std::exp(-t * 16) * std::sin(2 * kPi * phase * 5.4);
+                return std::sin(2 * pi * x) + 0.45 * std::exp(-t * 9) * std::sin(2 * pi * phase * 2.76) +
+                       0.25 * std::exp(-t * 16) * std::sin(2 * pi * phase * 5.4);
             case Wave::Noise:
                 noise_ = noise_ * 1664525u + 1013904223u;
                 return static_cast<double>(noise_ >> 8) / static_cast<double>(1u << 23) - 1.0;

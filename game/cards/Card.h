@@ -21,6 +21,9 @@ class Transform;
 
 class Card : public Component {
 public:
+    // The card's body at scale 1, world units (the level layout scales it): width, height, thickness.
+    static constexpr Vector3 kSize{0.9f, 1.25f, 0.06f};
+
     // Set by the card template.
     Ref<SceneObject> card;    // the body that turns and lifts
     Ref<SceneObject> shadow;  // squashed during turns, switched off when the card leaves for the avatar

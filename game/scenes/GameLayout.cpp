@@ -44,8 +44,6 @@ constexpr float kLandscapeStageGrowth = 1.1f;
 // units.
 constexpr float kTableMargin = 0.08f;
 constexpr float kShadowRoom = 0.06f;
-// Card body at scale 1, world units (the level layout scales it).
-constexpr Vector2 kCardSize{0.9f, 1.25f};
 // The row of hearts at its own scale 1: five hearts 0.3 apart, each 0.27 wide.
 constexpr float kHeartRowWidth = 1.47f;
 constexpr float kHeartSpacing = 0.3f;
@@ -213,7 +211,7 @@ Rect GameLayout::TableBounds() const {
             if (!c)
                 continue;
             Vector3 sc = c->transform().localScale();
-            float hw = kCardSize.x * 0.5f * sc.x, hh = kCardSize.y * 0.5f * sc.y;
+            float hw = Card::kSize.x * 0.5f * sc.x, hh = Card::kSize.y * 0.5f * sc.y;
             Rect one{c->pos.x - hw, c->pos.y - hh, 2 * hw, 2 * hh};
             b = any ? Union(b, one) : one;
             any = true;
@@ -518,7 +516,7 @@ GameLayout::Report GameLayout::Describe(Engine& engine, bool bannerShown) {
             if (!c || !c->sceneObject().activeInHierarchy())
                 continue;
             Vector3 sc = c->transform().lossyScale();
-            Vector3 half{kCardSize.x * 0.5f * sc.x, kCardSize.y * 0.5f * sc.y, 0};
+            Vector3 half{Card::kSize.x * 0.5f * sc.x, Card::kSize.y * 0.5f * sc.y, 0};
             out.cards.push_back({static_cast<int>(c->clothesType) * 100 + c->id,
                                  ProjectWorldBox(cam, c->transform().position(), -half, half)});
         }

@@ -67,8 +67,6 @@ namespace wp {
 
 namespace {
 
-// Card body size in world units at scale 1 (the layout table scales it per level).
-constexpr Vector3 kCardSize{0.9f, 1.25f, 0.06f};
 // The layer of the card table: the table camera draws only it.
 constexpr int kTableLayer = 8;
 // The layer of the floor: the backdrop camera draws only it, under everything else.
@@ -103,7 +101,7 @@ Template<Card> CardTemplate(const Resources& art) {
     return Template<Card>("Card", [=](SceneObject& root) -> Card& {
         root.SetTag("Card");
         auto& collider = root.AddComponent<BoxCollider>();
-        collider.size = kCardSize;
+        collider.size = Card::kSize;
         // The body lies face down at zero rotation: its front faces away from the table camera. It turns over
         // by a half turn about its own Z axis, which the holder lays along the table's vertical, so that the
         // half turn shows the front to the table camera; the body's children are set in the table's frame.
@@ -115,16 +113,16 @@ Template<Card> CardTemplate(const Resources& art) {
         frontRenderer.sharedMaterials = {front};
         frontRenderer.mesh = bodyMesh;
         SceneObject& backSide = body.CreateChild("back");
-        backSide.transform().SetLocalPosition(unlay * Vector3{0, 0, -kCardSize.z * 0.52f});
+        backSide.transform().SetLocalPosition(unlay * Vector3{0, 0, -Card::kSize.z * 0.52f});
         backSide.transform().SetLocalRotation(unlay);
         auto& backRenderer = backSide.AddComponent<MeshRenderer>();
         backRenderer.sharedMaterials = {back};
         backRenderer.mesh = backMesh;
         SceneObject& picture = body.CreateChild("clothes");
-        picture.transform().SetLocalPosition(unlay * Vector3{0, 0, kCardSize.z * 0.6f});
+        picture.transform().SetLocalPosition(unlay * Vector3{0, 0, Card::kSize.z * 0.6f});
         picture.transform().SetLocalRotation(unlay * Quaternion::Euler(0, 180, 0));
         auto& sprite = picture.AddComponent<SpriteRenderer>();
-        sprite.size = {kCardSize.x * 0.8f, kCardSize.x * 0.8f};
+        sprite.size = {Card::kSize.x * 0.8f, Card::kSize.x * 0.8f};
         SceneObject& shadow = root.CreateChild("shadow");
         shadow.transform().SetLocalPosition({0.05f, -0.05f, 0.05f});
         auto& shadowRenderer = shadow.AddComponent<MeshRenderer>();
