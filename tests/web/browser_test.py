@@ -33,6 +33,8 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import png  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "app", "web"))
+import serve  # noqa: E402
 from webdriver import Driver, WebDriverError  # noqa: E402
 
 WIDTH, HEIGHT = 390, 844  # a phone held upright, in CSS pixels
@@ -60,13 +62,12 @@ class Failure(Exception):
 
 
 class Site:
-    """The built site on a static server of 127.0.0.1, on a thread of this process; with `link`, served as
-    over that connection (Link)."""
+    """The built site on the game's static server on 127.0.0.1, on a thread of this process; with `link`,
+    served as over that connection (Link); with `plain`, without its compressed copies, as a host that sends
+    every file as it is."""
 
-    def __init__(self, folder, link=None):
-        handler = functools.partial(Quiet, directory=folder)
-        if link:
-            handler = functools.partial(Paced, link, directory=folder)
+    def __init__(self, folder, link=None, plain=False):
+        handler = functools.partial(Paced, link, plain, directory=folder)
         self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         self.url = f"http://127.0.0.1:{self.server.server_address[1]}/"
         self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
@@ -77,12 +78,6 @@ class Site:
         self.server.server_close()
 
 
-class Quiet(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm",
-                      ".webmanifest": "application/manifest+json", ".js": "text/javascript"}
-
-    def log_message(self, *args):
-        pass
 
 
 class Link:
@@ -102,22 +97,31 @@ class Link:
         time.sleep(max(0.0, until - time.monotonic()))
 
 
-class Paced(Quiet):
-    def __init__(self, link, *args, **kwargs):
+class Paced(serve.SiteHandler):
+    def __init__(self, link, plain, *args, **kwargs):
         self.link = link
+        self.plain = plain
         super().__init__(*args, **kwargs)
 
     def send_head(self):
-        time.sleep(self.link.round_trip)
+        if self.plain:
+            del self.headers["Accept-Encoding"]
+        if self.link:
+            time.sleep(self.link.round_trip)
         return super().send_head()
 
     def copyfile(self, source, target):
+        if not self.link:
+            return super().copyfile(source, target)
         try:
             while chunk := source.read(16384):
                 self.link.send(len(chunk))
                 target.write(chunk)
         except (BrokenPipeError, ConnectionResetError):
             pass  # the browser went, or no longer wanted the rest
+
+    def log_message(self, *args):
+        pass
 
 
 def step(text):
@@ -240,10 +244,11 @@ PHONE_LINK = (9_000_000, 0.17)
 PHONE_SLOWDOWN = 4
 
 
-def first_visit(driver, profile, folder):
+def first_visit(driver, profile, folder, plain):
     """A first visit on a phone's connection and processor: what the page downloaded (bytes as sent, and
-    after decompression) and when its first frame was drawn, after the navigation and after main."""
-    site = Site(folder, Link(*PHONE_LINK))
+    after decompression) and when its first frame was drawn, after the navigation and after main; `plain`:
+    from a host that sends no compressed copies."""
+    site = Site(folder, Link(*PHONE_LINK), plain)
     b = driver.browser(profile, WIDTH, HEIGHT)
     try:
         b.lines = []
@@ -449,11 +454,19 @@ def main():
         b2.close()
         browsers.remove(b2)
 
-        step("a first visit on a phone's connection and processor")
-        visit = first_visit(driver, os.path.join(work, "profile-4"), os.path.abspath(args.site))
-        step(f"downloaded {visit['sent'] / 1024:.0f} KB ({visit['size'] / 1024:.0f} KB unpacked: " +
-             ", ".join(f"{name} {size / 1024:.0f}" for name, size in sorted(visit["files"].items())) +
-             f"); first frame {visit['page']:.0f} ms after the navigation, {visit['main']:.0f} ms after main")
+        step("a first visit on a phone's connection and processor, from hosts with and without compressed"
+             " copies")
+        visits = {}
+        for n, plain in ((4, True), (5, False)):
+            visit = first_visit(driver, os.path.join(work, f"profile-{n}"), os.path.abspath(args.site), plain)
+            visits[plain] = visit
+            step(("  plain: " if plain else "  compressed: ") +
+                 f"downloaded {visit['sent'] / 1024:.0f} KB ({visit['size'] / 1024:.0f} KB unpacked: " +
+                 ", ".join(f"{name} {size / 1024:.0f}" for name, size in sorted(visit["files"].items())) +
+                 f"); first frame {visit['page']:.0f} ms after the navigation, {visit['main']:.0f} ms after main")
+        if visits[False]["sent"] > visits[True]["sent"] * 0.6:
+            raise Failure(f"the compressed copies were not sent: {visits[False]['sent']} bytes downloaded, "
+                          f"{visits[True]['sent']} from a plain host")
 
         step("without WebGL the page says what is missing")
         b3 = driver.browser(os.path.join(work, "profile-3"), WIDTH, HEIGHT, extra_args=["--disable-3d-apis"])
