@@ -340,14 +340,17 @@ void GlResources::ForgetTexts() {
     atlas_.ClearTexts();
 }
 
-GlResources::Image GlResources::TextFor(const std::string& text, int pixelSize, bool bold, int wrapWidth) {
+GlResources::Image GlResources::TextFor(const std::string& text, int pixelSize, bool bold, int wrapWidth,
+                                        TextRasterizer::Align align) {
     if (!text_ || text.empty() || pixelSize <= 0)
         return {};
     pixelSize = std::min(pixelSize, 400);
-    TextKey key{text, pixelSize, bold, wrapWidth};
+    if (wrapWidth <= 0)
+        align = TextRasterizer::Align::Left;  // one line: the same picture however it is placed
+    TextKey key{text, pixelSize, bold, wrapWidth, align};
     if (auto it = texts_.find(key); it != texts_.end())
         return it->second.image;
-    Bitmap b = text_->Render(text, pixelSize, bold, wrapWidth);
+    Bitmap b = text_->Render(text, pixelSize, bold, wrapWidth, align);
     if (!WellFormed(b))
         return {};
     // A clear pixel around each text keeps its neighbours out of its edges.

@@ -87,8 +87,10 @@ public:
     // gets its smaller levels, made once on the processor (the driver's mipmap pass stalls a software
     // renderer).
     Image PictureFor(const Resources& resources, const std::string& name, Vector2 drawnPixels);
-    // The label text as white on a clear ground; empty when nothing can be drawn.
-    Image TextFor(const std::string& text, int pixelSize, bool bold, int wrapWidth);
+    // The label text as white on a clear ground; empty when nothing can be drawn. `wrapWidth` > 0 wraps it
+    // at that width, each line placed by `align`.
+    Image TextFor(const std::string& text, int pixelSize, bool bold, int wrapWidth,
+                  TextRasterizer::Align align = TextRasterizer::Align::Left);
     // A white disc on a clear ground, its edge softened over a twelfth of its width: a quad showing it is cut
     // round.
     Image Disc();
@@ -141,7 +143,7 @@ private:
         Image image;
         unsigned lone = 0;  // a text too large for a layer has a texture of its own
     };
-    using TextKey = std::tuple<std::string, int, bool, int>;
+    using TextKey = std::tuple<std::string, int, bool, int, TextRasterizer::Align>;
     struct Program {
         unsigned id = 0;
         int uViewProj = -1, uToCamera = -1;

@@ -181,7 +181,7 @@ int InterfacePass::DrawText(const std::string& text, int px, bool bold, const Re
                             Color color, bool paragraph) {
     GlResources::Image t;
     if (paragraph) {
-        t = gl_->TextFor(text, px, bold, std::max(1, static_cast<int>(box.width)));
+        t = gl_->TextFor(text, px, bold, std::max(1, static_cast<int>(box.width)), align);
     } else {
         // One line, never broken: a text too wide for its box is drawn smaller until it fits.
         t = gl_->TextFor(text, px, bold, 0);

@@ -44,10 +44,11 @@ private:
     void DrawImage(const Rect& r, Color c, const GlResources::Image& image, int seq);
     void AddRect(const Rect& r, Color c, const GlResources::Image& image, const GlBatch::State& state,
                  bool large);
-    enum class Align { Left, Center, Right };
-    // Text of `px` pixels in `box`, centred in its height, placed in its width by `align`.
-    // Draws a text in its box: a paragraph wraps at the box's width, any other text stays on one line and is
-    // drawn smaller when it would not fit. Returns the lines drawn (0: nothing drawn).
+    using Align = TextRasterizer::Align;
+    // Text of `px` pixels in `box`, centred in its height, placed in its width by `align` (each line of a
+    // paragraph by itself). Draws a text in its box: a paragraph wraps at the box's width, any other text
+    // stays on one line and is drawn smaller when it would not fit. Returns the lines drawn (0: nothing
+    // drawn).
     int DrawText(const std::string& text, int px, bool bold, const Rect& box, Align align, Color color,
                  bool paragraph = false);
 

@@ -10,6 +10,36 @@
 
 namespace wp::desktop {
 
+namespace {
+
+// `text` with the spaces it breaks at turned into line breaks: greedy, as wide as `width` allows. The font
+// library would break there too, but it keeps the breaking space at the end of the line, which then stands
+// a space off where a centred or right-aligned line belongs. A word wider than `width` is left to it.
+std::string BreakLines(TTF_Font* font, const std::string& text, int width) {
+    std::string out = text;
+    std::size_t lineStart = 0, lastSpace = std::string::npos;
+    auto fits = [&](std::size_t end) {
+        int w = 0, h = 0;
+        const std::string line = out.substr(lineStart, end - lineStart);
+        return TTF_SizeUTF8(font, line.c_str(), &w, &h) != 0 || w <= width;
+    };
+    for (std::size_t i = 0; i <= out.size(); ++i) {
+        if (i < out.size() && out[i] == '\n') {
+            lineStart = i + 1;
+            lastSpace = std::string::npos;
+        } else if (i == out.size() || out[i] == ' ') {
+            if (!fits(i) && lastSpace != std::string::npos) {
+                out[lastSpace] = '\n';
+                lineStart = lastSpace + 1;
+            }
+            lastSpace = i;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 TtfTextRasterizer::TtfTextRasterizer(Log& log) : log_(&log) {
     if (!TTF_WasInit() && TTF_Init() != 0) {
         log_->Error(std::string("Text: SDL_ttf does not start: ") + TTF_GetError());
@@ -40,14 +70,20 @@ void* TtfTextRasterizer::Font(int pixelSize, bool bold) {
     return font;
 }
 
-Bitmap TtfTextRasterizer::Render(const std::string& text, int pixelSize, bool bold, int wrapWidth) {
+Bitmap TtfTextRasterizer::Render(const std::string& text, int pixelSize, bool bold, int wrapWidth,
+                                 Align align) {
     if (!ok_ || text.empty() || pixelSize <= 0)
         return {};
     auto* font = static_cast<TTF_Font*>(Font(std::min(pixelSize, 400), bold));
     if (!font)
         return {};
     SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* rendered = wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white,
+    const std::string lines = wrapWidth > 0 ? BreakLines(font, text, wrapWidth) : text;
+    if (wrapWidth > 0)
+        TTF_SetFontWrappedAlign(font, align == Align::Center  ? TTF_WRAPPED_ALIGN_CENTER
+                                      : align == Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                              : TTF_WRAPPED_ALIGN_LEFT);
+    SDL_Surface* rendered = wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(font, lines.c_str(), white,
                                                                            static_cast<Uint32>(wrapWidth))
                                           : TTF_RenderUTF8_Blended(font, text.c_str(), white);
     if (!rendered)

@@ -23,7 +23,7 @@ public:
     TtfTextRasterizer(const TtfTextRasterizer&) = delete;
     TtfTextRasterizer& operator=(const TtfTextRasterizer&) = delete;
 
-    Bitmap Render(const std::string& text, int pixelSize, bool bold, int wrapWidth) override;
+    Bitmap Render(const std::string& text, int pixelSize, bool bold, int wrapWidth, Align align) override;
     void SetFontFiles(std::string regular, std::string bold) override {
         fontFiles_[0] = std::move(regular);
         fontFiles_[1] = std::move(bold);

@@ -151,7 +151,8 @@ const StbTextRasterizer::Face* StbTextRasterizer::FaceFor(int pixelSize, bool bo
     return (faces_[key] = std::move(face)).get();
 }
 
-Bitmap StbTextRasterizer::Render(const std::string& text, int pixelSize, bool bold, int wrapWidth) {
+Bitmap StbTextRasterizer::Render(const std::string& text, int pixelSize, bool bold, int wrapWidth,
+                                 Align align) {
     if (text.empty() || pixelSize <= 0)
         return {};
     const Face* face = FaceFor(std::min(pixelSize, 400), bold);
@@ -167,7 +168,9 @@ Bitmap StbTextRasterizer::Render(const std::string& text, int pixelSize, bool bo
     for (std::size_t row = 0; row < lines.size(); ++row) {
         const auto& line = lines[row];
         const float baseline = static_cast<float>(face->ascent + face->lineSkip * static_cast<int>(row));
-        float x = 0;
+        // Whole pixels, as the desktop's font library places its lines.
+        const float room = std::floor(widest - Width(*face, line));
+        float x = align == Align::Center ? std::floor(room / 2) : align == Align::Right ? room : 0;
         for (std::size_t i = 0; i < line.size(); ++i) {
             const int cp = line[i];
             const float shift = x - std::floor(x);

@@ -25,7 +25,7 @@ public:
     StbTextRasterizer(const StbTextRasterizer&) = delete;
     StbTextRasterizer& operator=(const StbTextRasterizer&) = delete;
 
-    Bitmap Render(const std::string& text, int pixelSize, bool bold, int wrapWidth) override;
+    Bitmap Render(const std::string& text, int pixelSize, bool bold, int wrapWidth, Align align) override;
     void SetFontFiles(std::string regular, std::string bold) override {
         regular_ = std::move(regular);
         bold_ = std::move(bold);

@@ -5,6 +5,10 @@ if(TARGET test_desktop)
     # Tests push window events of their own.
     pkg_check_modules(WP_TEST_SDL IMPORTED_TARGET sdl2)
     target_link_libraries(test_desktop PRIVATE PkgConfig::WP_TEST_SDL)
+    # The browser's text rasteriser needs only its font library, a header here: tested beside the desktop's.
+    set(WP_STB_TEXT ${PROJECT_SOURCE_DIR}/platform/web/StbTextRasterizer.cpp)
+    target_sources(test_desktop PRIVATE ${WP_STB_TEXT})
+    set_source_files_properties(${WP_STB_TEXT} TARGET_DIRECTORY test_desktop PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   else()
     target_compile_definitions(test_desktop PRIVATE WP_NO_DESKTOP=1)
   endif()
