@@ -439,7 +439,8 @@ Template<FailCanvas> FailCanvasTemplate() {
         heart.transform().SetLocalScale(Vector3::Zero());  // grows in after its delay
         VideoAid(heart, VideoNotice(root), {0, 0.5f}, {36, 0});
 
-        SceneObject& restart = UiLayout::Widget(content, "restart", {0.5f, 0.25f}, {}, {360, 100});
+        // As wide as the completion's button: "RECOMMENCER" and "NEU STARTEN" keep their size.
+        SceneObject& restart = UiLayout::Widget(content, "restart", {0.5f, 0.25f}, {}, {440, 100});
         screen.restartTextButton =
             Ref<RestartTextButton>(ButtonWidget(restart, "Button", "RESTART", &RestartTextButton::OnRestart));
         restart.SetActive(false);

@@ -96,8 +96,11 @@ RectTransform& MenuObjects::Build(Scene& scene) {
     menu.volumeValue = Row(settings, "volume", rowAt(2), "VOLUME", menu, &PauseMenu::OnVolume);
     menu.vibrationValue = Row(settings, "vibration", rowAt(3), "VIBRATION", menu, &PauseMenu::OnVibration);
     menu.motionValue = Row(settings, "motion", rowAt(4), "REDUCED MOTION", menu, &PauseMenu::OnMotion);
-    // The languages' own names are the longest values; the row's name is short in every language.
+    // The languages' own names are the longest values; the row's name is short in every language. A name
+    // too long for the button ("Português (Brasil)") takes two lines rather than shrinking to half its size.
     menu.languageValue = Row(settings, "language", rowAt(5), "LANGUAGE", menu, &PauseMenu::OnLanguage, 330);
+    menu.languageValue->paragraph = true;
+    menu.languageValue->fontSize = 36;
     MenuButton(settings, "settingsBack", {0, -822}, {360, kButtonHeight}, "BACK", menu, &PauseMenu::OnBack);
     menu.settingsPanel = Ref<SceneObject>(settings);
     // On a short window: two columns of three rows, the back button under them.

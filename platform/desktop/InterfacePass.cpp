@@ -178,7 +178,7 @@ void InterfacePass::DrawImage(const Rect& r, Color c, const GlResources::Image& 
 }
 
 int InterfacePass::DrawText(const std::string& text, int px, bool bold, const Rect& box, Align align,
-                            Color color, bool paragraph) {
+                            Color color, bool paragraph, int* drawnPx) {
     GlResources::Image t;
     if (paragraph) {
         t = gl_->TextFor(text, px, bold, std::max(1, static_cast<int>(box.width)), align);
@@ -191,6 +191,8 @@ int InterfacePass::DrawText(const std::string& text, int px, bool bold, const Re
             t = gl_->TextFor(text, px, bold, 0);
         }
     }
+    if (drawnPx)
+        *drawnPx = t ? px : 0;
     if (!t)
         return 0;
     const float tw = static_cast<float>(t.width), th = static_cast<float>(t.height);
@@ -245,8 +247,8 @@ void InterfacePass::DrawWidgets(SceneObject& o, float scale) {
             Align align = label->alignment == Text::Alignment::Center  ? Align::Center
                           : label->alignment == Text::Alignment::Right ? Align::Right
                                                                        : Align::Left;
-            label->renderedLines =
-                DrawText(label->text, px, label->bold, r, align, label->color, label->paragraph);
+            label->renderedLines = DrawText(label->text, px, label->bold, r, align, label->color,
+                                            label->paragraph, &label->renderedSize);
         }
     }
     for (const auto& ch : o.children())

@@ -48,9 +48,9 @@ private:
     // Text of `px` pixels in `box`, centred in its height, placed in its width by `align` (each line of a
     // paragraph by itself). Draws a text in its box: a paragraph wraps at the box's width, any other text
     // stays on one line and is drawn smaller when it would not fit. Returns the lines drawn (0: nothing
-    // drawn).
+    // drawn); `drawnPx`, when given, the size drawn at.
     int DrawText(const std::string& text, int px, bool bold, const Rect& box, Align align, Color color,
-                 bool paragraph = false);
+                 bool paragraph = false, int* drawnPx = nullptr);
 
     GlResources* gl_;
     Engine* engine_ = nullptr;

@@ -24,6 +24,8 @@ public:
     bool paragraph = false;
     // Set by the back end that draws the text: the lines it was drawn on at the last frame (0: not drawn).
     int renderedLines = 0;
+    // ... and the pixel size it was drawn at (a text too wide for its box is drawn smaller than it is asked).
+    int renderedSize = 0;
 };
 
 class Image : public Component {

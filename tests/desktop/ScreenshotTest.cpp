@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -512,17 +513,45 @@ void ExpectReadableCaptions(Engine& engine, desktop::DesktopHost& host, float px
     }
 }
 
+// Where a caption stands: its screen and the names of its object and the objects above it.
+std::string PlaceOf(const std::string& screen, const SceneObject& o) {
+    std::string place = o.name();
+    for (const SceneObject* p = o.parent(); p; p = p->parent())
+        place = p->name() + "/" + place;
+    return screen + ": " + place;
+}
+
 // On the smallest phone every caption of every screen reads, in every language: none is shrunk under 12
-// pixels to fit its box (the settings' names and the no-video notice in French and German were 8 to 10).
+// pixels to fit its box (the settings' names and the no-video notice in French and German were 8 to 10),
+// nor drawn much smaller than the same caption in English ("Português (Brasil)" was 12 px beside
+// "English" at 20).
 TEST_F(ScreenshotTest, EveryCaptionReadsOnASmallPhoneInEveryLanguage) {
     Engine& engine = game.engine();
     const Screen before = engine.screen;
     host->Resize(360, 640);
-    constexpr float kReadable = 12;
+    constexpr float kReadable = 12, kOfEnglish = 0.8f;
+    std::map<std::string, int> english;  // drawn size by place
     for (const char* language : {"en", "fr", "de", "es", "pt_BR"}) {
         engine.catalogue.Use(language, engine.resources.root() / "locale", engine.log);
         auto check = [&](const char* screen) {
             game.host.Step(0);  // the captions are written again in the language
+            host->Draw();
+            std::vector<Text*> captions;
+            for (const auto& r : engine.activeScene()->roots())
+                ShownCaptions(*r, captions);
+            for (const auto& r : engine.surviving().roots())
+                ShownCaptions(*r, captions);
+            for (const Text* t : captions) {
+                const std::string place = PlaceOf(screen, t->sceneObject());
+                if (std::string(language) == "en") {
+                    english[place] = t->renderedSize;
+                } else if (auto twin = english.find(place); twin != english.end()) {
+                    EXPECT_GE(static_cast<float>(t->renderedSize),
+                              kOfEnglish * static_cast<float>(twin->second))
+                        << language << ", " << place << ": \"" << t->text << "\" drawn at " << t->renderedSize
+                        << " px, in English at " << twin->second;
+                }
+            }
             ExpectReadableCaptions(engine, *host, kReadable, std::string(language) + ", " + screen);
         };
         Restart(1, false);
