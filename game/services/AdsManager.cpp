@@ -4,6 +4,7 @@
 #include "game/levels/HintButton.h"
 #include "game/screens/GetHeartButton.h"
 #include "game/services/AnalyticsManager.h"
+#include "game/services/FirstCopy.h"
 #include "platform/Engine.h"
 
 namespace wp {
@@ -11,12 +12,7 @@ namespace wp {
 Ref<AdsManager> AdsManager::instance;
 
 void AdsManager::OnCreated() {
-    if (instance) {
-        engine().Destroy(sceneObject());
-        return;
-    }
-    instance = Ref<AdsManager>(this);
-    engine().KeepAcrossLoads(sceneObject());
+    KeepFirstCopy(*this, instance);
 }
 
 void AdsManager::OnPause(bool paused) {

@@ -6,6 +6,7 @@
 
 #include "game/flow/Status.h"
 #include "game/progress/SaveDataManager.h"
+#include "game/services/FirstCopy.h"
 #include "platform/Engine.h"
 #include "platform/Utf8.h"
 
@@ -14,12 +15,8 @@ namespace wp {
 Ref<AnalyticsManager> AnalyticsManager::instance;
 
 void AnalyticsManager::OnCreated() {
-    if (instance) {
-        engine().Destroy(sceneObject());
+    if (!KeepFirstCopy(*this, instance))
         return;
-    }
-    instance = Ref<AnalyticsManager>(this);
-    engine().KeepAcrossLoads(sceneObject());
     auto& analytics = engine().services.analytics;
     if (!analytics) {
         engine().log.Error("analytics: no analytics service in this build; analytics stays off");

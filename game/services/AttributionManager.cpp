@@ -1,6 +1,7 @@
 #include "game/services/AttributionManager.h"
 
 #include "game/services/AdsManager.h"
+#include "game/services/FirstCopy.h"
 #include "game/services/SocialSdkManager.h"
 #include "platform/Engine.h"
 
@@ -9,12 +10,7 @@ namespace wp {
 Ref<AttributionManager> AttributionManager::attributionManagerInstance;
 
 void AttributionManager::OnCreated() {
-    if (attributionManagerInstance) {
-        engine().Destroy(sceneObject());
-        return;
-    }
-    attributionManagerInstance = Ref<AttributionManager>(this);
-    engine().KeepAcrossLoads(sceneObject());
+    KeepFirstCopy(*this, attributionManagerInstance);
 }
 
 void AttributionManager::OnBeforeFirstFrame() {

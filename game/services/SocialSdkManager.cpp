@@ -1,5 +1,6 @@
 #include "game/services/SocialSdkManager.h"
 
+#include "game/services/FirstCopy.h"
 #include "platform/Engine.h"
 
 namespace wp {
@@ -7,12 +8,7 @@ namespace wp {
 Ref<SocialSdkManager> SocialSdkManager::instance;
 
 void SocialSdkManager::OnCreated() {
-    if (instance) {
-        engine().Destroy(sceneObject());
-        return;
-    }
-    instance = Ref<SocialSdkManager>(this);
-    engine().KeepAcrossLoads(sceneObject());
+    KeepFirstCopy(*this, instance);
 }
 
 void SocialSdkManager::Init() {
