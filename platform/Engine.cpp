@@ -108,20 +108,16 @@ void Engine::CollectUncreated(SceneObject& o, std::vector<Component*>& out) {
 
 void Engine::Awaken(SceneObject& root) {
     MarkAwake(root);
-    if (!root.activeInHierarchy())
-        return;
-    Scratch<Component*> pass(passComponents_);
-    std::vector<Component*>& list = pass.list;
-    CollectUncreated(root, list);
-    std::sort(list.begin(), list.end(), [](Component* a, Component* b) { return a->order_ < b->order_; });
-    for (Component* c : list)
-        if (c->object_->activeInHierarchy())
-            RunCreated(*c);
+    if (root.activeInHierarchy())
+        CreateUncreated(root);
 }
 
 void Engine::OnActivated(SceneObject& object) {
-    if (!object.awake_ || !object.activeInHierarchy())
-        return;
+    if (object.awake_ && object.activeInHierarchy())
+        CreateUncreated(object);
+}
+
+void Engine::CreateUncreated(SceneObject& object) {
     Scratch<Component*> pass(passComponents_);
     std::vector<Component*>& list = pass.list;
     CollectUncreated(object, list);

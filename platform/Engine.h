@@ -150,6 +150,8 @@ private:
     static void MarkAwake(SceneObject& o);
     static void CollectUncreated(SceneObject& o, std::vector<Component*>& out);
     void RunCreated(Component& c);
+    // Runs the creation hooks of the components below `object` that have not had them, in creation order.
+    void CreateUncreated(SceneObject& object);
     void OnActivated(SceneObject& object);
     void ApplyEvents();
     void RunFirstFrameHooks();
