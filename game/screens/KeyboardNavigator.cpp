@@ -106,8 +106,10 @@ std::vector<KeyboardNavigator::Item> KeyboardNavigator::Items(bool controlsOnly)
 
 void KeyboardNavigator::OnFrame() {
     Keyboard& keyboard = engine().keyboard;
-    if (engine().pointer.wentDown)
+    // A player's press hides the ring; the press the keyboard itself made on a card (last frame) does not.
+    if (engine().pointer.wentDown && !pressedCard_)
         visible_ = false;
+    pressedCard_ = false;
     for (Keyboard::Key key : keyboard.pressed)
         Key(key);
     if (!focused_ || !focused_->activeInHierarchy()) {
@@ -248,6 +250,7 @@ void KeyboardNavigator::Press(const Item& item) {
     }
     // A card is tapped as a finger taps it, so that the game's own rules decide.
     const Vector2 c = Centre(item.rect);
+    pressedCard_ = true;
     engine().PointerDown(c);
     engine().PointerUp(c);
 }

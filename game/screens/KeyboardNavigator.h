@@ -46,6 +46,7 @@ private:
     Rect lastRect_;          // where the focused thing last stood: a matched card's place keeps the ring near
     bool hadFocus_ = false;  // lastRect_ holds such a place
     bool visible_ = false;   // the ring shows once a key has moved it, and goes at a pointer press
+    bool pressedCard_ = false;  // a key pressed a card through the pointer, taken in the next frame
 };
 
 }  // namespace wp

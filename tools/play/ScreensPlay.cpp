@@ -166,6 +166,11 @@ json FocusSection(PlaySession& session) {
     return name;
 }
 
+// Whether the focus ring is drawn: it shows once a key moves it and goes when the pointer presses.
+json FocusRingSection(PlaySession& session) {
+    return session.engine().keyboard.focusShown;
+}
+
 json PauseSection(PlaySession& session) {
     const PauseMenu* menu = PauseMenu::instance.get();
     const char* pages[] = {nullptr, "pause", "settings", "help"};
@@ -189,6 +194,7 @@ void RegisterScreensPlay(PlayExtensions& extensions) {
         return std::nullopt;
     };
     extensions.sections.emplace_back("focus", &FocusSection);
+    extensions.sections.emplace_back("focusRing", &FocusRingSection);
     extensions.sections.emplace_back("pause", &PauseSection);
     extensions.sections.emplace_back("layout", &LayoutSection);
     extensions.sections.emplace_back("screens", &ScreensSection);
