@@ -26,14 +26,21 @@ Vector2 Centre(const Rect& r) {
 void CollectButtons(SceneObject& o, int width, int height, std::vector<KeyboardNavigator::Item>& out) {
     if (!o.activeSelf())
         return;
-    if (auto* b = o.GetComponent<Button>(); b && b->enabled && b->interactable) {
+    auto* b = o.GetComponent<Button>();
+    if (b && !(b->enabled && b->interactable))
+        b = nullptr;
+    // A switch (the shop's lists) is pressed as a button is.
+    auto* t = o.GetComponent<Toggle>();
+    if (t && !(t->enabled && t->interactable))
+        t = nullptr;
+    if (b || t) {
         if (auto* rt = o.GetComponent<RectTransform>()) {
             const Rect r = rt->ScreenRect();
             // Grown to something a finger could press, and on the screen.
             const bool onScreen = r.x + r.width > 0 && r.y + r.height > 0 &&
                                   r.x < static_cast<float>(width) && r.y < static_cast<float>(height);
             if (r.width >= 4 && r.height >= 4 && onScreen)
-                out.push_back({Ref<SceneObject>(o), b, nullptr, r, o.name()});
+                out.push_back({Ref<SceneObject>(o), b, t, nullptr, r, o.name()});
         }
     }
     for (const auto& ch : o.children())
@@ -96,7 +103,7 @@ std::vector<KeyboardNavigator::Item> KeyboardNavigator::Items(bool controlsOnly)
             const Vector3 b =
                 camera.WorldToScreenPoint({p.x + kCardHalfWidth * s.x, p.y - kCardHalfHeight * s.y, p.z});
             const Rect r{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
-            items.push_back({Ref<SceneObject>(c->sceneObject()), nullptr, c.get(), r,
+            items.push_back({Ref<SceneObject>(c->sceneObject()), nullptr, nullptr, c.get(), r,
                              std::to_string(static_cast<int>(c->clothesType) * 100 + c->id)});
         }
     }
@@ -246,6 +253,10 @@ void KeyboardNavigator::Move(Keyboard::Key key, const std::vector<Item>& items) 
 void KeyboardNavigator::Press(const Item& item) {
     if (item.button) {
         item.button->Press();
+        return;
+    }
+    if (item.toggle) {
+        item.toggle->Press();
         return;
     }
     // A card is tapped as a finger taps it, so that the game's own rules decide.

@@ -16,13 +16,15 @@ namespace wp {
 class Button;
 class Card;
 class SceneObject;
+class Toggle;
 
 class KeyboardNavigator : public Component {
 public:
-    // What the ring can stand on: a button, or a card on the table.
+    // What the ring can stand on: a button, a switch, or a card on the table.
     struct Item {
         Ref<SceneObject> object;
         Button* button = nullptr;
+        Toggle* toggle = nullptr;
         Card* card = nullptr;
         Rect rect;         // screen pixels
         std::string name;  // the button's object name or the card's code
