@@ -27,7 +27,7 @@ struct PlayExtensions {
         std::function<std::optional<std::string>(PlaySession&, const std::vector<std::string>& words)>;
     using Section = std::function<nlohmann::json(PlaySession&)>;
     // A switch's words checked without acting: what is wrong, or nothing when they are well formed. Every
-    // switch line of a script is checked before its first line runs; the switch runs the same check.
+    // switch line of a script is checked before its first line runs, and again just before its switch acts.
     using Check = std::function<std::optional<std::string>(const std::vector<std::string>& words)>;
 
     std::map<std::string, Switch> switches;                 // by verb

@@ -134,6 +134,10 @@ std::optional<std::string> PlaySession::Switch(const std::string& verb,
     auto it = extensions_.switches.find(verb);
     if (it == extensions_.switches.end())
         return "unknown switch '" + verb + "'";
+    // The words are checked here, as they were before the script ran, so that the switch may trust them.
+    if (auto check = extensions_.checks.find(verb); check != extensions_.checks.end())
+        if (auto problem = check->second(words))
+            return problem;
     return it->second(*this, words);
 }
 

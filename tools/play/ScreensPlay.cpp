@@ -185,8 +185,6 @@ void RegisterScreensPlay(PlayExtensions& extensions) {
     extensions.checks["key"] = &CheckKey;
     extensions.switches["key"] = [](PlaySession& session,
                                     const std::vector<std::string>& w) -> std::optional<std::string> {
-        if (auto problem = CheckKey(w))
-            return problem;
         session.engine().KeyDown(*Keyboard::FromName(w[0]));
         // Taken in a frame of no length, as a tap is; a card the key presses is tapped in the next one.
         session.Frame(0);

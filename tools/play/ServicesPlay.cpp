@@ -96,8 +96,6 @@ void RegisterServicesPlay(PlayExtensions& extensions) {
     extensions.checks["ads"] = &CheckAds;
     extensions.switches["ads"] = [](PlaySession& session,
                                     const std::vector<std::string>& w) -> std::optional<std::string> {
-        if (auto problem = CheckAds(w))
-            return problem;
         AdSimulator* ads = session.services().ads.get();
         if (!ads)
             return "no ad service";
@@ -114,8 +112,6 @@ void RegisterServicesPlay(PlayExtensions& extensions) {
     extensions.checks["remote"] = &CheckRemote;
     extensions.switches["remote"] = [](PlaySession& session,
                                        const std::vector<std::string>& w) -> std::optional<std::string> {
-        if (auto problem = CheckRemote(w))
-            return problem;
         if (w[0] == "settle") {
             // The server answers on its own thread in real time, which game time does not measure: a script
             // waits here for the fetches asked for so far, and for their activation and apply.
@@ -132,9 +128,7 @@ void RegisterServicesPlay(PlayExtensions& extensions) {
     };
     extensions.checks["analytics"] = &CheckAnalytics;
     extensions.switches["analytics"] = [](PlaySession& session,
-                                          const std::vector<std::string>& w) -> std::optional<std::string> {
-        if (auto problem = CheckAnalytics(w))
-            return problem;
+                                          const std::vector<std::string>&) -> std::optional<std::string> {
         // Once the manager exists its readiness check has been asked for.
         if (AnalyticsManager::instance)
             return "'analytics unavailable' acts at start-up: put it at the top of the script";
@@ -146,9 +140,7 @@ void RegisterServicesPlay(PlayExtensions& extensions) {
     extensions.beforeFirstScene.insert("analytics");
     extensions.checks["review"] = &CheckReview;
     extensions.switches["review"] = [](PlaySession& session,
-                                       const std::vector<std::string>& w) -> std::optional<std::string> {
-        if (auto problem = CheckReview(w))
-            return problem;
+                                       const std::vector<std::string>&) -> std::optional<std::string> {
         if (!session.services().storeReview)
             return "no store review service";
         session.services().storeReview->SetRequestError(StoreReviewService::ErrorCode::ApiNotAvailable);

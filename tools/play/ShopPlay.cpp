@@ -138,8 +138,6 @@ std::optional<std::string> CheckDay(const std::vector<std::string>& words) {
 }
 
 std::optional<std::string> DaySwitch(PlaySession& session, const std::vector<std::string>& words) {
-    if (auto problem = CheckDay(words))
-        return problem;
     auto clock = std::dynamic_pointer_cast<ManualWallClock>(session.services().wallClock);
     if (!clock)
         return "the wall clock of this session cannot be moved";

@@ -6,6 +6,7 @@
 #include "platform/sdk/WallClock.h"
 #include "tests/support/game/HeadlessGame.h"
 #include "tools/play/PlayRunner.h"
+#include "tools/play/PlaySession.h"
 
 namespace wp::play {
 namespace {
@@ -31,6 +32,23 @@ TEST(PlayRunner, SwitchWithWrongWordsAnywhereRefusesTheScriptBeforeAnythingRuns)
         EXPECT_NE(err.str().find("late.play:4: "), std::string::npos) << err.str();
         EXPECT_NE(err.str().find(c.saying), std::string::npos) << err.str();
         EXPECT_EQ(out.str(), "") << "the dump on line 1 never ran";
+    }
+}
+
+// A switch reached straight through the session, not from a checked script, still has its words checked
+// before it acts: with none at all it answers with its usage instead of reading words that are not there.
+TEST(PlayRunner, ASwitchCalledDirectlyChecksItsWordsFirst) {
+    test::HeadlessGame game;
+    HeadlessPlayHost host(game.engine());
+    PlaySession session(game.engine(), game.local, host);
+    const std::pair<const char*, const char*> cases[] = {
+        {"ads", "ads rewarded"},   {"remote", "remote set"}, {"analytics", "analytics unavailable"},
+        {"review", "review fail"}, {"day", "day set"},       {"key", "one key"}};
+    for (const auto& [verb, saying] : cases) {
+        SCOPED_TRACE(verb);
+        const std::optional<std::string> problem = session.Switch(verb, {});
+        ASSERT_TRUE(problem.has_value());
+        EXPECT_NE(problem->find(saying), std::string::npos) << *problem;
     }
 }
 
