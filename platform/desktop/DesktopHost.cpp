@@ -304,6 +304,10 @@ bool DesktopHost::PumpEvents() {
                         break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                         UpdateScreenSize();
+                        mustDraw_ = true;
+                        break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                        mustDraw_ = true;
                         break;
                     default:
                         break;
@@ -347,6 +351,7 @@ void DesktopHost::Present() {
         swapInterval_ = want;
     }
     SDL_GL_SwapWindow(Win(window_));
+    ++framesPresented_;
 }
 
 Bitmap DesktopHost::ReadPixels() const {
@@ -407,9 +412,12 @@ void DesktopHost::Run() {
         // At rest when nothing happened in this frame and nothing moves, for a little while: a press's look
         // and other short effects that follow the clock alone have gone by then. The last frame drawn stays
         // on the screen; the host sleeps until input or the next thing due.
+        // A window that changed its shape or was uncovered shows the old frame cut or stretched, or
+        // nothing, until a new one is drawn.
         if (engine_->activity() != activity || engine_->tweens.startedCount() != started ||
-            !engine_->mainThread.empty() || Moving())
+            !engine_->mainThread.empty() || Moving() || mustDraw_)
             busyUntil = engine_->clock.realTime + kSettleSeconds;
+        mustDraw_ = false;
         resting = engine_->clock.realTime >= busyUntil;
         if (resting) {
             UpdateAudio();

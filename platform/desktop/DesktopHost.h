@@ -8,9 +8,10 @@
 // restoring resumes; the arrows, Tab, Space, Enter and Esc are the game's keys (it draws the focus ring it
 // asks for); F11 and Alt+Enter switch the whole screen on and off. When nothing has happened for a moment and
 // nothing moves, it draws nothing and sleeps until input or the engine's next due time; the next event is
-// drawn in the very next frame.
+// drawn in the very next frame, and so is a window that changed size or was uncovered.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <future>
 #include <memory>
@@ -77,6 +78,8 @@ public:
     // The last drawn frame's pixels, rows from the top.
     Bitmap ReadPixels() const;
     int drawCalls() const;
+    // How many frames were put on the screen since the window opened.
+    std::uint64_t framesPresented() const { return framesPresented_; }
 
     // Gives the window a new size in screen points, as a player dragging its edge would.
     void Resize(int width, int height);
@@ -125,6 +128,8 @@ private:
     bool sdlStarted_ = false;
     bool pointerOnOverlay_ = false;  // the current press went to an overlay, so its release is not the game's
     int swapInterval_ = -99;
+    bool mustDraw_ = false;  // the window changed size or was uncovered since the last frame
+    std::uint64_t framesPresented_ = 0;
 };
 
 }  // namespace wp::desktop

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -24,6 +25,9 @@
 #include "game/stage/DramaCamera.h"
 #include "game/stage/Ground.h"
 #include "platform/Camera.h"
+#include "platform/Component.h"
+#include "platform/Engine.h"
+#include "platform/TempFolder.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
 #include "tests/support/game/HeadlessGame.h"
@@ -322,6 +326,48 @@ TEST_F(ScreenshotTest, FullscreenSwitchesBothWaysAndTheLayoutFollows) {
     game.Wait(0.05);
     EXPECT_EQ(game.engine().screen.width, before.width);
     EXPECT_EQ(game.engine().screen.height, before.height);
+}
+
+// Runs `steps` in the host's frames once the real clock has reached each one's time, seconds.
+class RealTimeSteps : public Component {
+public:
+    std::vector<std::pair<double, std::function<void()>>> steps;
+
+protected:
+    void OnFrame() override {
+        while (!steps.empty() && engine().clock.realTime >= steps.front().first) {
+            std::function<void()> step = std::move(steps.front().second);
+            steps.erase(steps.begin());
+            step();
+        }
+    }
+};
+
+// A window at rest is drawn again when the player gives it another shape: the old frame would show cut off
+// or stretched in it until the next input.
+TEST_F(ScreenshotTest, AWindowAtRestIsDrawnAgainInItsNewShape) {
+    const Screen before = game.engine().screen;
+    TempFolder dir;
+    Engine still(AppData(dir.path()), Resources(dir.path()));
+    still.screen.vSyncCount = 0;  // paced as the game paces itself
+    still.screen.targetFrameRate = 60;
+    host->Attach(still);
+    std::uint64_t rested = 0, atResize = 0, afterResize = 0;
+    auto& steps = still.CreateObject("steps").AddComponent<RealTimeSteps>().steps;
+    steps.emplace_back(0.6, [&] { rested = host->framesPresented(); });
+    steps.emplace_back(0.9, [&] {
+        atResize = host->framesPresented();
+        host->Resize(before.height, before.width);
+    });
+    steps.emplace_back(1.3, [&] {
+        afterResize = host->framesPresented();
+        host->Quit();
+    });
+    host->Run();
+    host->Resize(before.width, before.height);
+    host->Attach(game.engine());
+    EXPECT_EQ(atResize, rested) << "nothing moves: the host should rest";
+    EXPECT_GT(afterResize, atResize) << "the resized window was not drawn again";
 }
 
 // A matched card ends its flight where the stage camera shows the avatar's matching piece, so that the two
