@@ -5,11 +5,14 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 
 #include <nlohmann/json.hpp>
 
+#include "game/art/ArtCache.h"
 #include "game/art/GameArt.h"
 #include "game/scenes/GameBoot.h"
 #include "game/scenes/GameScene.h"
@@ -104,7 +107,12 @@ int main() {
         EM_ASM({ Module.wpFailed(UTF8ToString($0)); }, problem->c_str());
         return 1;
     }
+    // The pictures the page unpacked from the site's painted copy (art.js), when it could; then the copy's
+    // 12 MB go.
+    GameArt::SetCacheFolder("/art");
     GameArt::Register(engine);
+    std::error_code gone;
+    std::filesystem::remove(std::filesystem::path("/art") / ArtCache::kFileName, gone);
     game->host = std::make_unique<web::WebHost>(engine);
     web::WebHost& host = *game->host;
     host.overlay.ads = game->services.ads;

@@ -14,6 +14,10 @@
     the first's last save when the first is closed at once after it;
   - a hidden page pauses the game and a shown one resumes and focuses it;
   - the face-down table looks as the desktop game's does at the same size (when --desktop is given);
+  - the page reads the pictures the build painted; where they cannot be unpacked, come damaged or cut short,
+    the game paints them, saying so once;
+  - a host's compressed copies are sent (a first visit on a phone-like link and processor is measured from
+    hosts with and without them, and without the painted pictures);
   - without WebGL the page says so instead of starting;
   - with the server gone the service worker still starts the game.
 Usage: browser_test.py --site build/web/site [--desktop build/release/app/desktop/wardrobe-pairs] [--out DIR]
@@ -55,6 +59,28 @@ window.wpStoreDeletes = [];
 
 # A browser without audio worklets, as older ones and pages not served over a secure connection are.
 NO_WORKLET = "delete window.AudioWorkletNode;"
+
+# A browser that cannot unpack gzip in the page, as older ones: it does not fetch the painted pictures.
+NO_UNPACKING = "delete window.DecompressionStream;"
+
+# The painted pictures as `change` makes them of the bytes fetched (`b`, an ArrayBuffer).
+SPOILT_ART = """
+(function () {
+  var real = window.fetch;
+  window.fetch = function (url) {
+    var answer = real.apply(this, arguments);
+    if (String(url).indexOf('wardrobe-pairs.art') < 0) return answer;
+    return answer.then(function (r) { return r.arrayBuffer(); })
+                 .then(function (b) { return new Response(%s); });
+  };
+})();
+"""
+SPOILT_ARTS = (
+    # unpacking fails half-way
+    ("cut short", "b.slice(0, 4000)"),
+    # unpacks (it is not packed at all), but the game finds no pictures in it
+    ("damaged", "new TextEncoder().encode('WPART\\x02 and no pictures')"),
+)
 
 
 class Failure(Exception):
@@ -244,16 +270,19 @@ PHONE_LINK = (9_000_000, 0.17)
 PHONE_SLOWDOWN = 4
 
 
-def first_visit(driver, profile, folder, plain):
+def first_visit(driver, profile, folder, plain, script=None):
     """A first visit on a phone's connection and processor: what the page downloaded (bytes as sent, and
-    after decompression) and when its first frame was drawn, after the navigation and after main; `plain`:
-    from a host that sends no compressed copies."""
+    after decompression), when its first frame was drawn, after the navigation and after main, and how it
+    came by its pictures; `plain`: from a host that sends no compressed copies; `script` runs in the page
+    before the page's own."""
     site = Site(folder, Link(*PHONE_LINK), plain)
     b = driver.browser(profile, WIDTH, HEIGHT)
     try:
         b.lines = []
         b.call("POST", "/goog/cdp/execute", {"cmd": "Emulation.setCPUThrottlingRate",
                                               "params": {"rate": PHONE_SLOWDOWN}})
+        if script:
+            b.on_new_document(script)
         b.open(site.url)
         Game(b).started(120)
         return b.run("""
@@ -264,7 +293,7 @@ def first_visit(driver, profile, folder, plain):
                     files[e.name.split('/').pop() || 'index.html'] = e.encodedBodySize;
                 });
             return {sent: sent, size: size, files: files, page: window.wpFirstFramePageMs,
-                    main: window.wpFirstFrameMs};""")
+                    main: window.wpFirstFrameMs, art: Module.wpArt};""")
     finally:
         b.close()
         site.stop()
@@ -322,6 +351,8 @@ def main():
         browsers.append(b)
         s = game.started()
         step(f"first frame after {b.run('return window.wpFirstFrameMs'):.0f} ms")
+        if b.run("return Module.wpArt") != "read":
+            raise Failure(f"the page did not read the painted pictures: {b.run('return Module.wpArt')}")
         if s["save"]["achievedLevel"] != 0:
             raise Failure(f"a fresh profile starts on saved level {s['save']['achievedLevel']}, not 0")
         if s["page"]["language"] != "en":
@@ -457,16 +488,33 @@ def main():
         step("a first visit on a phone's connection and processor, from hosts with and without compressed"
              " copies")
         visits = {}
-        for n, plain in ((4, True), (5, False)):
-            visit = first_visit(driver, os.path.join(work, f"profile-{n}"), os.path.abspath(args.site), plain)
-            visits[plain] = visit
-            step(("  plain: " if plain else "  compressed: ") +
-                 f"downloaded {visit['sent'] / 1024:.0f} KB ({visit['size'] / 1024:.0f} KB unpacked: " +
+        for n, (name, plain, script) in enumerate((("plain", True, None), ("compressed", False, None),
+                                                    ("compressed, painting", False, NO_UNPACKING))):
+            visit = first_visit(driver, os.path.join(work, f"profile-{n + 4}"), os.path.abspath(args.site),
+                                plain, script)
+            visits[name] = visit
+            step(f"  {name}: downloaded {visit['sent'] / 1024:.0f} KB ({visit['size'] / 1024:.0f} KB unpacked: " +
                  ", ".join(f"{name} {size / 1024:.0f}" for name, size in sorted(visit["files"].items())) +
-                 f"); first frame {visit['page']:.0f} ms after the navigation, {visit['main']:.0f} ms after main")
-        if visits[False]["sent"] > visits[True]["sent"] * 0.6:
-            raise Failure(f"the compressed copies were not sent: {visits[False]['sent']} bytes downloaded, "
-                          f"{visits[True]['sent']} from a plain host")
+                 f"); first frame {visit['page']:.0f} ms after the navigation, {visit['main']:.0f} ms after main;"
+                 f" pictures: {visit['art']}")
+        if visits["compressed"]["sent"] > visits["plain"]["sent"] * 0.6:
+            raise Failure(f"the compressed copies were not sent: {visits['compressed']['sent']} bytes "
+                          f"downloaded, {visits['plain']['sent']} from a plain host")
+        if visits["compressed"]["art"] != "read" or "wardrobe-pairs.art" in visits["compressed, painting"]["files"]:
+            raise Failure(f"the painted pictures: {visits['compressed']['art']} where the page can unpack them, "
+                          f"{visits['compressed, painting']['art']} where it cannot")
+
+        for n, (spoilt, change) in enumerate(SPOILT_ARTS):
+            step(f"painted pictures {spoilt} on the way: the game paints them, and says so once")
+            b3, game3 = open_game(driver, os.path.join(work, f"profile-{n + 7}"), site.url,
+                                  script=SPOILT_ART % change)
+            browsers.append(b3)
+            game3.started()
+            said = [m for _, m in b3.lines + b3.console() if "paint" in m]
+            if len(said) != 1 or b3.run("return Module.wpArt") == "waiting":
+                raise Failure(f"with the pictures {spoilt} the page said {said} ({b3.run('return Module.wpArt')})")
+            b3.close()
+            browsers.remove(b3)
 
         step("without WebGL the page says what is missing")
         b3 = driver.browser(os.path.join(work, "profile-3"), WIDTH, HEIGHT, extra_args=["--disable-3d-apis"])
