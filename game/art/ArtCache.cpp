@@ -63,10 +63,11 @@ struct Reader {
 
 std::optional<std::string> ArtCache::Read(const std::filesystem::path& path, std::string_view artVersion,
                                           Resources& into) {
-    FileInput::Contents file = FileInput::Read(path, kMaxBytes);
+    // Mapped rather than copied: the pictures' pixels are copied once, from the file straight into them.
+    const FileInput::Mapped file = FileInput::Map(path, kMaxBytes);
     if (!file.ok())
         return file.error;
-    std::string_view bytes = file.text;
+    std::string_view bytes = file.bytes;
     const std::string damaged = "art cache " + path.string() + " is damaged";
     if (bytes.size() < kMagic.size() + 8 || bytes.substr(0, kMagic.size()) != kMagic)
         return damaged;

@@ -85,10 +85,12 @@ TEST(JsonInputTest, ReadFileTellsNoFileFromAnUnusableOne) {
     }
 }
 
+// Read and Map take the same files and refuse the same ones with the same line.
 TEST(FileInputTest, OnlyRegularFilesUpToTheLimit) {
     TempFolder dir;
     const auto path = [&](const char* name) { return dir.path() / name; };
     std::ofstream(path("small")) << "12345";
+    std::ofstream(path("empty")).flush();
     std::ofstream(path("large")) << std::string(6000, 'x');
     ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0644), 0);
     std::filesystem::create_directory(path("folder"));
@@ -101,11 +103,11 @@ TEST(FileInputTest, OnlyRegularFilesUpToTheLimit) {
         Outcome outcome;
         const char* text;
     };
-    for (const Case& c :
-         {Case{"small", 5, Outcome::Read, "12345"}, Case{"link", 5, Outcome::Read, "12345"},
-          Case{"small", 4, Outcome::Refused, ""}, Case{"large", 5999, Outcome::Refused, ""},
-          Case{"large", 6000, Outcome::Read, nullptr}, Case{"pipe", 100, Outcome::Refused, ""},
-          Case{"folder", 100, Outcome::Refused, ""}, Case{"absent", 100, Outcome::Missing, ""}}) {
+    for (const Case& c : {Case{"small", 5, Outcome::Read, "12345"}, Case{"link", 5, Outcome::Read, "12345"},
+                          Case{"small", 4, Outcome::Refused, ""}, Case{"large", 5999, Outcome::Refused, ""},
+                          Case{"large", 6000, Outcome::Read, nullptr},
+                          Case{"pipe", 100, Outcome::Refused, ""}, Case{"folder", 100, Outcome::Refused, ""},
+                          Case{"absent", 100, Outcome::Missing, ""}, Case{"empty", 100, Outcome::Read, ""}}) {
         SCOPED_TRACE(std::string(c.name) + " at most " + std::to_string(c.limit));
         const FileInput::Contents r = FileInput::Read(path(c.name), c.limit);
         EXPECT_EQ(r.outcome, c.outcome) << r.error;
@@ -113,6 +115,11 @@ TEST(FileInputTest, OnlyRegularFilesUpToTheLimit) {
             EXPECT_EQ(r.text, c.text ? std::string(c.text) : std::string(6000, 'x'));
         else
             EXPECT_NE(r.error.find(path(c.name).string()), std::string::npos) << "the line names the file";
+        FileInput::Mapped mapped = FileInput::Map(path(c.name), c.limit);
+        const FileInput::Mapped m(std::move(mapped));  // the bytes go with it
+        EXPECT_EQ(m.outcome, r.outcome);
+        EXPECT_EQ(m.error, r.error);
+        EXPECT_EQ(m.bytes, r.text);
     }
 }
 
