@@ -87,11 +87,18 @@ void GlBatch::Flush() {
         textured_ = lit_ = keepPlain_ = minified_ = keepFullSize_ = false;
         return;
     }
-    const Shading shading = state_.lone         ? Shading::Lone
-                            : !textured_        ? Shading::Plain
-                            : state_.depthWrite ? Shading::AtlasCutOut
-                                                : Shading::Atlas;
-    use_(shading, lit_);
+    Shading shading = state_.lone         ? Shading::Lone
+                      : !textured_        ? Shading::Plain
+                      : state_.depthWrite ? Shading::AtlasCutOut
+                                          : Shading::Atlas;
+    bool lit = lit_;
+    if (oneProgram && shading != Shading::Lone) {
+        // Plain corners sample the atlas's white, unlit ones face the camera (full light), and a blended
+        // pixel it cuts out is all but clear.
+        shading = Shading::AtlasCutOut;
+        lit = true;
+    }
+    use_(shading, lit);
     // The sampler is bound for this draw only: whoever draws next with the unit reads its texture as it is.
     const bool atlas = shading == Shading::Atlas || shading == Shading::AtlasCutOut;
     if (atlas)

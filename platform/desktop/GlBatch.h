@@ -74,6 +74,10 @@ public:
     int drawCalls = 0;
     // While set, Flush drops what was gathered instead of drawing it: a frame walked only for what it uses.
     bool discard = false;
+    // While set, every draw but a lone texture's takes the atlas's cut-out program, lit, which draws every
+    // shading's corners alike: a software driver makes each program ready at its first draw (a few ms
+    // each), so a frame drawn so waits for one of them instead of one per shading.
+    bool oneProgram = false;
     // A draw has written depth since this was last cleared (by whoever cleared the depth buffer).
     bool depthWritten = false;
 

@@ -78,7 +78,8 @@ void GlRenderer::Draw(Engine& engine, int width, int height) {
     // The first frame is walked once without drawing, so that every picture and text it shows is in the
     // atlas before any draw reads it: an upload into a texture that a queued draw reads makes the software
     // driver finish that draw first (7-18 ms of the first frame).
-    if (!s.drawnOnce) {
+    const bool first = !s.drawnOnce;
+    if (first) {
         s.drawnOnce = true;
         Clear();
         s.gl.BeginFrame();
@@ -87,6 +88,9 @@ void GlRenderer::Draw(Engine& engine, int width, int height) {
         s.ui.Draw(engine, width, height);
         s.gl.SetDiscarding(false);
     }
+    // The first frame, its boxes too, is drawn with one program: the driver makes each program ready at its
+    // first draw, and the start-up would wait for every one of them. Later frames take each shading's own.
+    s.gl.SetOneProgram(first);
     s.gl.ResetCounters();
     Clear();
     s.gl.DepthCleared();

@@ -79,6 +79,11 @@ public:
         batch_.Flush();
         batch_.discard = on;
     }
+    // While on, every draw takes one program (GlBatch::oneProgram).
+    void SetOneProgram(bool on) {
+        batch_.Flush();
+        batch_.oneProgram = on;
+    }
     // The GL state was changed outside the batch (a clear's depth mask): the next draw sets it again.
     void Invalidate() { batch_.Invalidate(); }
 
