@@ -2,6 +2,10 @@
 // writing `shot NAME` pictures to --screenshot-dir; with no display it draws offscreen.
 #include <CLI/CLI.hpp>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -142,6 +146,13 @@ private:
 
 int main(int argc, char** argv) {
     const WallTime::time_point started = WallTime::now();
+#if defined(__GLIBC__)
+    // The heaps grow in steps of 16 MB of address space (pages are still only taken as they are touched).
+    // By default a thread's heap grows a page or so at a time, each step a system call that holds up every
+    // other thread's memory map: the start-up's threads (the driver's shader compiler above all, and the
+    // driver's loading on this one) spent milliseconds there.
+    mallopt(M_TOP_PAD, 16 << 20);
+#endif
     CLI::App app{"Wardrobe Pairs"};
     std::string dataDir, resources, script, shotDir;
     std::uint64_t seed = 0;
