@@ -50,6 +50,10 @@ constexpr float kHeartSpacing = 0.3f;
 constexpr float kHeartSide = 0.27f;
 // The smallest a heart is drawn, layout units (15 pixels on a 360 x 640 phone).
 constexpr float kMinHeartSide = 30;
+// The smallest side of a HUD control (the aids), layout units, and the pixels a finger needs: a window
+// whose interface would draw it smaller gets a HUD of its own scale.
+constexpr float kSmallestControl = 90;
+constexpr float kFinger = 44;
 
 Rect Union(const Rect& a, const Rect& b) {
     if (a.width <= 0 && a.height <= 0)
@@ -144,6 +148,38 @@ void GameLayout::PlaceHud(Regions& r) {
     const std::vector<const Control*> left = items(HudSlot::Left), centre = items(HudSlot::Center),
                                       right = items(HudSlot::Right), aids = items(HudSlot::Aids);
     float rightBottom = 0;  // the foot of the Right stack
+    if (r.columns) {
+        // Down the sides and the middle; the aids continue the Right stack's column.
+        std::vector<const Control*> rightColumn = right;
+        rightColumn.insert(rightColumn.end(), aids.begin(), aids.end());
+        float columnWidth = 0;
+        for (const Control* c : rightColumn)
+            columnWidth = std::max(columnWidth, c->footprint.x * k);
+        float inner = margin, outer = w - margin;
+        for (int side = 0; side < 3; ++side) {
+            const std::vector<const Control*>& list = side == 0 ? left : side == 1 ? rightColumn : centre;
+            float y = 0;
+            for (std::size_t i = 0; i < list.size(); ++i) {
+                // The skip's slot is wider than the button that stands in its middle: the column is the
+                // Right stack's.
+                Vector2 size = list[i]->footprint * k;
+                float cy = i == 0 ? rowCentre : y + gap + size.y / 2;
+                float cx = side == 0 ? margin + size.x / 2 : side == 1 ? w - margin - columnWidth / 2 : w / 2;
+                place(*list[i], {cx, cy}, size);
+                y = cy + size.y / 2;
+                bottom = std::max(bottom, y);
+                if (side == 0)
+                    inner = std::max(inner, cx + size.x / 2);
+                if (side == 1)
+                    outer = std::min(outer, cx - std::min(size.x, columnWidth) / 2);
+            }
+            if (side == 2)
+                r.centreBottom = y;
+        }
+        r.hud = {0, 0, w, r.centreBottom + gap};
+        r.middle = {inner + gap, r.centreBottom + gap, std::max(1.0f, outer - inner - 2 * gap), 0};
+        return;
+    }
     if (!r.landscape) {
         // Downwards: the first control of a stack centred on the top row, each next one under the one before.
         for (HudSlot slot : {HudSlot::Left, HudSlot::Center, HudSlot::Right}) {
@@ -234,7 +270,9 @@ void GameLayout::FrameTable(const Regions& r, const Rect& bounds) {
         return;
     const float k = r.scale, margin = 8 * k;
     // The design's size of a world unit on the table; a table is drawn smaller only when it must be.
-    const float designUnit = Screen::kReferenceHeight * k / (2 * kDesignTableHalfHeight);
+    // At the interface's scale (a tiny window's larger HUD leaves the cards as large as they were).
+    const float designUnit =
+        Screen::kReferenceHeight * Screen::ScaleFor(r.width, r.height) / (2 * kDesignTableHalfHeight);
     float unit = std::min({designUnit, std::max(1.0f, r.table.width - 2 * margin) / bounds.width,
                            std::max(1.0f, r.table.height - 2 * margin) / bounds.height});
     const float w = static_cast<float>(r.width), h = static_cast<float>(r.height);
@@ -445,35 +483,64 @@ void GameLayout::Apply() {
     r.height = std::max(1, s.height);
     r.scale = Screen::ScaleFor(r.width, r.height);
     r.landscape = r.width > r.height;
+    r.columns = false;
     const float w = static_cast<float>(r.width), h = static_cast<float>(r.height);
     const float bannerHeight = Screen::BannerHeight(r.width, r.height);
     r.banner = {0, h - bannerHeight, w, bannerHeight};
+    if (r.scale * kSmallestControl < kFinger && !r.landscape) {
+        // A tiny window: the HUD at a finger's size, as far as the window holds its columns; an upright one
+        // tall enough keeps the phone's stacks along the top. (A tiny one on its side keeps its row: the
+        // columns would leave its result screens no room above the figures.)
+        float tallest = 0;  // a column's height, layout units
+        for (HudSlot slot : {HudSlot::Left, HudSlot::Right}) {
+            float column = 90 - 12;
+            for (const Control& c : controls_)
+                if (c.rect && c.rect->sceneObject().activeSelf() &&
+                    (c.slot == slot || (slot == HudSlot::Right && c.slot == HudSlot::Aids)))
+                    column += 12 + c.footprint.y;
+            tallest = std::max(tallest, column + 20);
+        }
+        r.scale = std::max(r.scale, std::min(kFinger / kSmallestControl, (h - bannerHeight) / tallest));
+        r.columns = h < 1.4f * w;
+        r.landscape = false;
+    }
+    for (const Control& c : controls_)
+        if (Canvas* canvas = c.rect ? c.rect->canvas() : nullptr)
+            canvas->fixedScale = r.scale > Screen::ScaleFor(r.width, r.height) ? r.scale : 0;
     PlaceHud(r);
-    const Rect area{0, r.hud.height, w, std::max(1.0f, h - bannerHeight - r.hud.height)};
+    Rect area{0, r.hud.height, w, std::max(1.0f, h - bannerHeight - r.hud.height)};
+    if (r.columns) {
+        area = {r.middle.x, r.middle.y, r.middle.width, std::max(1.0f, h - bannerHeight - r.middle.y)};
+        r.middle.height = area.height;
+        // Side by side where the room between the columns is clearly wider than it is tall.
+        r.landscape = area.width > 1.4f * area.height;
+    }
     const Rect bounds = TableBounds();
     const float k = r.scale, margin = 8 * k;
-    const float designUnit = Screen::kReferenceHeight * k / (2 * kDesignTableHalfHeight);
+    // At the interface's scale (a tiny window's larger HUD leaves the cards as large as they were).
+    const float designUnit =
+        Screen::kReferenceHeight * Screen::ScaleFor(r.width, r.height) / (2 * kDesignTableHalfHeight);
     if (!r.landscape) {
         // The table takes what it needs at the design's size; the stage keeps at least a quarter of the rest.
-        float unit = std::min(designUnit, (w - 2 * margin) / bounds.width);
+        float unit = std::min(designUnit, (area.width - 2 * margin) / bounds.width);
         float need = bounds.height * unit + 2 * margin;
         float stageHeight =
             std::clamp(area.height - need, area.height * 0.25f, kDesignStageHeight * k + 2 * margin);
-        r.table = {0, area.y + stageHeight, w, area.height - stageHeight};
+        r.table = {area.x, area.y + stageHeight, area.width, area.height - stageHeight};
         // The stage takes all the room above the table up to the HUD's centre stack; the figures keep clear
         // of the controls at the sides.
         const float stageTop = std::min(r.centreBottom + margin, r.table.y);
-        r.stage = {0, stageTop, w, r.table.y - stageTop};
+        r.stage = {area.x, stageTop, area.width, r.table.y - stageTop};
     } else {
         // Side by side, in the shares their shapes ask for at the full height; the table takes what is left.
         float stageWidth =
                   kStageAspect * std::min(area.height, kDesignStageHeight * k * kLandscapeStageGrowth) +
                   2 * margin,
               tableWidth = bounds.width / bounds.height * area.height;
-        float share = std::min(1.0f, w / (stageWidth + tableWidth));
+        float share = std::min(1.0f, area.width / (stageWidth + tableWidth));
         stageWidth *= share;
-        r.stage = {0, area.y, stageWidth, area.height};
-        r.table = {stageWidth, area.y, w - stageWidth, area.height};
+        r.stage = {area.x, area.y, stageWidth, area.height};
+        r.table = {area.x + stageWidth, area.y, area.width - stageWidth, area.height};
     }
     FrameTable(r, bounds);
     // The stage camera films the end of the level from its own poses; it is framed only while the table

@@ -30,14 +30,19 @@ public:
     // The stacks of HUD controls along the top edge. Left, Center and Right run downwards in portrait and
     // inwards (from their edge towards the middle) in landscape, in the order the controls were added. Aids
     // (the buttons that play a video) stand in a row under the Right stack in portrait, right-aligned, and
-    // continue the Right stack inwards in landscape.
+    // continue the Right stack inwards in landscape. On a window too small to show the controls at a
+    // finger's size in those arrangements (a tiny square or upright window), the HUD is drawn larger than the
+    // rest of the interface and stands in two columns down the sides, the aids under the Right stack; the
+    // Center stack, the stage and the table share the room between them.
     enum class HudSlot { Left, Center, Right, Aids };
 
     // The regions of one window, in window pixels (origin top-left, y down).
     struct Regions {
         int width = 0, height = 0;
-        float scale = 1;  // pixels per layout unit, the HUD's scale
-        bool landscape = false;
+        float scale = 1;             // pixels per layout unit, the HUD's scale
+        bool landscape = false;      // the stage beside the table rather than above it
+        bool columns = false;        // the HUD down the sides (a tiny window)
+        Rect middle;                 // with columns: the room between them under the Center stack
         Rect hud;                    // the band along the top that holds the HUD stacks
         float centreBottom = 0;      // the foot of the HUD's centre stack (upright windows)
         std::vector<Rect> controls;  // every HUD control placed, as it stands

@@ -66,6 +66,11 @@ float ResultLayout::HudBottom(float k) {
     return hud_ ? hud_->regions().hud.height / k : 0;
 }
 
+float ResultLayout::HudCentreBottom(float k) {
+    HudBottom(k);
+    return hud_ ? hud_->regions().centreBottom / k : 0;
+}
+
 void ResultLayout::Arrange() {
     if (!content || !titleSlot)
         return;
@@ -77,7 +82,9 @@ void ResultLayout::Arrange() {
     const Screen& s = engine().screen;
     const float k = Screen::ScaleFor(s.width, s.height);
     const float height = content->ScreenRect().height / k;
-    if (height >= kTallContent) {
+    // As drawn where the HUD's labels in the middle end above the title (a tiny window's HUD is drawn
+    // larger than the rest and reaches further down).
+    if (height >= kTallContent && HudCentreBottom(k) <= kTitleEnd - titleHeight + kTopMargin) {
         ScaleTitle(1);
         titleSlot->anchoredPosition = {0, 0};
         for (std::size_t i = 0; i < parts.size(); ++i)

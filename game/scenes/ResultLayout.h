@@ -50,6 +50,8 @@ private:
     void ScaleTitle(float scale);
     // The bottom edge of the game's HUD band, layout units from the top; 0 without one.
     float HudBottom(float k);
+    // The foot of the HUD's labels in the middle of the top edge, layout units; 0 when there is none.
+    float HudCentreBottom(float k);
 
     std::vector<Place> drawn_;  // the parts' places as the template drew them
     std::vector<Sized> title_;  // the title and what is drawn on it, at its drawn size

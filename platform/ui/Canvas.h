@@ -16,6 +16,9 @@ public:
     int sortingOrder = 0;
     // Layout units; at the phone's size the canvas scales them to the window as Screen::ScaleFor says.
     Vector2 referenceResolution{Screen::kReferenceWidth, Screen::kReferenceHeight};
+    // > 0: screen pixels per layout unit, set by a layout that sizes this canvas for the window itself (the
+    // controls of a window too small for them at the phone's proportions); 0: as above.
+    float fixedScale = 0;
 
     // Screen pixels per layout unit.
     float scaleFactor() const;

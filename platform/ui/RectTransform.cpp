@@ -6,6 +6,8 @@
 namespace wp {
 
 float Canvas::scaleFactor() const {
+    if (fixedScale > 0)
+        return fixedScale;
     const Screen& s = engine().screen;
     // A canvas laid out at the phone's size follows the window as the whole interface does; another size
     // (a test's) keeps its width across the screen.
@@ -16,7 +18,8 @@ float Canvas::scaleFactor() const {
 
 Canvas* RectTransform::canvas() const {
     for (SceneObject* o = &sceneObject(); o; o = o->parent())
-        if (auto* c = o->GetComponent<Canvas>()) return c;
+        if (auto* c = o->GetComponent<Canvas>())
+            return c;
     return nullptr;
 }
 

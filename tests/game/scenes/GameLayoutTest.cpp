@@ -29,8 +29,9 @@ namespace {
 
 struct Shape {
     int width, height;
-    // Whether a finger-sized control fits: a tiny window shows the whole interface at a quarter of the
-    // phone's size, and there only the rules of room and overlap are checked.
+    // Whether a finger-sized control fits: a tiny window shows the interface at a quarter of the phone's
+    // size, and there only the rules of room and overlap are checked, except for the HUD, which it draws
+    // larger (its controls are checked for a finger's size at every shape).
     bool fingerRoom = true;
 };
 // Phones (a tall one among them), tablets and desktop windows in both orientations, from a tiny square to
@@ -330,7 +331,7 @@ TEST_F(GameLayoutTest, EveryTableWhileMemorizedFitsEveryWindow) {
             GameLayout::Report r = Report();
             const std::string where = Where("the memorized table", level, s);
             CheckTable(r, dealt, where);
-            CheckPressables(r, where, s.fingerRoom);
+            CheckPressables(r, where);
             CheckHud(r, where);
             CheckStage(r, s, where);
             ASSERT_FALSE(HasFailure()) << where;
