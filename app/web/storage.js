@@ -24,6 +24,7 @@ Module.preRun.push(function () {
   var scheduled = false;
   var writing = 0;         // write-backs sent and not yet complete
   var failing = false, retry = null;
+  var freeing = false;     // the offline copy being dropped to make room
 
   function inFolder(path) {
     return typeof path === 'string' && path.indexOf(folder + '/') === 0;
@@ -121,10 +122,17 @@ Module.preRun.push(function () {
     if (transaction.commit) transaction.commit();
   }
 
-  // The stored copies of `paths` are in doubt: they are sent again at the next change, or in a moment.
+  // The stored copies of `paths` are in doubt: they are sent again at the next change, or in a moment. When
+  // the browser's storage is full the game comes first: the copy of the site the service worker keeps for
+  // offline play (a few MB, the largest thing of this site's that the browser keeps) goes, and the write is
+  // tried again as soon as it has gone; the next visit online keeps the site again.
   function failed(error, paths) {
+    var full = error && error.name === 'QuotaExceededError';
     if (!failing)
-      console.warn('storage: the game could not be kept (' + error + '); it is tried again');
+      console.warn('storage: the game could not be kept (' + error + '); ' +
+                   (full && window.caches ? 'the offline copy of the site is dropped to make room, and ' : '') +
+                   'it is tried again');
+    if (full) makeRoom();
     failing = true;
     paths.forEach(function (path) {
       if (stored && path in stored) stored[path] = -1;
@@ -132,6 +140,19 @@ Module.preRun.push(function () {
     });
     if (!retry)
       retry = setTimeout(function () { retry = null; writeBack(); }, 2000);
+  }
+
+  function makeRoom() {
+    if (freeing || !window.caches) return;
+    freeing = true;
+    caches.keys().then(function (names) {
+      return Promise.all(names.map(function (name) { return caches.delete(name); }));
+    }).then(function () {
+      freeing = false;
+      writeBack();
+    }, function () {
+      freeing = false;
+    });
   }
 
   function schedule() {
@@ -148,7 +169,7 @@ Module.preRun.push(function () {
 
   Module.wpSync = writeBack;
   // True when everything written has reached IndexedDB (for the page's tests).
-  Module.wpStorageIdle = function () { return !scheduled && writing === 0; };
+  Module.wpStorageIdle = function () { return !scheduled && writing === 0 && !retry && !freeing; };
   var wrap = function (name, paths) {
     var original = FS[name];
     FS[name] = function () {

@@ -19,7 +19,8 @@
   - a host's compressed copies are sent (a first visit on a phone-like link and processor is measured from
     hosts with and without them, and without the painted pictures);
   - without WebGL the page says so instead of starting;
-  - with the server gone the service worker still starts the game.
+  - with the server gone the service worker still starts the game;
+  - a full store drops that offline copy to keep the save.
 Usage: browser_test.py --site build/web/site [--desktop build/release/app/desktop/wardrobe-pairs] [--out DIR]
 """
 
@@ -59,6 +60,34 @@ window.wpStoreDeletes = [];
 
 # A browser without audio worklets, as older ones and pages not served over a secure connection are.
 NO_WORKLET = "delete window.AudioWorkletNode;"
+
+# The browser's storage full for the next write-back of the game's folder (the first readwrite transaction
+# on its database is refused as a full store refuses it); then the save written again.
+FULL_STORE = """
+var real = IDBDatabase.prototype.transaction;
+IDBDatabase.prototype.transaction = function (stores, mode) {
+  if (mode === 'readwrite' && this.name === '/data') {
+    IDBDatabase.prototype.transaction = real;
+    throw new DOMException('the store is full', 'QuotaExceededError');
+  }
+  return real.apply(this, arguments);
+};
+FS.writeFile('/data/savedata.json', FS.readFile('/data/savedata.json'));
+"""
+
+# When the store's copy of the save was written, and when the page's; then what the service worker keeps.
+STORED_SAVE = """
+var done = arguments[0];
+var open = indexedDB.open('/data');
+open.onsuccess = function () {
+  var get = open.result.transaction(['FILE_DATA']).objectStore('FILE_DATA').get('/data/savedata.json');
+  get.onsuccess = function () {
+    caches.keys().then(function (names) {
+      done([get.result.timestamp.getTime(), FS.stat('/data/savedata.json').mtime.getTime(), names]);
+    });
+  };
+};
+"""
 
 # A browser that cannot unpack gzip in the page, as older ones: it does not fetch the painted pictures.
 NO_UNPACKING = "delete window.DecompressionStream;"
@@ -539,6 +568,17 @@ def main():
         if s["save"]["achievedLevel"] != 1:
             raise Failure("offline the game does not start on level 2")
         b.screenshot(os.path.join(out, "web-offline.png"))
+
+        step("a full store: the page drops its offline copy of the site, and keeps the save")
+        game.storage_settled()
+        b.console()
+        b.run(FULL_STORE)
+        game.storage_settled()
+        stored, written, kept = b.run_async(STORED_SAVE)
+        said = [m for _, m in b.console() if "storage:" in m]
+        if stored != written or kept or len(said) != 1 or "offline copy" not in said[0]:
+            raise Failure(f"with the store full, the save kept is from {stored} (the page's from {written}), "
+                          f"the service worker keeps {kept}, and the page said {said}")
         step(f"all held; screenshots in {out}")
         return 0
     except (Failure, WebDriverError, subprocess.SubprocessError) as e:
