@@ -175,7 +175,12 @@ void WebHost::UpdateScreenSize() {
     ratio_ = std::max(0.25, emscripten_get_device_pixel_ratio());
     const int width = std::max(1, static_cast<int>(std::lround(cssWidth * ratio_)));
     const int height = std::max(1, static_cast<int>(std::lround(cssHeight * ratio_)));
-    if (width != engine_.screen.width || height != engine_.screen.height) {
+    // The canvas's own size too: a screen that happens to be the engine's default size (360 x 640 CSS
+    // pixels at twice the density) would otherwise keep the page's 300 x 150 canvas, a corner blown up.
+    int canvasWidth = 0, canvasHeight = 0;
+    emscripten_get_canvas_element_size(canvas_.c_str(), &canvasWidth, &canvasHeight);
+    if (width != engine_.screen.width || height != engine_.screen.height || width != canvasWidth ||
+        height != canvasHeight) {
         emscripten_set_canvas_element_size(canvas_.c_str(), width, height);
         engine_.screen.width = width;
         engine_.screen.height = height;

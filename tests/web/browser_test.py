@@ -545,6 +545,19 @@ def main():
             b3.close()
             browsers.remove(b3)
 
+        step("a phone whose screen is the game's default size (360 x 640 CSS pixels, twice as dense) draws"
+             " the whole table")
+        b3 = driver.browser(os.path.join(work, "profile-default-size"), 360, 640, pixel_ratio=2)
+        browsers.append(b3)
+        b3.lines = []
+        b3.open(site.url)
+        Game(b3).started()
+        size = b3.run("var c = document.querySelector('canvas'); return [c.width, c.height]")
+        if size != [720, 1280]:
+            raise Failure(f"a 360 x 640 phone at 2 device pixels per CSS pixel draws into a {size} canvas")
+        b3.close()
+        browsers.remove(b3)
+
         step("without WebGL the page says what is missing")
         b3 = driver.browser(os.path.join(work, "profile-3"), WIDTH, HEIGHT, extra_args=["--disable-3d-apis"])
         browsers.append(b3)
