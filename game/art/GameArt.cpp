@@ -677,13 +677,16 @@ void RegisterIcons(Resources& r) {
 
 // Meshes. The figure, in its own frame: feet at y = 0, facing +Z (the scene turns it to face the cameras).
 constexpr float kLegTop = 0.62f, kHip = 0.7f, kShoulder = 1.14f, kArmX = 0.29f, kLegX = 0.11f;
+// How far an arm ends below the shoulder, where a sleeve ends: the sleeve's end is then the nearer face
+// (the skin never speckles through it), and the step is far below a pixel.
+constexpr float kUnder = 0.004f;
 
 void Body(MeshBuilder& m) {
     m.Ball({0, 1.33f, 0}, {0.17f, 0.19f, 0.17f});
     m.Prism({0, 1.12f, 0}, 0.08f, {0.06f, 0.06f}, {0.06f, 0.06f}, 6);
     m.Box({0, (kLegTop + kShoulder) / 2, 0}, {0.38f, kShoulder - kLegTop, 0.22f});
     for (float s : {-1.0f, 1.0f}) {
-        m.Prism({s * kArmX, 0.66f, 0}, kShoulder - 0.66f, {0.05f, 0.05f}, {0.06f, 0.06f}, 6);
+        m.Prism({s * kArmX, 0.66f, 0}, kShoulder - kUnder - 0.66f, {0.05f, 0.05f}, {0.06f, 0.06f}, 6);
         m.Ball({s * kArmX, 0.64f, 0}, {0.055f, 0.06f, 0.055f}, 3, 6);
         m.Prism({s * kLegX, 0.04f, 0}, kLegTop - 0.04f, {0.065f, 0.065f}, {0.085f, 0.085f}, 6);
     }

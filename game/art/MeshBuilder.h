@@ -1,9 +1,11 @@
 // Builds the low-poly meshes of the game's props and figures from boxes, prisms and balls, part by part (one
-// part per material of the renderer that shows the mesh).
+// part per material of the renderer that shows the mesh). The meshes are drawn opaque: a face that lies
+// wholly inside another solid of the same mesh is never seen, and Build leaves it out.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Math.h"
 #include "platform/Mesh.h"
@@ -29,6 +31,15 @@ public:
     std::shared_ptr<const Mesh> Build();
 
 private:
+    // The triangles (as a range of `indices`) of one box, prism or ball.
+    struct Solid {
+        std::size_t first, end;
+    };
+    void BeginSolid() { solids_.push_back({mesh_.indices.size(), mesh_.indices.size()}); }
+    void EndSolid() { solids_.back().end = mesh_.indices.size(); }
+    // Drops every triangle that lies inside another solid (see the file's comment).
+    void DropHidden();
+
     void Triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
         mesh_.indices.insert(mesh_.indices.end(), {a, b, c});
     }
@@ -37,7 +48,7 @@ private:
     Mesh mesh_;
     std::uint32_t partStart_ = 0;
     bool open_ = false;  // a flat piece was added
-    int solids_ = 0;     // boxes, prisms and balls added
+    std::vector<Solid> solids_;
 };
 
 }  // namespace wp
