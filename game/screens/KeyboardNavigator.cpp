@@ -23,6 +23,20 @@ Vector2 Centre(const Rect& r) {
     return {r.x + r.width / 2, r.y + r.height / 2};
 }
 
+// Whether the player sees anything of `o`: a picture or a text on it or on a shown part of it. A button
+// made see-through (the hint and skip buttons behind a result screen) is not offered to the keys.
+bool Seen(const SceneObject& o) {
+    const auto* image = o.GetComponent<Image>();
+    const auto* text = o.GetComponent<Text>();
+    if ((image && image->enabled && image->color.a > 0.01f) ||
+        (text && text->enabled && !text->text.empty() && text->color.a > 0.01f))
+        return true;
+    for (const auto& ch : o.children())
+        if (ch->activeSelf() && Seen(*ch))
+            return true;
+    return false;
+}
+
 void CollectButtons(SceneObject& o, int width, int height, std::vector<KeyboardNavigator::Item>& out) {
     if (!o.activeSelf())
         return;
@@ -39,7 +53,7 @@ void CollectButtons(SceneObject& o, int width, int height, std::vector<KeyboardN
             // Grown to something a finger could press, and on the screen.
             const bool onScreen = r.x + r.width > 0 && r.y + r.height > 0 &&
                                   r.x < static_cast<float>(width) && r.y < static_cast<float>(height);
-            if (r.width >= 4 && r.height >= 4 && onScreen)
+            if (r.width >= 4 && r.height >= 4 && onScreen && Seen(o))
                 out.push_back({Ref<SceneObject>(o), b, t, nullptr, r, o.name()});
         }
     }
@@ -90,8 +104,10 @@ std::vector<KeyboardNavigator::Item> KeyboardNavigator::Items(bool controlsOnly)
     if (const Scene* scene = engine().activeScene())
         for (const auto& root : scene->roots())
             CollectButtons(*root, width, height, items);
+    // The cards while the table shows: a result screen's scene is filmed by the stage camera alone.
     if (!controlsOnly && GameSystem::instance && GameSystem::instance->cardManager &&
-        GameSystem::instance->puzzleCamera) {
+        GameSystem::instance->puzzleCamera && GameSystem::instance->puzzleCamera->enabled &&
+        GameSystem::instance->puzzleCamera->sceneObject().activeInHierarchy()) {
         const Camera& camera = *GameSystem::instance->puzzleCamera;
         for (const Ref<Card>& c : GameSystem::instance->cardManager->cards) {
             if (!c || !c->sceneObject().activeInHierarchy())
