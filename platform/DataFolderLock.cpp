@@ -75,9 +75,41 @@ Result<std::shared_ptr<DataFolderLock>> DataFolderLock::Acquire(const std::files
     const std::string pid = std::to_string(::getpid()) + "\n";
     if (::ftruncate(fd, 0) == 0)
         (void)!::pwrite(fd, pid.data(), pid.size(), 0);
-    std::shared_ptr<DataFolderLock> made(new DataFolderLock(fd, key));
+    // A request left by a copy refused while an earlier holder was closing is not this one's to answer.
+    std::error_code ec;
+    std::filesystem::remove(directory / kForwardFileName, ec);
+    std::shared_ptr<DataFolderLock> made(new DataFolderLock(fd, key, directory));
     Held()[key] = made;
     return made;
+}
+
+bool DataFolderLock::HeldElsewhere(const std::filesystem::path& directory) {
+    {
+        std::lock_guard lock(TableMutex());
+        auto it = Held().find(Key(directory));
+        if (it != Held().end() && !it->second.expired())
+            return false;
+    }
+    const int fd = ::open((directory / kFileName).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return false;
+    const bool elsewhere = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);  // lets go of the lock if it was taken here
+    return elsewhere;
+}
+
+bool DataFolderLock::AskHolderForward(const std::filesystem::path& directory) {
+    const int fd =
+        ::open((directory / kForwardFileName).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
+bool DataFolderLock::TakeForwardRequest() {
+    std::error_code ec;
+    return std::filesystem::remove(directory_ / kForwardFileName, ec);
 }
 
 DataFolderLock::~DataFolderLock() {

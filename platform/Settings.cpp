@@ -46,7 +46,24 @@ void Take(const nlohmann::json& j, const char* key, T& field) {
     }
 }
 
+Settings FromJson(const nlohmann::json& j) {
+    Settings s;
+    Take(j, "effects", s.effects);
+    Take(j, "music", s.music);
+    Take(j, "volume", s.volume);
+    Take(j, "vibration", s.vibration);
+    Take(j, "reducedMotion", s.reducedMotion);
+    Take(j, "language", s.language);
+    return s;
+}
+
 }  // namespace
+
+Settings SettingsStore::Peek(const AppData& appData) {
+    Result<std::optional<nlohmann::json>> read =
+        JsonInput::ReadFile(appData.directory() / kFileName, kMaxFileBytes);
+    return read && *read && (*read)->is_object() ? FromJson(**read) : Settings{};
+}
 
 Settings SettingsStore::Load(const AppData& appData, Log& log) {
     const std::filesystem::path path = appData.directory() / kFileName;
@@ -67,15 +84,7 @@ Settings SettingsStore::Load(const AppData& appData, Log& log) {
                         : ", the file kept as " + aside.filename().string()));
         return {};
     }
-    const nlohmann::json& j = **read;
-    Settings s;
-    Take(j, "effects", s.effects);
-    Take(j, "music", s.music);
-    Take(j, "volume", s.volume);
-    Take(j, "vibration", s.vibration);
-    Take(j, "reducedMotion", s.reducedMotion);
-    Take(j, "language", s.language);
-    return s;
+    return FromJson(**read);
 }
 
 std::optional<std::string> SettingsStore::Save(const AppData& appData, const Settings& s) {

@@ -32,6 +32,10 @@ public:
     // The stored settings; the defaults when there is no file (one log line) or when it cannot be read (one
     // log line, and the file moved aside). A member missing or of the wrong kind takes its default alone.
     static Settings Load(const AppData& appData, Log& log);
+    // The stored settings as they are, for a process that may not change the folder (a second copy of the
+    // game telling the player why it stops): the defaults where the file is missing or cannot be read, and
+    // nothing is moved or logged.
+    static Settings Peek(const AppData& appData);
     // Writes the settings whole, replacing the file at once; an error or nothing.
     static std::optional<std::string> Save(const AppData& appData, const Settings& settings);
 };

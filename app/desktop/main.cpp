@@ -22,6 +22,7 @@
 #include "game/art/GameSounds.h"
 #include "game/scenes/GameBoot.h"
 #include "game/scenes/GameScene.h"
+#include "platform/DataFolderLock.h"
 #include "platform/Engine.h"
 #include "platform/ResidentMemory.h"
 #include "platform/StopSignals.h"
@@ -243,8 +244,15 @@ int main(int argc, char** argv) {
     if (auto problem = booting.get()) {
         std::cerr << "wardrobe-pairs: " << *problem << "\n";
         host.reset();  // closes the window that never showed before the box opens
-        if (script.empty() && HasDisplay())
-            desktop::DesktopHost::ShowStartUpProblem(*problem);
+        if (script.empty() && HasDisplay()) {
+            // A player who started the game again is told so in their words; once the box is closed the
+            // open one comes forward (before, it would cover the box and leave this copy waiting behind it).
+            const std::optional<std::string> again =
+                GameBoot::AnotherCopy(engine, bootOptions.systemLanguage);
+            desktop::DesktopHost::ShowStartUpProblem(again ? *again : *problem);
+            if (again && !DataFolderLock::AskHolderForward(engine.appData.directory()))
+                std::cerr << "wardrobe-pairs: cannot ask the open game to come forward\n";
+        }
         return 1;
     }
     if (windowProblem) {
@@ -256,6 +264,7 @@ int main(int argc, char** argv) {
     host->overlay.ads = services.ads;
     host->overlay.review = services.storeReview;
     host->overlay.vibration = services.vibration;
+    host->askedForward = [lock = services.folderLock] { return lock && lock->TakeForwardRequest(); };
     art.wait();
     GameArt::Register(engine);
     for (std::future<MadeSound>& effect : effects) {

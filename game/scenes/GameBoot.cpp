@@ -3,7 +3,9 @@
 #include "game/flow/Parameters.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/SkinScene.h"
+#include "platform/DataFolderLock.h"
 #include "platform/Engine.h"
+#include "platform/Settings.h"
 
 namespace wp {
 
@@ -35,6 +37,16 @@ std::optional<std::string> GameBoot::Boot(Engine& engine, const Options& options
     GameScene::Register(engine);
     SkinScene::Register(engine);
     return std::nullopt;
+}
+
+std::optional<std::string> GameBoot::AnotherCopy(Engine& engine, bool systemLanguage) {
+    const std::filesystem::path& folder = engine.appData.directory();
+    if (!DataFolderLock::HeldElsewhere(folder))
+        return std::nullopt;
+    // Read only: the folder is the other copy's; this engine never started.
+    engine.settings.language = SettingsStore::Peek(engine.appData).language;
+    ApplyLanguage(engine, systemLanguage);
+    return engine.catalogue.Get(kAlreadyOpen);
 }
 
 void GameBoot::ApplyLanguage(Engine& engine, bool systemLanguage) {

@@ -28,6 +28,13 @@ public:
     // made, another process has it (one process per data folder; the lock is held in `services`), or the
     // tuning record is missing or invalid.
     static std::optional<std::string> Boot(Engine& engine, const Options& options, LocalServices& services);
+    // For a front end whose Boot failed: when another copy of the game has the data folder, what the player
+    // is told, in the language chosen in the settings (else the locale's when `systemLanguage` holds);
+    // nothing when the failure was another. (The front end then asks the open copy forward:
+    // DataFolderLock::AskHolderForward.)
+    static std::optional<std::string> AnotherCopy(Engine& engine, bool systemLanguage);
+    // What the player is told then, the catalogue's key.
+    static constexpr const char* kAlreadyOpen = "Wardrobe Pairs is already open: play on in its window.";
     // Switches the catalogue to the settings' language, or to the locale's when none is chosen and
     // `systemLanguage` holds.
     static void ApplyLanguage(Engine& engine, bool systemLanguage);

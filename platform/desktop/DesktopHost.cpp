@@ -390,6 +390,7 @@ void DesktopHost::Run() {
     bool resting = false;
     while (PumpEvents()) {
         double start = static_cast<double>(SDL_GetPerformanceCounter()) / freq;
+        ComeForwardIfAsked(start);
         // A long stall (a dragged window, a debugger) advances the game by at most a tenth of a second. Time
         // spent resting is passed on whole: nothing was due in it, so one long frame ends where many would.
         double dt = resting ? std::max(start - last, 0.0) : std::clamp(start - last, 0.0, 0.1);
@@ -429,6 +430,18 @@ void DesktopHost::Run() {
         Present();
         WaitForNextFrame(start);
     }
+}
+
+void DesktopHost::ComeForwardIfAsked(double now) {
+    if (!askedForward || (forwardCheckedAt_ >= 0 && now - forwardCheckedAt_ < kForwardCheckSeconds))
+        return;
+    forwardCheckedAt_ = now;
+    if (!askedForward() || !window_)
+        return;
+    if (SDL_GetWindowFlags(Win(window_)) & SDL_WINDOW_MINIMIZED)
+        SDL_RestoreWindow(Win(window_));
+    SDL_RaiseWindow(Win(window_));
+    engine_->log.Info("Window: brought to the front (the game was started again)");
 }
 
 void DesktopHost::Rest() {

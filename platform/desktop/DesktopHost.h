@@ -92,6 +92,9 @@ public:
 
     // The local services whose screens are drawn over the game (set by the app; any may stay empty).
     ServiceOverlay overlay;
+    // Asked about twice a second while Run runs (set by the app; may stay empty): true when the player
+    // started the game again, and the window comes to the front, restored if it was minimised.
+    std::function<bool()> askedForward;
 
 private:
     // Seconds of game time frames go on being drawn after the last change, before the host rests.
@@ -104,6 +107,10 @@ private:
     // Sleeps until an event comes or the next thing the engine has due, whichever is first.
     void Rest();
     void PointerDown(float x, float y);
+    // Brings the window to the front when `askedForward` says so, at most every kForwardCheckSeconds.
+    void ComeForwardIfAsked(double now);
+    static constexpr double kForwardCheckSeconds = 0.5;
+    double forwardCheckedAt_ = -1;
     void WaitForNextFrame(double frameStart);
     void UpdateScreenSize();
     // The worker's half of the opening: the context, current on the worker until it is handed back.
