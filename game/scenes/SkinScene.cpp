@@ -358,7 +358,7 @@ void SkinScene::Build(Scene& scene) {
     arrangement.grids = {rect(skins), rect(backgrounds)};
     arrangement.tab = rect(tab);
     arrangement.parts = {{rect(back), {70, 70}, {}},
-                         {rect(title), {250, 70}, {240, 90}},
+                         {rect(title), {255, 70}, {260, 90}},  // wide enough for "ASPECTO" at about its size
                          {rect(coinsGround.sceneObject()), {255, 190}, {}},
                          {rect(preview), {210, 310}, {}}};
     if (economy.control)

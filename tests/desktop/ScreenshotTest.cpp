@@ -567,63 +567,69 @@ std::string PlaceOf(const std::string& screen, const SceneObject& o) {
     return screen + ": " + place;
 }
 
-// On the smallest phone every caption of every screen reads, in every language: none is shrunk under 12
-// pixels to fit its box (the settings' names and the no-video notice in French and German were 8 to 10),
-// nor drawn much smaller than the same caption in English ("Português (Brasil)" was 12 px beside
-// "English" at 20).
+// On the smallest phone, upright and on its side, every caption of every screen reads, in every language:
+// none is shrunk under 12 pixels to fit its box (the settings' names and the no-video notice in French and
+// German were 8 to 10), nor drawn much smaller than the same caption in English ("Português (Brasil)" was
+// 12 px beside "English" at 20, the landscape shop's "ASPECTO" 22 beside "SKIN" at 28).
 TEST_F(ScreenshotTest, EveryCaptionReadsOnASmallPhoneInEveryLanguage) {
     Engine& engine = game.engine();
     const Screen before = engine.screen;
-    host->Resize(360, 640);
     constexpr float kReadable = 12, kOfEnglish = 0.8f;
     std::map<std::string, int> english;  // drawn size by place
-    for (const char* language : {"en", "fr", "de", "es", "pt_BR"}) {
-        engine.catalogue.Use(language, engine.resources.root() / "locale", engine.log);
-        auto check = [&](const char* screen) {
-            game.host.Step(0);  // the captions are written again in the language
-            host->Draw();
-            std::vector<Text*> captions;
-            for (const auto& r : engine.activeScene()->roots())
-                ShownCaptions(*r, captions);
-            for (const auto& r : engine.surviving().roots())
-                ShownCaptions(*r, captions);
-            for (const Text* t : captions) {
-                const std::string place = PlaceOf(screen, t->sceneObject());
-                if (std::string(language) == "en") {
-                    english[place] = t->renderedSize;
-                } else if (auto twin = english.find(place); twin != english.end()) {
-                    EXPECT_GE(static_cast<float>(t->renderedSize),
-                              kOfEnglish * static_cast<float>(twin->second))
-                        << language << ", " << place << ": \"" << t->text << "\" drawn at " << t->renderedSize
-                        << " px, in English at " << twin->second;
+    struct Shape {
+        int width, height;
+    };
+    for (Shape shape : {Shape{360, 640}, Shape{640, 360}}) {
+        for (const char* language : {"en", "fr", "de", "es", "pt_BR"}) {
+            host->Resize(shape.width, shape.height);
+            const std::string at = " at " + std::to_string(shape.width) + "x" + std::to_string(shape.height);
+            engine.catalogue.Use(language, engine.resources.root() / "locale", engine.log);
+            auto check = [&](const char* screen) {
+                game.host.Step(0);  // the captions are written again in the language
+                host->Draw();
+                std::vector<Text*> captions;
+                for (const auto& r : engine.activeScene()->roots())
+                    ShownCaptions(*r, captions);
+                for (const auto& r : engine.surviving().roots())
+                    ShownCaptions(*r, captions);
+                for (const Text* t : captions) {
+                    const std::string place = PlaceOf(screen + at, t->sceneObject());
+                    if (std::string(language) == "en") {
+                        english[place] = t->renderedSize;
+                    } else if (auto twin = english.find(place); twin != english.end()) {
+                        EXPECT_GE(static_cast<float>(t->renderedSize),
+                                  kOfEnglish * static_cast<float>(twin->second))
+                            << language << ", " << place << ": \"" << t->text << "\" drawn at "
+                            << t->renderedSize << " px, in English at " << twin->second;
+                    }
                 }
+                ExpectReadableCaptions(engine, *host, kReadable, std::string(language) + ", " + screen + at);
+            };
+            Restart(1, false);
+            game.Wait(6.0);
+            check("the daily-bonus dialog");
+            Restart(0, true);
+            game.Wait(1.0);
+            check("the table");
+            for (auto page : {PauseMenu::Panel::Pause, PauseMenu::Panel::Settings, PauseMenu::Panel::Help}) {
+                PauseMenu::instance->Open(page);
+                check("the pause menu");
+                PauseMenu::instance->Close();
             }
-            ExpectReadableCaptions(engine, *host, kReadable, std::string(language) + ", " + screen);
-        };
-        Restart(1, false);
-        game.Wait(6.0);
-        check("the daily-bonus dialog");
-        Restart(0, true);
-        game.Wait(1.0);
-        check("the table");
-        for (auto page : {PauseMenu::Panel::Pause, PauseMenu::Panel::Settings, PauseMenu::Panel::Help}) {
-            PauseMenu::instance->Open(page);
-            check("the pause menu");
-            PauseMenu::instance->Close();
+            game.Wait(MemorizingEnd());
+            PlayLevelOne();
+            game.Wait(10.0);
+            check("the completion screen");
+            Restart(0, true);
+            ASSERT_NO_FATAL_FAILURE(FailLevelOne());
+            check("the failure screen");
+            engine.LoadSceneNow(SkinScene::kName);
+            game.host.Step(0);
+            check("the skins");
+            ASSERT_TRUE(engine.Find("toggle")->GetComponent<Toggle>()->Press());
+            game.host.Step(0);
+            check("the backgrounds");
         }
-        game.Wait(MemorizingEnd());
-        PlayLevelOne();
-        game.Wait(10.0);
-        check("the completion screen");
-        Restart(0, true);
-        ASSERT_NO_FATAL_FAILURE(FailLevelOne());
-        check("the failure screen");
-        engine.LoadSceneNow(SkinScene::kName);
-        game.host.Step(0);
-        check("the skins");
-        ASSERT_TRUE(engine.Find("toggle")->GetComponent<Toggle>()->Press());
-        game.host.Step(0);
-        check("the backgrounds");
     }
     engine.catalogue.Use("en", engine.resources.root() / "locale", engine.log);
     host->Resize(before.width, before.height);
