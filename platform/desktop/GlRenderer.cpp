@@ -98,6 +98,8 @@ void GlRenderer::Draw(Engine& engine, int width, int height) {
     float showing = 1;
     const Image* veil = s.ui.FindVeil(engine, width, height, showing);
     s.gl.SetShowing(showing);
+    // The scene leaves alone what the interface paints over.
+    s.gl.SetCovered(s.ui.Covered(), width, height);
     s.scene.Draw(engine);
     s.ui.Draw(engine, width, height, veil);
     s.gl.SetShowing(1);

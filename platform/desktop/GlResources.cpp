@@ -317,9 +317,30 @@ GlResources::Image GlResources::PictureFor(const Resources& resources, const std
     glActiveTexture(GL_TEXTURE0);
     image = AtlasImage(atlas_.PlaceOf(bmp, minified));
     image.minified = minified;
+    image.width = bmp->width;
+    image.height = bmp->height;
     if (atlas_.texture() != atlasBound_)
         BindAtlas();  // a layer was added: the new array holds everything where it was
     return image;
+}
+
+const std::vector<TextureAtlas::FanCorner>* GlResources::FanOf(const Resources& resources,
+                                                               const std::string& name) {
+    std::shared_ptr<const Bitmap> bmp = name.empty() ? nullptr : resources.FindImage(name);
+    if (!bmp || !WellFormed(*bmp) || !TextureAtlas::Fits(*bmp))
+        return nullptr;
+    const std::vector<TextureAtlas::FanCorner>& fan = atlas_.FanOf(bmp);
+    return fan.empty() ? nullptr : &fan;
+}
+
+bool GlResources::PlainCoreOf(const Resources& resources, const std::string& name, Color& colour) {
+    std::shared_ptr<const Bitmap> bmp = name.empty() ? nullptr : resources.FindImage(name);
+    std::array<std::uint8_t, 4> c{};
+    if (!bmp || !WellFormed(*bmp) || !TextureAtlas::Fits(*bmp) || !atlas_.PlainCoreOf(bmp, c))
+        return false;
+    colour = {static_cast<float>(c[0]) / 255, static_cast<float>(c[1]) / 255, static_cast<float>(c[2]) / 255,
+              static_cast<float>(c[3]) / 255};
+    return true;
 }
 
 GlResources::Image GlResources::Disc() {
@@ -431,9 +452,41 @@ void GlResources::Need(const GlBatch::State& state, const Image& image, bool lar
 
 void GlResources::ClearDepth() {
     batch_.Flush();
-    if (batch_.depthWritten)
+    if (batch_.depthWritten) {
         glClear(GL_DEPTH_BUFFER_BIT);
+        guarded_ = false;
+    }
     batch_.depthWritten = false;
+}
+
+void GlResources::SetCovered(const std::vector<Rect>& covered, int width, int height) {
+    covered_.clear();
+    guarded_ = false;
+    for (const Rect& r : covered) {
+        // Only the pixels wholly inside.
+        const int x0 = std::max(0, static_cast<int>(std::ceil(r.x))),
+                  y0 = std::max(0, static_cast<int>(std::ceil(r.y))),
+                  x1 = std::min(width, static_cast<int>(std::floor(r.x + r.width))),
+                  y1 = std::min(height, static_cast<int>(std::floor(r.y + r.height)));
+        if (x1 > x0 && y1 > y0)
+            covered_.push_back({x0, height - y1, x1 - x0, y1 - y0});
+    }
+}
+
+void GlResources::GuardCovered() {
+    if (guarded_ || covered_.empty())
+        return;
+    batch_.Flush();
+    glDepthMask(GL_TRUE);
+    glEnable(GL_SCISSOR_TEST);
+    const float nearest = 0;
+    for (const auto& [x, y, w, h] : covered_) {
+        glScissor(x, y, w, h);
+        glClearBufferfv(GL_DEPTH, 0, &nearest);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    batch_.Invalidate();
+    guarded_ = true;
 }
 
 void GlResources::Fill(Color color) {
@@ -442,6 +495,18 @@ void GlResources::Fill(Color color) {
     glClearColor(c.r, c.g, c.b, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     ++quadsDrawn;
+}
+
+void GlResources::FillBox(int x, int y, int width, int height, int framebufferHeight, Color color) {
+    if (width <= 0 || height <= 0)
+        return;
+    batch_.Flush();
+    const Color c = Shown(color);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, framebufferHeight - y - height, width, height);
+    glClearColor(c.r, c.g, c.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
 }
 
 // One corner: `uv` across the quad or mesh, mapped into where `image` lies (no image: the white of the
@@ -474,6 +539,19 @@ void GlResources::AddQuad(const GlBatch::State& state, const Matrix4x4& model, C
     for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
         batch_.indices().push_back(first + i);
     ++quadsDrawn;
+}
+
+void GlResources::AddPolygon(const GlBatch::State& state, const Vector2* corners, const Vector2* uv,
+                             int count, Color color, const Image& image, bool large) {
+    if (count < 3)
+        return;
+    Need(state, image, large);
+    const std::uint32_t first = batch_.Reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        Push({corners[i].x, corners[i].y, 0}, uv[i], image, color, nullptr);
+    for (std::uint32_t i = 1; i + 1 < static_cast<std::uint32_t>(count); ++i)
+        for (std::uint32_t k : {0u, i, i + 1})
+            batch_.indices().push_back(first + k);
 }
 
 float GlResources::Light(Vector3 n) const {

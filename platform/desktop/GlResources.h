@@ -23,6 +23,7 @@
 #include "platform/desktop/GlBatch.h"
 #include "platform/desktop/TextRasterizer.h"
 #include "platform/desktop/TextureAtlas.h"
+#include "platform/ui/RectTransform.h"
 
 namespace wp {
 class Log;
@@ -39,7 +40,7 @@ public:
         int layer = 0;
         std::array<float, 4> uv{0, 0, 1, 1};    // x, y, width, height in texture coordinates
         unsigned lone = 0;                      // GL name for Source::Lone
-        int width = 0, height = 0;              // pixels of a text
+        int width = 0, height = 0;              // pixels of a text or an atlas picture
         bool opaque = false;                    // every pixel of it is
         bool minified = false;                  // drawn smaller than its pixels
         std::array<float, 4> core{0, 0, 0, 0};  // a part that reads opaque (TextureAtlas::Place::core)
@@ -92,6 +93,12 @@ public:
     // gets its smaller levels, made once on the processor (the driver's mipmap pass stalls a software
     // renderer).
     Image PictureFor(const Resources& resources, const std::string& name, Vector2 drawnPixels);
+    // TextureAtlas::FanOf the picture registered under `name`, once PictureFor has placed it in the atlas;
+    // null otherwise or when it shows nothing.
+    const std::vector<TextureAtlas::FanCorner>* FanOf(const Resources& resources, const std::string& name);
+    // Whether the core of the picture registered under `name` (placed by PictureFor) reads one colour at full
+    // size, and that colour.
+    bool PlainCoreOf(const Resources& resources, const std::string& name, Color& colour);
     // The label text as white on a clear ground; empty when nothing can be drawn. `wrapWidth` > 0 wraps it
     // at that width, each line placed by `align`.
     Image TextFor(const std::string& text, int pixelSize, bool bold, int wrapWidth,
@@ -105,8 +112,15 @@ public:
     // of its own when that lets its pixels skip the texture.
     void AddQuad(const GlBatch::State& state, const Matrix4x4& model, Color color, const Image& image,
                  bool large = false);
+    // The convex polygon of `count` `corners` in the current view's plane (z 0), `uv` at each across `image`
+    // as AddQuad's are, in `color` times `image`; counted by the caller.
+    void AddPolygon(const GlBatch::State& state, const Vector2* corners, const Vector2* uv, int count,
+                    Color color, const Image& image, bool large);
     // Fills the whole framebuffer with `color`, after what was gathered: cheaper than a quad over it.
     void Fill(Color color);
+    // Fills the whole pixels `x`, `y` (from the top-left), `width` × `height` of a framebuffer
+    // `framebufferHeight` pixels high with `color` in the same way.
+    void FillBox(int x, int y, int width, int height, int framebufferHeight, Color color);
     // How much of their colour the quads, parts, fills and clears from now on show (1: all; less: as under a
     // black veil that lets this much through, which then needs no pass of its own).
     void SetShowing(float showing) { showing_ = showing; }
@@ -127,7 +141,17 @@ public:
     // still costs the software driver a pass over it).
     void ClearDepth();
     // The depth buffer was cleared by a clear of its own.
-    void DepthCleared() { batch_.depthWritten = false; }
+    void DepthCleared() {
+        batch_.depthWritten = false;
+        guarded_ = false;
+    }
+    // The screen rectangles (pixels, y down, of a `width` × `height` framebuffer) that opaque pictures drawn
+    // later in this frame cover wholly, whatever lies under them.
+    void SetCovered(const std::vector<Rect>& covered, int width, int height);
+    // Sets the depth nearest in the whole pixels of the covered rectangles (once after each clear of the
+    // depth buffer), so that depth-tested draws there fail the test before they are shaded: what they would
+    // have drawn is painted over anyway.
+    void GuardCovered();
     // Whether the quads gathered now are blended with what lies under them.
     bool blending() const { return batch_.state().blend; }
     // Draws sent, and pictures and mesh parts drawn, since the counters were last reset.
@@ -185,6 +209,8 @@ private:
     TextureAtlas::Place white_;  // where the white picture lies
     std::map<std::string, LoneTexture> lone_;
     std::map<TextKey, TextEntry> texts_;
+    std::vector<std::array<int, 4>> covered_;  // x, y from the bottom, width, height: whole pixels
+    bool guarded_ = false;                     // the depth holds them nearest
 };
 
 }  // namespace wp::desktop

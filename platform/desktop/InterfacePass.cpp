@@ -28,6 +28,13 @@ const Image* InterfacePass::FindVeil(Engine& engine, int width, int height, floa
     return veil_;
 }
 
+std::vector<Rect> InterfacePass::Covered() const {
+    std::vector<Rect> out;
+    for (const Cover& c : covers_)
+        out.push_back(c.rect);
+    return out;
+}
+
 // The same walk as DrawWidgets: a widget's image is drawn where its object and every one above it are active.
 void InterfacePass::FindVeilIn(SceneObject& o) {
     if (!o.activeSelf())
@@ -139,9 +146,44 @@ Rect Meet(const Rect& a, const Rect& b) {
             std::min(a.y + a.height, b.y + b.height) - y0};
 }
 
+// The part of the convex polygon `poly` (screen points) inside `box`. A cut is worked out from the edge's
+// two ends in one order whichever way round the edge runs, so that two polygons sharing an edge are cut at
+// the very same points and meet without a gap or an overlap.
+std::vector<Vector2> Clipped(std::vector<Vector2> poly, const Rect& box) {
+    const float edges[4] = {box.x, box.x + box.width, box.y, box.y + box.height};
+    std::vector<Vector2> out;
+    for (int e = 0; e < 4 && !poly.empty(); ++e) {
+        const bool onX = e < 2, keepBelow = e % 2 == 1;
+        const float at = edges[e];
+        auto inside = [&](Vector2 p) {
+            const float v = onX ? p.x : p.y;
+            return keepBelow ? v <= at : v >= at;
+        };
+        auto cut = [&](Vector2 a, Vector2 b) {
+            if (b.x < a.x || (b.x == a.x && b.y < a.y))
+                std::swap(a, b);
+            if (onX)
+                return Vector2{at, a.y + (at - a.x) / (b.x - a.x) * (b.y - a.y)};
+            return Vector2{a.x + (at - a.y) / (b.y - a.y) * (b.x - a.x), at};
+        };
+        out.clear();
+        for (std::size_t i = 0; i < poly.size(); ++i) {
+            const Vector2 prev = poly[(i + poly.size() - 1) % poly.size()], cur = poly[i];
+            const bool in = inside(cur), wasIn = inside(prev);
+            if (in != wasIn)
+                out.push_back(cut(prev, cur));
+            if (in)
+                out.push_back(cur);
+        }
+        std::swap(poly, out);
+    }
+    return poly;
+}
+
 }  // namespace
 
-void InterfacePass::DrawImage(const Rect& r, Color c, const GlResources::Image& image, int seq) {
+void InterfacePass::DrawImage(const Rect& r, Color c, const std::string& sprite, int seq) {
+    const GlResources::Image image = gl_->PictureFor(engine_->resources, sprite, {r.width, r.height});
     const float w = static_cast<float>(width_), h = static_cast<float>(height_);
     const bool large = std::min(r.x + r.width, w) - std::max(r.x, 0.0f) >= w / 4 &&
                        std::min(r.y + r.height, h) - std::max(r.y, 0.0f) >= h / 4;
@@ -158,23 +200,93 @@ void InterfacePass::DrawImage(const Rect& r, Color c, const GlResources::Image& 
         if (cover.seq > seq && m.width > 0 && m.height > 0 && m.width * m.height > hole.width * hole.height)
             hole = m;
     }
-    if (hole.width * hole.height * 16 < area) {
+    const bool holed = hole.width * hole.height * 16 >= area;
+    // The fan of triangles about the picture's middle that holds every pixel it shows (corners shared by
+    // neighbours), when it saves a quarter of the picture.
+    std::vector<std::array<Vector2, 3>> fan;
+    const std::vector<TextureAtlas::FanCorner>* outline =
+        image.source == GlResources::Image::Source::Atlas && !image.minified
+            ? gl_->FanOf(engine_->resources, sprite)
+            : nullptr;
+    if (outline) {
+        const float sx = r.width / static_cast<float>(image.width),
+                    sy = r.height / static_cast<float>(image.height);
+        const Vector2 middle{r.x + r.width / 2, r.y + r.height / 2};
+        auto corner = [&](std::size_t k) {
+            const TextureAtlas::FanCorner& c = (*outline)[k % outline->size()];
+            return Vector2{middle.x + c.x * sx, middle.y + c.y * sy};
+        };
+        float fanArea = 0;
+        for (std::size_t k = 0; k < outline->size(); ++k) {
+            if (!(*outline)[k].filled)
+                continue;
+            const Vector2 a = corner(k), b = corner(k + 1);
+            fan.push_back({middle, a, b});
+            fanArea +=
+                std::abs((a.x - middle.x) * (b.y - middle.y) - (a.y - middle.y) * (b.x - middle.x)) / 2;
+        }
+        if (fanArea * 4 > area * 3)
+            fan.clear();
+    }
+    // What shows around a hole or a fill, as up to four parts that read the picture where the whole would.
+    auto part = [&](const Rect& p) {
+        if (p.width <= 0 || p.height <= 0)
+            return;
+        if (fan.empty()) {
+            GlResources::Image piece = image;
+            if (image)
+                piece.uv = {image.uv[0] + image.uv[2] * (p.x - r.x) / r.width,
+                            image.uv[1] + image.uv[3] * (p.y - r.y) / r.height,
+                            image.uv[2] * p.width / r.width, image.uv[3] * p.height / r.height};
+            AddRect(p, c, piece, GlResources::kFlat, large);
+            return;
+        }
+        std::vector<Vector2> corners, uv;
+        for (const auto& triangle : fan) {
+            corners = Clipped({triangle.begin(), triangle.end()}, p);
+            uv.clear();
+            for (Vector2& q : corners) {
+                uv.push_back({(q.x - r.x) / r.width, (q.y - r.y) / r.height});
+                q = {2 * q.x / w - 1, 1 - 2 * q.y / h};
+            }
+            gl_->AddPolygon(GlResources::kFlat, corners.data(), uv.data(), static_cast<int>(corners.size()),
+                            c, image, large);
+        }
+    };
+    const int before = gl_->quadsDrawn;
+    // A core of one colour, in whole pixels, as a fill of that colour (no texture read, nothing to blend);
+    // the rest of the picture around it. A hole inside the core needs no care: the fill costs as little.
+    Color plain;
+    if (fan.empty() && c.a >= 1 && image.source == GlResources::Image::Source::Atlas && !image.minified &&
+        gl_->PlainCoreOf(engine_->resources, sprite, plain) && plain.a >= 1) {
+        const int x0 = std::max(0, static_cast<int>(std::ceil(r.x + image.core[0] * r.width))),
+                  y0 = std::max(0, static_cast<int>(std::ceil(r.y + image.core[1] * r.height))),
+                  x1 = std::min(
+                      width_, static_cast<int>(std::floor(r.x + (image.core[0] + image.core[2]) * r.width))),
+                  y1 = std::min(height_, static_cast<int>(
+                                             std::floor(r.y + (image.core[1] + image.core[3]) * r.height)));
+        const bool inside = !holed || (hole.x >= static_cast<float>(x0) && hole.y >= static_cast<float>(y0) &&
+                                       hole.x + hole.width <= static_cast<float>(x1) &&
+                                       hole.y + hole.height <= static_cast<float>(y1));
+        if (inside && x1 > x0 && y1 > y0 && static_cast<float>((x1 - x0) * (y1 - y0)) * 4 >= area) {
+            gl_->FillBox(x0, y0, x1 - x0, y1 - y0, height_, {c.r * plain.r, c.g * plain.g, c.b * plain.b, 1});
+            Around(r,
+                   Rect{static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0),
+                        static_cast<float>(y1 - y0)},
+                   part);
+            gl_->quadsDrawn = before + 1;  // still the one picture
+            return;
+        }
+    }
+    if (!holed && fan.empty()) {
         DrawRect(r, c, image);
         return;
     }
-    // What shows around it, as up to four quads that read the picture where the whole would.
-    const int before = gl_->quadsDrawn;
-    Around(r, hole, [&](const Rect& p) {
-        if (p.width <= 0 || p.height <= 0)
-            return;
-        GlResources::Image piece = image;
-        if (image)
-            piece.uv = {image.uv[0] + image.uv[2] * (p.x - r.x) / r.width,
-                        image.uv[1] + image.uv[3] * (p.y - r.y) / r.height, image.uv[2] * p.width / r.width,
-                        image.uv[3] * p.height / r.height};
-        AddRect(p, c, piece, GlResources::kFlat, large);
-    });
-    gl_->quadsDrawn = std::min(gl_->quadsDrawn, before + 1);  // still the one picture
+    if (holed)
+        Around(r, hole, part);
+    else
+        part(r);
+    gl_->quadsDrawn = before + 1;  // still the one picture
 }
 
 int InterfacePass::DrawText(const std::string& text, int px, bool bold, const Rect& box, Align align,
@@ -229,7 +341,7 @@ void InterfacePass::DrawWidgets(SceneObject& o, float scale) {
         } else if (image && image->enabled) {
             Color c = image->color;
             c = {c.r * shade, c.g * shade, c.b * shade, c.a};
-            DrawImage(r, c, gl_->PictureFor(engine_->resources, image->sprite, {r.width, r.height}), seq);
+            DrawImage(r, c, image->sprite, seq);
         } else if (button && button->enabled) {
             DrawRect(r, {0.98f * shade, 0.98f * shade, 0.98f * shade, 1}, {});
         }

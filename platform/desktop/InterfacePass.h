@@ -28,6 +28,8 @@ public:
     // canvases (a dialog's veil), and how much of what lies under it shows through; null: none. What is drawn
     // before it can be darkened as it is drawn instead, so that the veil costs no pass of its own.
     const Image* FindVeil(Engine& engine, int width, int height, float& showing);
+    // The screen rectangles that the opaque parts of large pictures cover, as the last FindVeil found them.
+    std::vector<Rect> Covered() const;
     // Draws `engine`'s canvases, in draw order, over a `width` × `height` framebuffer; `veil` (from
     // FindVeil) is not drawn: what was drawn before it came out darkened, and what follows comes out as it
     // is.
@@ -39,9 +41,11 @@ private:
     void DrawWidgets(SceneObject& o, float scale);
     void FindVeilIn(SceneObject& o);
     void DrawRect(const Rect& r, Color c, const GlResources::Image& image);
-    // DrawRect for the image of the widget `seq`th in the walk: a large see-through one leaves out the
-    // largest opaque part of a later widget's image that lies over it (found by FindVeil this frame).
-    void DrawImage(const Rect& r, Color c, const GlResources::Image& image, int seq);
+    // DrawRect for the picture `sprite` (none: the plain colour) of the widget `seq`th in the walk. A large
+    // see-through one leaves out the largest opaque part of a later widget's image that lies over it (found
+    // by FindVeil this frame); drawn at its size or larger, it also leaves out what lies outside its fan
+    // (TextureAtlas::Fan), where it shows nothing, or draws its core of one colour as a fill.
+    void DrawImage(const Rect& r, Color c, const std::string& sprite, int seq);
     void AddRect(const Rect& r, Color c, const GlResources::Image& image, const GlBatch::State& state,
                  bool large);
     using Align = TextRasterizer::Align;

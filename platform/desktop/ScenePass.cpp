@@ -177,6 +177,7 @@ void ScenePass::DrawCamera(const Camera& cam) {
     } else {
         gl.ClearDepth();
     }
+    gl.GuardCovered();
 
     // Opaque parts first; see-through ones (alpha below 1) and pictures after, farthest first.
     struct Late {

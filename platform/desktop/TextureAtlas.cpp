@@ -1,6 +1,7 @@
 #include "platform/desktop/TextureAtlas.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include <malloc.h>
 #endif
 
+#include "platform/Math.h"
 #include "platform/desktop/Gl.h"
 
 namespace wp::desktop {
@@ -126,6 +128,167 @@ std::array<float, 4> TextureAtlas::OpaqueCore(const Bitmap& b) {
     const float w = static_cast<float>(b.width), h = static_cast<float>(b.height);
     return {static_cast<float>(ix0) / w, static_cast<float>(iy0) / h, static_cast<float>(ix1 - ix0) / w,
             static_cast<float>(iy1 - iy0) / h};
+}
+
+std::vector<float> TextureAtlas::Reach(const Bitmap& b) {
+    std::vector<float> reach(kReachSectors, 0);
+    constexpr float kSector = 2 * kPi / kReachSectors;
+    // A bilinear read mixes the pixels whose middles lie less than a pixel from it on each axis: within 1.5.
+    constexpr float kSpread = 1.5f;
+    const float cx = static_cast<float>(b.width) / 2, cy = static_cast<float>(b.height) / 2;
+    for (int y = 0; y < b.height; ++y)
+        for (int x = 0; x < b.width; ++x) {
+            if (b.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(b.width) +
+                        static_cast<std::size_t>(x)) *
+                           4 +
+                       3] == 0)
+                continue;
+            const float dx = static_cast<float>(x) + 0.5f - cx, dy = static_cast<float>(y) + 0.5f - cy;
+            const float d = std::hypot(dx, dy), far = d + kSpread;
+            if (d <= kSpread * 1.01f) {
+                for (float& r : reach)
+                    r = std::max(r, far);
+                continue;
+            }
+            // The angles the pixel's reach spans, a little wider for rounding.
+            const float a = std::atan2(dy, dx), half = std::asin(kSpread / d) * 1.01f + 1e-4f;
+            const int from = static_cast<int>(std::floor((a - half) / kSector)),
+                      to = static_cast<int>(std::floor((a + half) / kSector));
+            for (int s = from; s <= to; ++s) {
+                float& r =
+                    reach[static_cast<std::size_t>((s % kReachSectors + kReachSectors) % kReachSectors)];
+                r = std::max(r, far);
+            }
+        }
+    return reach;
+}
+
+bool TextureAtlas::PlainCore(const Bitmap& b, const std::array<float, 4>& core,
+                             std::array<std::uint8_t, 4>& colour) {
+    const float w = static_cast<float>(b.width), h = static_cast<float>(b.height);
+    // The core's pixels and the one around them that a read at its edge mixes in.
+    const int x0 = std::max(0, static_cast<int>(std::lround(core[0] * w)) - 1),
+              y0 = std::max(0, static_cast<int>(std::lround(core[1] * h)) - 1),
+              x1 = std::min(b.width, static_cast<int>(std::lround((core[0] + core[2]) * w)) + 1),
+              y1 = std::min(b.height, static_cast<int>(std::lround((core[1] + core[3]) * h)) + 1);
+    if (core[2] <= 0 || core[3] <= 0 || x1 <= x0 || y1 <= y0)
+        return false;
+    auto at = [&](int x, int y) {
+        return b.rgba.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(b.width) +
+                                static_cast<std::size_t>(x)) *
+                                   4;
+    };
+    const std::uint8_t* first = at(x0, y0);
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (!std::equal(first, first + 4, at(x, y)))
+                return false;
+    std::copy_n(first, 4, colour.begin());
+    return true;
+}
+
+bool TextureAtlas::PlainCoreOf(const std::shared_ptr<const Bitmap>& picture,
+                               std::array<std::uint8_t, 4>& colour) {
+    auto it = entries_.find(picture.get());
+    if (it == entries_.end() || it->second.source != picture)
+        return false;
+    Entry& e = it->second;
+    if (e.plainCore < 0)
+        e.plainCore = PlainCore(*picture, e.place.core, e.coreColour) ? 1 : 0;
+    colour = e.coreColour;
+    return e.plainCore == 1;
+}
+
+std::vector<TextureAtlas::FanCorner> TextureAtlas::Fan(const std::vector<float>& reach) {
+    const std::size_t n = reach.size();
+    if (n < 3 || std::all_of(reach.begin(), reach.end(), [](float r) { return r <= 0; }))
+        return {};
+    const float fine = 2 * kPi / static_cast<float>(n);
+    // Neighbouring angles go into one triangle while it stays within a tenth of the area they reach (and a
+    // pixel), up to a tenth of a half turn wide; angles that show nothing go into one run however wide.
+    const std::size_t widest = std::max<std::size_t>(1, static_cast<std::size_t>(kPi / 18 / fine));
+    // From an angle where showing something starts or stops, so that no run is cut at the first angle.
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        if ((reach[i] > 0) != (reach[(i + n - 1) % n] > 0)) {
+            start = i;
+            break;
+        }
+    struct Run {
+        std::size_t first, count;
+        float far;
+    };
+    auto at = [&](std::size_t i) { return reach[(start + i) % n]; };
+    std::vector<Run> runs;
+    for (std::size_t i = 0; i < n;) {
+        const bool shows = at(i) > 0;
+        float far = at(i), reached = at(i) * at(i);
+        std::size_t count = 1;
+        while (i + count < n && (at(i + count) > 0) == shows) {
+            if (shows) {
+                const float r = at(i + count), f = std::max(far, r),
+                            width = static_cast<float>(count + 1) * fine;
+                const float triangle =
+                    f * f / (std::cos(width / 2) * std::cos(width / 2)) * std::sin(width) / 2;
+                if (count + 1 > widest || triangle > 1.1f * (reached + r * r) * fine / 2 + 1)
+                    break;
+                far = f;
+                reached += r * r;
+            }
+            ++count;
+        }
+        runs.push_back({i, count, shows ? far : 0});
+        i += count;
+    }
+    // How far a triangle's corners must lie for it to hold its run's reach.
+    auto need = [&](const Run& r) { return r.far / std::cos(static_cast<float>(r.count) * fine / 2); };
+    // Beside a much farther neighbour, a run gives its edge angle a thin triangle of its own: the corner they
+    // share lies as far as the neighbour needs, and only that thin triangle reaches out to it.
+    constexpr float kFarther = 1.25f;
+    std::vector<Run> split;
+    for (std::size_t k = 0; k < runs.size(); ++k) {
+        Run r = runs[k];
+        const Run& left = runs[(k + runs.size() - 1) % runs.size()];
+        const Run& right = runs[(k + 1) % runs.size()];
+        auto farOf = [&](std::size_t first, std::size_t count) {
+            float far = 0;
+            for (std::size_t i = first; i < first + count; ++i)
+                far = std::max(far, at(i));
+            return far;
+        };
+        if (r.count > 1 && r.far > 0 && need(left) > need(r) * kFarther) {
+            split.push_back({r.first, 1, at(r.first)});
+            r = {r.first + 1, r.count - 1, farOf(r.first + 1, r.count - 1)};
+        }
+        if (r.count > 1 && r.far > 0 && need(right) > need(r) * kFarther) {
+            split.push_back({r.first, r.count - 1, farOf(r.first, r.count - 1)});
+            split.push_back({r.first + r.count - 1, 1, at(r.first + r.count - 1)});
+        } else {
+            split.push_back(r);
+        }
+    }
+    std::vector<FanCorner> corners;
+    for (std::size_t k = 0; k < split.size(); ++k) {
+        const Run& r = split[k];
+        const float far = std::max(need(split[(k + split.size() - 1) % split.size()]), need(r));
+        const float a = static_cast<float>((start + r.first) % n) * fine;
+        corners.push_back({std::cos(a) * far, std::sin(a) * far, r.far > 0});
+    }
+    return corners;
+}
+
+const std::vector<TextureAtlas::FanCorner>& TextureAtlas::FanOf(
+    const std::shared_ptr<const Bitmap>& picture) {
+    static const std::vector<FanCorner> kNone;
+    auto it = entries_.find(picture.get());
+    if (it == entries_.end() || it->second.source != picture)
+        return kNone;
+    Entry& e = it->second;
+    if (!e.fanKnown) {
+        e.fan = Fan(Reach(*picture));
+        e.fanKnown = true;
+    }
+    return e.fan;
 }
 
 bool SkylinePacker::Place(int w, int h, int& x, int& y) {

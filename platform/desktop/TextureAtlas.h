@@ -11,6 +11,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <vector>
@@ -62,6 +63,29 @@ public:
     // The `core` of `b` (see Place): a centred rectangle of opaque pixels, kept `kBorder` + 1 pixels in from
     // any pixel that is not.
     static std::array<float, 4> OpaqueCore(const Bitmap& b);
+    // Equal angles around a picture's middle that Reach looks along.
+    static constexpr int kReachSectors = 720;
+    // For each of kReachSectors equal angles around the middle of `b` (the first from +x towards +y, in its
+    // pixels, y down), how far from the middle a read at full size can meet a pixel that is not wholly
+    // clear, bilinear filtering included; farther out along that angle, a read gives clear alone. 0: the
+    // angle shows nothing.
+    static std::vector<float> Reach(const Bitmap& b);
+    // A fan of a few triangles about a picture's middle that holds everything within `reach` (Reach's):
+    // corners in order around the middle, in pixels from it; each with the next and the middle makes a
+    // triangle, drawn where `filled`. Neighbours share their corner, so that the fan has no gap nor overlap.
+    struct FanCorner {
+        float x, y;
+        bool filled;
+    };
+    static std::vector<FanCorner> Fan(const std::vector<float>& reach);
+    // Fan(Reach) of `picture` (placed), worked out once; empty when it shows nothing.
+    const std::vector<FanCorner>& FanOf(const std::shared_ptr<const Bitmap>& picture);
+    // Whether every pixel a full-size read inside `core` (as OpaqueCore gives it) can mix has one colour, and
+    // that colour.
+    static bool PlainCore(const Bitmap& b, const std::array<float, 4>& core,
+                          std::array<std::uint8_t, 4>& colour);
+    // PlainCore of `picture` (placed) and its core, worked out once.
+    bool PlainCoreOf(const std::shared_ptr<const Bitmap>& picture, std::array<std::uint8_t, 4>& colour);
 
     TextureAtlas() = default;
     ~TextureAtlas();
@@ -92,6 +116,10 @@ private:
         Place place;
         int x = 0, y = 0;  // the bordered box's corner in its layer, pixels
         bool mipmapped = false;
+        std::vector<FanCorner> fan;
+        bool fanKnown = false;
+        int plainCore = -1;  // PlainCore: -1 until asked for
+        std::array<std::uint8_t, 4> coreColour{};
     };
     // A layer's room for pictures (from its top) and for texts (from row `textTop`). The first layer has
     // both, so that the first screen's pictures and texts take one layer's memory; a later one has one

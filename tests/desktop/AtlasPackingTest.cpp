@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -144,6 +146,146 @@ INSTANTIATE_TEST_SUITE_P(Pictures, OpaqueCore,
                                            CoreCase{"ClearMiddle", 64, 0, 8, false},
                                            CoreCase{"TooSmall", 3, 0, 0, false}),
                          [](const auto& info) { return info.param.name; });
+
+// Bilinear alpha of `b` at the point `x`, `y` (pixels, y down), past its edge its edge pixels again.
+float ReadAlpha(const Bitmap& b, float x, float y) {
+    const float fx = x - 0.5f, fy = y - 0.5f;
+    const int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
+    const float tx = fx - static_cast<float>(x0), ty = fy - static_cast<float>(y0);
+    auto at = [&](int px, int py) {
+        px = std::clamp(px, 0, b.width - 1);
+        py = std::clamp(py, 0, b.height - 1);
+        return static_cast<float>(b.rgba[(static_cast<std::size_t>(py) * static_cast<std::size_t>(b.width) +
+                                          static_cast<std::size_t>(px)) *
+                                             4 +
+                                         3]);
+    };
+    return (at(x0, y0) * (1 - tx) + at(x0 + 1, y0) * tx) * (1 - ty) +
+           (at(x0, y0 + 1) * (1 - tx) + at(x0 + 1, y0 + 1) * tx) * ty;
+}
+
+// A picture's reach, and the fan of triangles drawn for it, are what a large see-through picture may leave
+// undrawn beyond: every read that shows anything must lie within them, and a picture that is mostly clear
+// must reach little of it with few triangles.
+struct ReachCase {
+    const char* name;
+    int width, height;
+    // Pixels not clear: inside the disc of `radius` about (`cx`, `cy`) (parts of the size), or along the
+    // ray from the middle at `rayAngle` degrees (negative: none).
+    float cx, cy, radius, rayAngle;
+    float mostShare;  // the fan holds at most this share of the picture
+};
+
+class PictureReach : public ::testing::TestWithParam<ReachCase> {};
+
+TEST_P(PictureReach, HoldsEveryReadThatShowsSomething) {
+    const ReachCase& k = GetParam();
+    Bitmap b;
+    b.width = k.width;
+    b.height = k.height;
+    b.rgba.assign(static_cast<std::size_t>(k.width) * static_cast<std::size_t>(k.height) * 4, 0);
+    const float w = static_cast<float>(k.width), h = static_cast<float>(k.height);
+    for (int y = 0; y < k.height; ++y)
+        for (int x = 0; x < k.width; ++x) {
+            const float px = (static_cast<float>(x) + 0.5f) / w, py = (static_cast<float>(y) + 0.5f) / h;
+            const float a = k.rayAngle * 3.14159265f / 180,
+                        along = (px - 0.5f) * std::cos(a) + (py - 0.5f) * std::sin(a),
+                        across = -(px - 0.5f) * std::sin(a) + (py - 0.5f) * std::cos(a);
+            const bool ray = k.rayAngle >= 0 && along > 0 && std::abs(across) < 0.02f;
+            if (std::hypot(px - k.cx, py - k.cy) < k.radius || ray)
+                b.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(k.width) +
+                        static_cast<std::size_t>(x)) *
+                           4 +
+                       3] = 200;
+        }
+    const std::vector<float> reach = TextureAtlas::Reach(b);
+    ASSERT_EQ(reach.size(), static_cast<std::size_t>(TextureAtlas::kReachSectors));
+    const std::vector<TextureAtlas::FanCorner> fan = TextureAtlas::Fan(reach);
+    // Whether a point (pixels from the middle) lies in a drawn triangle of the fan, edges included.
+    auto inFan = [&](float x, float y) {
+        for (std::size_t k = 0; k < fan.size(); ++k) {
+            if (!fan[k].filled)
+                continue;
+            const TextureAtlas::FanCorner& a = fan[k];
+            const TextureAtlas::FanCorner& c = fan[(k + 1) % fan.size()];
+            const float ab = a.x * y - a.y * x, bc = (c.x - a.x) * (y - a.y) - (c.y - a.y) * (x - a.x),
+                        ca = -(c.x * y - c.y * x);
+            const float slack = 1e-3f * (std::abs(a.x) + std::abs(a.y) + std::abs(c.x) + std::abs(c.y));
+            if (ab >= -slack && bc >= -slack && ca >= -slack)
+                return true;
+        }
+        return false;
+    };
+    const float sector = 2 * 3.14159265f / static_cast<float>(reach.size());
+    // Reads a quarter of a pixel apart over the picture.
+    for (float y = 0.125f; y < h; y += 0.25f)
+        for (float x = 0.125f; x < w; x += 0.25f) {
+            if (ReadAlpha(b, x, y) <= 0)
+                continue;
+            const float dx = x - w / 2, dy = y - h / 2;
+            float angle = std::atan2(dy, dx);
+            if (angle < 0)
+                angle += 2 * 3.14159265f;
+            const auto s = static_cast<std::size_t>(angle / sector) % reach.size();
+            ASSERT_LE(std::hypot(dx, dy), reach[s])
+                << "a read at " << x << "," << y << " (angle " << s << ")";
+            ASSERT_TRUE(inFan(dx, dy)) << "a read at " << x << "," << y << " lies outside the fan";
+        }
+    // Few triangles, and little more than what shows.
+    float area = 0;
+    int triangles = 0;
+    for (std::size_t k = 0; k < fan.size(); ++k)
+        if (fan[k].filled) {
+            const TextureAtlas::FanCorner& a = fan[k];
+            const TextureAtlas::FanCorner& c = fan[(k + 1) % fan.size()];
+            area += std::abs(a.x * c.y - a.y * c.x) / 2;
+            ++triangles;
+        }
+    EXPECT_LE(area, k.mostShare * w * h);
+    EXPECT_LE(triangles, 72);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, PictureReach,
+                         ::testing::Values(ReachCase{"AllClear", 32, 32, 0.5f, 0.5f, 0, -1, 0},
+                                           ReachCase{"SmallDiscInTheMiddle", 64, 64, 0.5f, 0.5f, 0.2f, -1,
+                                                     0.2f},
+                                           ReachCase{"DotOffTheMiddle", 64, 48, 0.8f, 0.3f, 0.05f, -1, 0.1f},
+                                           ReachCase{"DotInACorner", 40, 40, 0.02f, 0.98f, 0.03f, -1, 0.1f},
+                                           ReachCase{"OneRay", 128, 128, 0.5f, 0.5f, 0.05f, 30, 0.1f},
+                                           ReachCase{"RayAlongTheFirstAngle", 96, 96, 0.5f, 0.5f, 0, 0, 0.1f},
+                                           ReachCase{"Wide", 200, 50, 0.5f, 0.5f, 0.3f, 200, 1.0f}),
+                         [](const auto& info) { return info.param.name; });
+
+// A plain core is drawn as a fill of its one colour: every pixel a read inside it mixes must be that colour.
+TEST(PlainCore, IsFoundOnlyWhereEveryPixelReadInsideTheCoreIsOneColour) {
+    struct Case {
+        const char* name;
+        int x, y;  // a pixel of another colour; -1: none
+        bool plain;
+    };
+    // A 64 x 64 picture whose core is the middle 32 x 32.
+    const std::array<float, 4> core{0.25f, 0.25f, 0.5f, 0.5f};
+    for (const Case& k : {Case{"OneColour", -1, -1, true}, Case{"OffColourInside", 40, 30, false},
+                          Case{"OffColourBesideTheEdge", 15, 30, false},
+                          Case{"OffColourTwoPixelsOut", 14, 30, true}, Case{"OffColourFarOut", 2, 2, true}}) {
+        Bitmap b;
+        b.width = b.height = 64;
+        b.rgba.resize(64 * 64 * 4);
+        for (std::size_t i = 0; i < b.rgba.size(); i += 4) {
+            b.rgba[i] = 250;
+            b.rgba[i + 1] = 240;
+            b.rgba[i + 2] = 230;
+            b.rgba[i + 3] = 255;
+        }
+        if (k.x >= 0)
+            b.rgba[(static_cast<std::size_t>(k.y) * 64 + static_cast<std::size_t>(k.x)) * 4 + 1] = 10;
+        std::array<std::uint8_t, 4> colour{};
+        EXPECT_EQ(TextureAtlas::PlainCore(b, core, colour), k.plain) << k.name;
+        if (k.plain) {
+            EXPECT_EQ(colour, (std::array<std::uint8_t, 4>{250, 240, 230, 255})) << k.name;
+        }
+    }
+}
 
 }  // namespace
 }  // namespace wp::desktop

@@ -729,6 +729,44 @@ TEST_F(ScreenshotTest, TheFailureScreenAppearsAfterFiveMismatches) {
               0.6);
 }
 
+// The bonus dialog comes out as it would with nothing left out: not the cards and rays under its panel's
+// opaque middle, not the clear parts of its shine, not the texture read of its panel's plain middle. The same
+// frame is drawn again with the panel a trace short of opaque (nothing counts as hidden under it) and with
+// the shine's edge a trace short of clear (its reach is the whole picture): at most rounding apart.
+TEST_F(ScreenshotTest, TheBonusDialogShowsWhatItWouldWithNothingLeftOut) {
+    Restart(1, false);
+    game.Wait(6.0);
+    SceneObject* panel = game.engine().Find("DailyBonusDialog");
+    SceneObject* shine = game.engine().Find("shine");
+    ASSERT_TRUE(panel && panel->activeInHierarchy() && shine) << "the dialog did not open";
+    const Bitmap cut = Frame();
+
+    auto whole = std::make_shared<Bitmap>(*game.engine().resources.FindImage("Shine"));
+    for (int y = 0; y < whole->height; ++y)
+        for (int x = 0; x < whole->width; ++x)
+            if (x == 0 || y == 0 || x == whole->width - 1 || y == whole->height - 1) {
+                std::uint8_t& alpha =
+                    whole->rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(whole->width) +
+                                 static_cast<std::size_t>(x)) *
+                                    4 +
+                                3];
+                alpha = std::max<std::uint8_t>(alpha, 1);
+            }
+    game.engine().resources.RegisterImage("ShineWhole", whole);
+    shine->GetComponent<Image>()->sprite = "ShineWhole";
+    panel->GetComponent<Image>()->color.a = 0.999f;
+    const Bitmap full = Frame();
+
+    ASSERT_EQ(cut.rgba.size(), full.rgba.size());
+    int apart = 0, worst = 0;
+    for (std::size_t i = 0; i < cut.rgba.size(); ++i) {
+        const int d = std::abs(static_cast<int>(cut.rgba[i]) - static_cast<int>(full.rgba[i]));
+        worst = std::max(worst, d);
+        apart += d > 3;
+    }
+    EXPECT_EQ(apart, 0) << "channels more than 3/255 apart; the worst " << worst;
+}
+
 // The strip of floor under the table: one colour for a plain background, light and dark checks for the
 // chequered premium one.
 TEST_F(ScreenshotTest, APremiumFloorShowsItsTexture) {
