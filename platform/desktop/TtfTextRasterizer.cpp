@@ -14,7 +14,8 @@ namespace {
 
 // `text` with the spaces it breaks at turned into line breaks: greedy, as wide as `width` allows. The font
 // library would break there too, but it keeps the breaking space at the end of the line, which then stands
-// a space off where a centred or right-aligned line belongs. A word wider than `width` is left to it.
+// a space off where a centred or right-aligned line belongs. A word wider than `width` stands on a line of
+// its own, as the browser's rasteriser does.
 std::string BreakLines(TTF_Font* font, const std::string& text, int width) {
     std::string out = text;
     std::size_t lineStart = 0, lastSpace = std::string::npos;
@@ -83,8 +84,9 @@ Bitmap TtfTextRasterizer::Render(const std::string& text, int pixelSize, bool bo
         TTF_SetFontWrappedAlign(font, align == Align::Center  ? TTF_WRAPPED_ALIGN_CENTER
                                       : align == Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                               : TTF_WRAPPED_ALIGN_LEFT);
-    SDL_Surface* rendered = wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(font, lines.c_str(), white,
-                                                                           static_cast<Uint32>(wrapWidth))
+    // Broken at the line breaks alone: the library's own measure of a line is a little wider than the size
+    // it reports, and it would break again a line that fits ("... the avatar: a" above a lone "a").
+    SDL_Surface* rendered = wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(font, lines.c_str(), white, 0)
                                           : TTF_RenderUTF8_Blended(font, text.c_str(), white);
     if (!rendered)
         return {};

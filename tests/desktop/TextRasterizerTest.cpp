@@ -86,6 +86,21 @@ TEST_P(TextRasterizerTest, EachWrappedLineStandsWhereItsAlignmentPutsIt) {
     EXPECT_EQ(left.rgba, centred.rgba);
 }
 
+// A line exactly as wide as the box stays one line: the words after it take the next, and no more lines
+// are made (the desktop's font library measured such a line wider and broke it again, leaving a word alone).
+TEST_P(TextRasterizerTest, ALineAsWideAsTheBoxIsNotBrokenAgain) {
+    const int px = 20;
+    for (const std::string first : {"Every pair dresses the avatar: a", "Open two cards: a pair"}) {
+        const Bitmap line = text->Render(first, px, false, 0, Align::Left);
+        ASSERT_GT(line.width, 0);
+        for (Align align : {Align::Left, Align::Center}) {
+            const Bitmap b = text->Render(first + " top", px, false, line.width, align);
+            EXPECT_GT(b.height, line.height * 3 / 2) << first << ": not wrapped";
+            EXPECT_LT(b.height, line.height * 5 / 2) << first << ": on more than two lines";
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothBackEnds, TextRasterizerTest,
                          testing::Values(Maker{"Desktop",
                                                [](Log& log) -> std::unique_ptr<desktop::TextRasterizer> {
