@@ -378,6 +378,20 @@ Canvas& ResultCanvas(SceneObject& root) {
 // The titles wait above the top edge and slide down to y -360.
 constexpr Vector2 kTitleStart{0, 300};
 
+// The words of a result title on `title`, a dark face (a child named `faceName`) ringed by a white halo: the
+// face reads on the light floors, the halo keeps it apart from the dark ones and from the ones that are both
+// (the chequered floor). The halo is the words in white a few units off on every diagonal, drawn first; the
+// title's own text is one of them. Returns the face.
+Text& ResultTitle(SceneObject& title, const std::string& words, const std::string& faceName, Color face) {
+    constexpr float kHalo = 4;  // layout units from the face to each copy, across and up
+    constexpr Vector2 kBox{660, 150};
+    UiLayout::Label(title, words, 88, Color::White());
+    for (Vector2 at : {Vector2{-2 * kHalo, 0}, Vector2{0, 2 * kHalo}, Vector2{-2 * kHalo, 2 * kHalo}})
+        UiLayout::Label(UiLayout::Widget(title, "halo", {0.5f, 0.5f}, at, kBox), words, 88, Color::White());
+    return UiLayout::Label(UiLayout::Widget(title, faceName, {0.5f, 0.5f}, {-kHalo, kHalo}, kBox), words, 88,
+                           face);
+}
+
 Template<CompleteCanvas> CompleteCanvasTemplate() {
     return Template<CompleteCanvas>("CompleteCanvas", [](SceneObject& root) -> CompleteCanvas& {
         ResultCanvas(root);
@@ -391,11 +405,8 @@ Template<CompleteCanvas> CompleteCanvasTemplate() {
         SceneObject& content = UiLayout::AboveBanner(root);
         SceneObject& titleSlot = UiLayout::Stretched(content, "titleSlot");
         SceneObject& title = UiLayout::Widget(titleSlot, "CompleteText", {0.5f, 1}, kTitleStart, {660, 150});
-        SceneObject& outline = UiLayout::Widget(title, "outline", {0.5f, 0.5f}, {4, -4}, {660, 150});
-        auto& outlineText = UiLayout::Label(outline, "", 88, {0.55f, 0.1f, 0.3f, 1});
-        UiLayout::Label(title, "", 88, Color::White());
         auto& completeText = title.AddComponent<CompleteText>();
-        completeText.text = Ref<Text>(outlineText);
+        completeText.text = Ref<Text>(ResultTitle(title, "", "outline", {0.55f, 0.1f, 0.3f, 1}));
         screen.completeText = Ref<CompleteText>(completeText);
 
         SceneObject& next = UiLayout::Widget(content, "next", {0.5f, 0.3f}, {}, {440, 110});
@@ -426,11 +437,7 @@ Template<FailCanvas> FailCanvasTemplate() {
         SceneObject& content = UiLayout::AboveBanner(root);
         SceneObject& titleSlot = UiLayout::Stretched(content, "titleSlot");
         SceneObject& title = UiLayout::Widget(titleSlot, "FailText", {0.5f, 1}, kTitleStart, {660, 150});
-        // Dark on a white shadow: the dark face reads on the light floors, the shadow keeps it apart from the
-        // dark ones.
-        UiLayout::Label(title, "FAILED...", 88, Color::White());
-        SceneObject& face = UiLayout::Widget(title, "face", {0.5f, 0.5f}, {-4, 4}, {660, 150});
-        UiLayout::Label(face, "FAILED...", 88, {0.32f, 0.2f, 0.36f, 1});
+        ResultTitle(title, "FAILED...", "face", {0.32f, 0.2f, 0.36f, 1});
         screen.failText = Ref<FailText>(title.AddComponent<FailText>());
 
         SceneObject& heart = UiLayout::Widget(content, "heart", {0.5f, 0.4f}, {}, {540, 120});

@@ -17,7 +17,8 @@ public:
         "WONDERFUL!",  "EPIC!",     "AWESOME!",   "INCREDIBLE!", "BEAUTIFUL!", "MARVELOUS!", "AMAZING!",
         "PHENOMENAL!", "FABULOUS!", "FANTASTIC!", "IMPRESSIVE!", "BRILLIANT!", "EXCELLENT!"};
 
-    // Set by the template: a second widget showing the same word (its outline).
+    // Set by the template: the face of the title; the title's own text and the rest of its children are the
+    // halo round it, and show the same word.
     Ref<Text> text;
 
     // Chooses the word now and slides the title to its place after `delayTime` seconds.

@@ -700,8 +700,10 @@ TEST_F(ScreenshotTest, TheLayoutAtThreeShapes) {
         game.Wait(10.0);
         SceneObject* title = game.engine().Find("CompleteText");
         ASSERT_NE(title, nullptr);
-        title->GetComponent<Text>()->text = "PHENOMENAL!";
-        title->FindChild("outline")->GetComponent<Text>()->text = "PHENOMENAL!";
+        std::vector<Text*> words;
+        title->GetComponentsInChildren(words);  // the face and its halo
+        for (Text* t : words)
+            t->text = "PHENOMENAL!";
         shot(shape, "title");
         EXPECT_EQ(title->GetComponent<Text>()->renderedLines, 1) << shape.name;
 

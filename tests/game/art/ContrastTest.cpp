@@ -1,10 +1,11 @@
-// Every text and icon of the game scene, its dialogs and its result screens against what lies behind it,
-// computed from the art's own colours: 4.5:1 for text, 3:1 for large bold text and for icons and hearts, on
-// every floor, the premium ones included.
+// Every text and icon of the game scene, its menu, its dialogs, its result screens and the shop against what
+// lies behind it, computed from the art's own colours at several window shapes: 4.5:1 for text, 3:1 for large
+// bold text and for icons and hearts, on every floor, the premium ones included.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "game/flow/Parameters.h"
 #include "game/flow/Status.h"
 #include "game/progress/SaveDataManager.h"
+#include "game/screens/PauseMenu.h"
 #include "platform/Engine.h"
 #include "platform/Screen.h"
 #include "platform/ui/Canvas.h"
@@ -70,76 +72,174 @@ protected:
 
     const Bitmap* Picture(const std::string& name) { return game.engine().resources.FindImage(name).get(); }
 
-    // The colour under the middle of `text`: the nearest opaque picture it stands on, or none (the floor).
-    bool GroundOf(SceneObject& o, Color& ground) {
-        Rect textRect = o.GetComponent<RectTransform>()->ScreenRect();
-        for (SceneObject* at = &o; at; at = at->parent()) {
-            auto* image = at->GetComponent<Image>();
-            auto* rect = at->GetComponent<RectTransform>();
-            if (!image || !image->enabled || !rect || image->color.a < 0.99f)
-                continue;
-            Rect r = rect->ScreenRect();
-            Color c = image->color;
-            if (!image->sprite.empty()) {
-                const Bitmap* b = Picture(image->sprite);
-                if (!b)
-                    continue;
-                float u = (textRect.x + textRect.width / 2 - r.x) / r.width;
-                float v = (textRect.y + textRect.height / 2 - r.y) / r.height;
-                Color p = Pixel(*b, u, v);
-                if (p.a < 0.99f)
-                    continue;  // the text stands beside the picture, not on it
-                c = Times(c, p);
-            }
-            ground = c;
-            return true;
-        }
-        return false;
-    }
-
-    // A text drawn straight on the floor must have a shadow or outline of its own: a text with the same words
-    // beside it, above or below it in the tree.
-    const Text* ShadowOf(SceneObject& o, const Text& text) {
-        std::vector<SceneObject*> near;
-        if (o.parent())
-            near.push_back(o.parent());
-        for (const auto& ch : o.children())
-            near.push_back(ch.get());
-        for (SceneObject* n : near)
-            if (auto* t = n->GetComponent<Text>(); t && t != &text && t->text == text.text)
-                return t;
-        return nullptr;
-    }
-
-    void CheckTexts(const std::string& where) {
+    // What the interface draws, in the back end's order: the canvases of the scene and of the survive-loads
+    // set (camera canvases first, then by sorting order), each depth first, an inactive object with all it
+    // holds left out. A disabled button's picture is drawn darker.
+    struct Layer {
+        Rect rect;
+        Color color;
+        const Bitmap* picture = nullptr;
+    };
+    struct Drawn {
+        std::vector<Layer> layers;  // the pictures drawn before the text
+        Text* text = nullptr;
+    };
+    std::vector<Drawn> DrawnTexts() {
         std::vector<Canvas*> canvases;
-        for (const auto& root : game.engine().activeScene()->roots())
-            if (auto* c = root->GetComponent<Canvas>(); c && root->activeSelf())
-                canvases.push_back(c);
-        std::vector<Text*> texts;
+        auto visit = [&](const Scene& scene) {
+            for (const auto& root : scene.roots())
+                if (auto* c = root->GetComponent<Canvas>(); c && c->enabled && root->activeSelf())
+                    canvases.push_back(c);
+        };
+        visit(*game.engine().activeScene());
+        visit(game.engine().surviving());
+        std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+            bool ao = a->renderMode == Canvas::RenderMode::ScreenSpaceOverlay;
+            bool bo = b->renderMode == Canvas::RenderMode::ScreenSpaceOverlay;
+            return ao != bo ? bo : a->sortingOrder < b->sortingOrder;
+        });
+        std::vector<Layer> layers;
+        std::vector<Drawn> out;
+        std::function<void(SceneObject&)> walk = [&](SceneObject& o) {
+            if (!o.activeSelf())
+                return;
+            if (auto* rect = o.GetComponent<RectTransform>()) {
+                auto* image = o.GetComponent<Image>();
+                auto* button = o.GetComponent<Button>();
+                if (image && image->enabled && image->color.a > 0.01f) {
+                    Color c = image->color;
+                    if (button && button->enabled && !button->interactable)
+                        c = {c.r * 0.55f, c.g * 0.55f, c.b * 0.55f, c.a};
+                    // A picture that is not there leaves the plain colour, as the back end draws it.
+                    layers.push_back(
+                        {rect->ScreenRect(), c, image->sprite.empty() ? nullptr : Picture(image->sprite)});
+                }
+                if (auto* t = o.GetComponent<Text>(); t && t->enabled && !t->text.empty())
+                    out.push_back({layers, t});
+            }
+            for (const auto& ch : o.children())
+                walk(*ch);
+        };
         for (Canvas* c : canvases)
-            c->sceneObject().GetComponentsInChildren(texts);
-        for (Text* t : texts) {
-            if (!t->enabled || t->text.empty() || !t->sceneObject().activeInHierarchy())
+            walk(c->sceneObject());
+        return out;
+    }
+
+    // The colour under the middle of a drawn text, every picture under it blended in; none when something
+    // see-through lies straight on the floor (or nothing does): then `over` holds what lies on the floor.
+    static bool GroundOf(const Drawn& d, Color& ground, std::vector<Color>& over) {
+        const Rect t = d.text->sceneObject().GetComponent<RectTransform>()->ScreenRect();
+        const Vector2 mid{t.x + t.width / 2, t.y + t.height / 2};
+        bool found = false;
+        over.clear();
+        for (const Layer& l : d.layers) {
+            if (!l.rect.Contains(mid))
                 continue;
+            Color c = l.color;
+            if (l.picture)
+                c = Times(c, Pixel(*l.picture, (mid.x - l.rect.x) / l.rect.width,
+                                   (mid.y - l.rect.y) / l.rect.height));
+            if (c.a >= 0.99f) {
+                ground = c;
+                found = true;
+                over.clear();
+            } else if (c.a > 0.01f) {
+                if (found)
+                    ground = Over(c, ground);
+                else
+                    over.push_back(c);
+            }
+        }
+        return found;
+    }
+    static Color Over(Color top, Color under) {
+        const float a = top.a;
+        return {top.r * a + under.r * (1 - a), top.g * a + under.g * (1 - a), top.b * a + under.b * (1 - a),
+                1};
+    }
+
+    static Vector2 Middle(const Text& t) {
+        const Rect r = t.sceneObject().GetComponent<RectTransform>()->ScreenRect();
+        return {r.x + r.width / 2, r.y + r.height / 2};
+    }
+
+    // At each window shape (portrait and landscape phone, tablet, a tiny square, a wide monitor), since the
+    // layouts move texts and their grounds apart.
+    void CheckTexts(const std::string& where) {
+        Screen& screen = game.engine().screen;
+        const int width = screen.width, height = screen.height;
+        for (auto [w, h] : {std::pair{360, 640}, {1280, 720}, {1024, 768}, {320, 320}, {2560, 1080}}) {
+            screen.width = w;
+            screen.height = h;
+            game.host.Step(0);
+            CheckTextsAtThisSize(where + " at " + std::to_string(w) + "x" + std::to_string(h));
+        }
+        screen.width = width;
+        screen.height = height;
+        game.host.Step(0);
+    }
+
+    void CheckTextsAtThisSize(const std::string& where) {
+        int here = 0;
+        const std::vector<Drawn> drawn = DrawnTexts();
+        for (std::size_t i = 0; i < drawn.size(); ++i) {
+            const Drawn& d = drawn[i];
+            const Text* t = d.text;
+            ++here;
             const bool large = t->bold && t->fontSize * kSmallestScale >= 24;
             const float need = large ? 3.0f : 4.5f;
             const std::string what = where + ": \"" + t->text + "\" (" + t->sceneObject().name() + ")";
             Color ground;
-            if (GroundOf(t->sceneObject(), ground)) {
+            std::vector<Color> over;
+            if (GroundOf(d, ground, over)) {
                 Note(Ratio(t->color, ground));
                 EXPECT_GE(Ratio(t->color, ground), need) << what << " on its ground";
                 continue;
             }
-            const Text* shadow = ShadowOf(t->sceneObject(), *t);
-            ASSERT_NE(shadow, nullptr) << what << " stands on the floor with no ground, outline or shadow";
-            Note(Ratio(t->color, shadow->color));
-            EXPECT_GE(Ratio(t->color, shadow->color), need) << what << " against its shadow";
-            for (Color f : floors)
-                EXPECT_GE(std::max(Ratio(t->color, f), Ratio(shadow->color, f)), 3.0f)
-                    << what << " on a floor";
+            auto onFloor = [&](Color f) {
+                for (Color c : over)
+                    f = Over(c, f);
+                return f;
+            };
+            if (!over.empty()) {
+                // A see-through ground: the text must read on it over every floor.
+                float worst = 1e9f;
+                for (Color f : floors)
+                    worst = std::min(worst, Ratio(t->color, onFloor(f)));
+                Note(worst);
+                EXPECT_GE(worst, need) << what << " on its see-through ground over a floor";
+                continue;
+            }
+            // A text drawn straight on the floor reads by a halo of its own: copies of its words drawn under
+            // it a few pixels off on every side. A copy covered by a later one is a part of that halo.
+            std::vector<const Text*> halo;
+            bool covered = false;
+            for (std::size_t j = 0; j < drawn.size(); ++j) {
+                const Text* u = drawn[j].text;
+                const Vector2 off = Middle(*u) - Middle(*t);
+                if (u == t || u->text != t->text || std::abs(off.x) > 12 || std::abs(off.y) > 12)
+                    continue;
+                if (j > i)
+                    covered = true;
+                else
+                    halo.push_back(u);
+            }
+            if (covered)
+                continue;
+            int sides = 0;  // one bit per quarter around the face a copy lies in
+            for (const Text* u : halo) {
+                const Vector2 off = Middle(*u) - Middle(*t);
+                sides |= 1 << ((off.x > 0 ? 1 : 0) + (off.y > 0 ? 2 : 0));
+                Note(Ratio(t->color, u->color));
+                EXPECT_GE(Ratio(t->color, u->color), need) << what << " against its halo";
+                for (Color f : floors)
+                    EXPECT_GE(std::max(Ratio(t->color, f), Ratio(u->color, f)), 3.0f)
+                        << what << " on a floor";
+            }
+            EXPECT_EQ(sides, 15) << what << " stands on the floor with no halo all round it";
             ++checked;
         }
+        EXPECT_GT(here, 0) << where << ": no text drawn";
     }
 
     void Note(float ratio) {
@@ -190,6 +290,61 @@ TEST_F(ContrastTest, TheCompletionTitleReadsOnEveryFloor) {
     game.Wait(6);
     ASSERT_TRUE(Status::isDisplayedResult);
     CheckTexts("the completion screen");
+}
+
+// The shop in every state an item can be in (equipped, owned, locked at the normal and the premium price,
+// affordable or not), both lists, the daily-bonus dialog over it.
+TEST_F(ContrastTest, EveryTextOfTheShopReads) {
+    for (int coins : {0, 99999}) {
+        game.Open("Skin", [&](SaveData& s) {
+            s.coins = coins;
+            s.hasSkins = {true, true, false, false, false, false, false, false, false, false};
+            s.hasBackgrounds = {true, true, false, false, false, false, false, false, false, false};
+            s.equipSkinId = 1;
+        });
+        game.Wait(1);
+        const std::string where = coins ? "the shop, rich" : "the shop, poor";
+        CheckTexts(where + ", skins");
+        auto& toggle = game.Get<Toggle>("toggle");
+        ASSERT_TRUE(toggle.Press());
+        game.Wait(0.5);
+        CheckTexts(where + ", backgrounds");
+        ASSERT_TRUE(toggle.Press());
+    }
+    EXPECT_GT(checked, 20);
+}
+
+// The pause menu's three pages, on the table.
+TEST_F(ContrastTest, EveryPageOfThePauseMenuReads) {
+    game.Start();
+    game.Wait(0.5);
+    ASSERT_TRUE(PauseMenu::instance);
+    PauseMenu::instance->OnPause();
+    game.Wait(0.5);
+    CheckTexts("the pause page");
+    PauseMenu::instance->OnSettings();
+    game.Wait(0.5);
+    CheckTexts("the settings page");
+    PauseMenu::instance->OnHowToPlay();
+    game.Wait(0.5);
+    CheckTexts("the help page");
+}
+
+// What a press on an aid shows while no video is there, and the dialogs laid out for later.
+TEST_F(ContrastTest, TheNoVideoNoticeAndTheSpareDialogsRead) {
+    game.Start();
+    game.Wait(4);
+    game.local.ads->SetRewardedAvailable(false);
+    game.Wait(0.5);
+    game.Get<Button>("hint").Press();
+    game.Wait(0.2);
+    ASSERT_TRUE(game.Object("videoNotice").activeSelf());
+    CheckTexts("the no-video notice");
+    game.Object("HardLevelCanvas").SetActive(true);
+    CheckTexts("the hard-level dialog");
+    game.Object("HardLevelCanvas").SetActive(false);
+    game.Object("NewSkinCanvas").SetActive(true);
+    CheckTexts("the new-skin dialog");
 }
 
 // An icon's symbol against its disc, and its edge (the disc or its rim) against every floor; the hearts and
