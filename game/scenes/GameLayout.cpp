@@ -504,9 +504,13 @@ void GameLayout::Apply() {
         r.columns = h < 1.4f * w;
         r.landscape = false;
     }
+    const float fixedScale = r.scale > Screen::ScaleFor(r.width, r.height) ? r.scale : 0;
     for (const Control& c : controls_)
         if (Canvas* canvas = c.rect ? c.rect->canvas() : nullptr)
-            canvas->fixedScale = r.scale > Screen::ScaleFor(r.width, r.height) ? r.scale : 0;
+            canvas->fixedScale = fixedScale;
+    for (const Ref<Canvas>& canvas : withHud)
+        if (canvas)
+            canvas->fixedScale = fixedScale;
     PlaceHud(r);
     Rect area{0, r.hud.height, w, std::max(1.0f, h - bannerHeight - r.hud.height)};
     if (r.columns) {

@@ -14,6 +14,7 @@
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 
 namespace wp {
@@ -79,6 +80,9 @@ public:
     Ref<LifeManager> lifeManager;  // its object holds the row of hearts
     Ref<Friend> friend_;
     Ref<Door> door;
+    // Canvases drawn at the HUD's scale too where the HUD has a scale of its own (the pause menu, whose
+    // pages shrink to the window's room anyway: its buttons grow with the HUD's).
+    std::vector<Ref<Canvas>> withHud;
 
     // Adds a control to a HUD stack; the layout places it from then on. `footprint` (layout units) is the
     // room it takes in its stack, its own size when not given: a slot that a button slides into takes the

@@ -593,6 +593,9 @@ void GameScene::Build(Scene& scene) {
     layout.AddHudControl(*hud.skipSlot, GameLayout::HudSlot::Aids, hud.skipSize);
     // The gear under the shop button.
     layout.AddHudControl(MenuObjects::Build(scene), GameLayout::HudSlot::Right);
+    if (SceneObject* menu = scene.Find("PauseMenu"))
+        if (auto* menuCanvas = menu->GetComponent<Canvas>())
+            layout.withHud.push_back(Ref<Canvas>(*menuCanvas));
 }
 
 LifeManager& GameScene::BuildLives(SceneObject& row) {

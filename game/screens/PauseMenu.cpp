@@ -8,6 +8,7 @@
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
 #include "platform/Screen.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
 
@@ -63,7 +64,9 @@ void PauseMenu::Fit() {
     // A page may take the window's height above the banner strip (where it stands) and its width, but for
     // a margin all round; a larger one is shrunk as a whole.
     const Screen& screen = engine().screen;
-    const float k = Screen::ScaleFor(screen.width, screen.height);
+    // In the units of the menu's canvas, which a tiny window draws at the HUD's larger scale.
+    const Canvas* canvas = rect->canvas();
+    const float k = canvas ? canvas->scaleFactor() : Screen::ScaleFor(screen.width, screen.height);
     const float roomHeight = static_cast<float>(screen.height) -
                              Screen::BannerHeight(screen.width, screen.height) - 2 * kMargin * k;
     const float roomWidth = static_cast<float>(screen.width) - 2 * kMargin * k;
