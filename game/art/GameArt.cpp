@@ -681,15 +681,32 @@ constexpr float kLegTop = 0.62f, kHip = 0.7f, kShoulder = 1.14f, kArmX = 0.29f, 
 // (the skin never speckles through it), and the step is far below a pixel.
 constexpr float kUnder = 0.004f;
 
-void Body(MeshBuilder& m) {
+// The figure's skin in three pieces: the head and neck; the torso, arms and hands, which the avatar's top
+// carries (in the mesh of its cloth, which then leaves out what it covers); the legs, which its bottoms
+// carry.
+void Head(MeshBuilder& m) {
     m.Ball({0, 1.33f, 0}, {0.17f, 0.19f, 0.17f});
     m.Prism({0, 1.12f, 0}, 0.08f, {0.06f, 0.06f}, {0.06f, 0.06f}, 6);
+}
+
+void UpperBody(MeshBuilder& m) {
     m.Box({0, (kLegTop + kShoulder) / 2, 0}, {0.38f, kShoulder - kLegTop, 0.22f});
     for (float s : {-1.0f, 1.0f}) {
         m.Prism({s * kArmX, 0.66f, 0}, kShoulder - kUnder - 0.66f, {0.05f, 0.05f}, {0.06f, 0.06f}, 6);
         m.Ball({s * kArmX, 0.64f, 0}, {0.055f, 0.06f, 0.055f}, 3, 6);
-        m.Prism({s * kLegX, 0.04f, 0}, kLegTop - 0.04f, {0.065f, 0.065f}, {0.085f, 0.085f}, 6);
     }
+}
+
+void Legs(MeshBuilder& m) {
+    for (float s : {-1.0f, 1.0f})
+        m.Prism({s * kLegX, 0.04f, 0}, kLegTop - 0.04f, {0.065f, 0.065f}, {0.085f, 0.085f}, 6);
+}
+
+// The friend's, in one piece.
+void Body(MeshBuilder& m) {
+    Head(m);
+    UpperBody(m);
+    Legs(m);
 }
 
 void Hair(MeshBuilder& m, int style = 0) {
@@ -702,7 +719,8 @@ void Hair(MeshBuilder& m, int style = 0) {
 
 std::shared_ptr<const Mesh> TopMesh(int k) {
     MeshBuilder m(GameArt::GarmentMesh("Tops", k));
-    m.EndPart();  // nothing of the skin
+    UpperBody(m);
+    m.EndPart();
     m.Box({0, (0.6f + kShoulder + 0.02f) / 2, 0}, {0.44f, kShoulder + 0.02f - 0.6f, 0.27f});
     // Sleeves: short (T-shirt, shirt), none (tank top), long (sweater, hoodie, jacket); the dress flares out.
     float sleeve = (k == 3 || k == 4 || k == 6) ? 0.5f : (k == 2 || k == 7) ? 0 : 0.16f;
@@ -720,6 +738,7 @@ std::shared_ptr<const Mesh> TopMesh(int k) {
 
 std::shared_ptr<const Mesh> BottomMesh(int k) {
     MeshBuilder m(GameArt::GarmentMesh("Bottoms", k));
+    Legs(m);
     m.EndPart();
     m.Box({0, (0.56f + kHip) / 2, 0}, {0.42f, kHip - 0.56f, 0.25f});
     // Leg length from the hip down: full (jeans, wide trousers, leggings), above the knee (shorts), knee.
@@ -813,14 +832,15 @@ void GameArt::BuildMeshes(Resources& r) {
     r.RegisterMesh(kCardBody, MeshBuilder(kCardBody).Box({}, {0.9f, 0.06f, 1.25f}).Build());
     r.RegisterMesh(kCardBack, MeshBuilder(kCardBack).Quad({}, {0.9f, 1.25f}).Build());
     r.RegisterMesh(kCardShadow, MeshBuilder(kCardShadow).Quad({}, {0.94f, 1.29f}).Build());
+    // The avatar's own mesh is its head and hair: a top and bottoms are always worn, and carry the rest.
     MeshBuilder body(kAvatarBody);
-    Body(body);
+    Head(body);
     body.EndPart();
     Hair(body);
     r.RegisterMesh(kAvatarBody, body.Build());
     for (int style = 1; style <= 2; ++style) {
         MeshBuilder other(AvatarBodyMesh(style));
-        Body(other);
+        Head(other);
         other.EndPart();
         Hair(other, style);
         r.RegisterMesh(AvatarBodyMesh(style), other.Build());

@@ -29,7 +29,8 @@ public:
     static constexpr const char* kGround = "Ground";
 
     // The mesh of the avatar's garment `index` of a slot ("Tops", "Bottoms", "Shoes"); index 0 is the piece
-    // worn at the start. Its first part takes the skin material, its second the cloth.
+    // worn at the start. Its first part takes the skin material (a top carries the torso, arms and hands, the
+    // bottoms the legs, each leaving out what its cloth covers), its second the cloth.
     static std::string GarmentMesh(const std::string& slot, int index) {
         return slot + "Mesh" + std::to_string(index);
     }
