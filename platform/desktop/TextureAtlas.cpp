@@ -20,25 +20,23 @@ int RoundUp4(int v) {
     return (v + 3) / 4 * 4;
 }
 
-// `b` with `border` pixels of its own edges around it, in a box of `w` × `h` (at least the bordered size).
+// `b` with `border` pixels of its own edges around it, in a box of `w` × `h` (at least the bordered size):
+// each row is its picture row copied whole, its end pixels repeated out to the box's edges.
 Bitmap Bordered(const Bitmap& b, int border, int w, int h) {
     Bitmap out;
     out.width = w;
     out.height = h;
     out.rgba.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    const auto row = static_cast<std::size_t>(b.width) * 4;
     for (int y = 0; y < h; ++y) {
-        const int sy = std::clamp(y - border, 0, b.height - 1);
-        for (int x = 0; x < w; ++x) {
-            const int sx = std::clamp(x - border, 0, b.width - 1);
-            const std::size_t from = (static_cast<std::size_t>(sy) * static_cast<std::size_t>(b.width) +
-                                      static_cast<std::size_t>(sx)) *
-                                     4;
-            std::copy_n(b.rgba.begin() + static_cast<std::ptrdiff_t>(from), 4,
-                        out.rgba.begin() + static_cast<std::ptrdiff_t>(
-                                               (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
-                                                static_cast<std::size_t>(x)) *
-                                               4));
-        }
+        const std::uint8_t* from =
+            b.rgba.data() + static_cast<std::size_t>(std::clamp(y - border, 0, b.height - 1)) * row;
+        std::uint8_t* to = out.rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 4;
+        for (int x = 0; x < border; ++x)
+            std::copy_n(from, 4, to + static_cast<std::size_t>(x) * 4);
+        std::copy_n(from, row, to + static_cast<std::size_t>(border) * 4);
+        for (int x = border + b.width; x < w; ++x)
+            std::copy_n(from + row - 4, 4, to + static_cast<std::size_t>(x) * 4);
     }
     return out;
 }
@@ -59,24 +57,23 @@ Bitmap TextureAtlas::HalfSize(const Bitmap& src) {
     out.width = std::max(1, src.width / 2);
     out.height = std::max(1, src.height / 2);
     out.rgba.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height) * 4);
-    auto at = [&src](int x, int y, int c) -> unsigned {
-        x = std::min(x, src.width - 1);
-        y = std::min(y, src.height - 1);
-        return src.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(src.width) +
-                         static_cast<std::size_t>(x)) *
-                            4 +
-                        static_cast<std::size_t>(c)];
-    };
-    for (int y = 0; y < out.height; ++y)
-        for (int x = 0; x < out.width; ++x)
-            for (int c = 0; c < 4; ++c)
-                out.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width) +
-                          static_cast<std::size_t>(x)) *
-                             4 +
-                         static_cast<std::size_t>(c)] =
-                    static_cast<std::uint8_t>((at(2 * x, 2 * y, c) + at(2 * x + 1, 2 * y, c) +
-                                               at(2 * x, 2 * y + 1, c) + at(2 * x + 1, 2 * y + 1, c) + 2) /
-                                              4);
+    // Past the last row or column (an odd size, or one pixel across) the last one is read again.
+    const auto row = static_cast<std::size_t>(src.width) * 4;
+    for (int y = 0; y < out.height; ++y) {
+        const std::uint8_t* top =
+            src.rgba.data() + static_cast<std::size_t>(std::min(2 * y, src.height - 1)) * row;
+        const std::uint8_t* bottom =
+            src.rgba.data() + static_cast<std::size_t>(std::min(2 * y + 1, src.height - 1)) * row;
+        std::uint8_t* to =
+            out.rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width) * 4;
+        for (int x = 0; x < out.width; ++x) {
+            const auto left = static_cast<std::size_t>(std::min(2 * x, src.width - 1)) * 4,
+                       right = static_cast<std::size_t>(std::min(2 * x + 1, src.width - 1)) * 4;
+            for (std::size_t c = 0; c < 4; ++c)
+                to[static_cast<std::size_t>(x) * 4 + c] = static_cast<std::uint8_t>(
+                    (top[left + c] + top[right + c] + bottom[left + c] + bottom[right + c] + 2) / 4);
+        }
+    }
     return out;
 }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #ifndef WP_NO_DESKTOP
@@ -284,6 +285,34 @@ TEST(PlainCore, IsFoundOnlyWhereEveryPixelReadInsideTheCoreIsOneColour) {
         if (k.plain) {
             EXPECT_EQ(colour, (std::array<std::uint8_t, 4>{250, 240, 230, 255})) << k.name;
         }
+    }
+}
+
+// A smaller level: each pixel the rounded mean of the two by two above it, the last row and column read
+// again where the size is odd (and a single pixel across stays one).
+TEST(AtlasLevels, EachPixelIsTheMeanOfTheFourAboveIt) {
+    for (auto [w, h] : {std::pair{1, 1}, std::pair{2, 2}, std::pair{3, 3}, std::pair{5, 2}, std::pair{1, 7},
+                        std::pair{8, 3}}) {
+        Bitmap b;
+        b.width = w;
+        b.height = h;
+        for (int i = 0; i < w * h * 4; ++i)
+            b.rgba.push_back(static_cast<std::uint8_t>(i * 37 % 251));
+        const Bitmap half = TextureAtlas::HalfSize(b);
+        ASSERT_EQ(half.width, std::max(1, w / 2));
+        ASSERT_EQ(half.height, std::max(1, h / 2));
+        auto at = [&](int x, int y, int c) {
+            return int{
+                b.rgba[static_cast<std::size_t>((std::min(y, h - 1) * w + std::min(x, w - 1)) * 4 + c)]};
+        };
+        for (int y = 0; y < half.height; ++y)
+            for (int x = 0; x < half.width; ++x)
+                for (int c = 0; c < 4; ++c)
+                    ASSERT_EQ(half.rgba[static_cast<std::size_t>((y * half.width + x) * 4 + c)],
+                              (at(2 * x, 2 * y, c) + at(2 * x + 1, 2 * y, c) + at(2 * x, 2 * y + 1, c) +
+                               at(2 * x + 1, 2 * y + 1, c) + 2) /
+                                  4)
+                        << w << "x" << h << " at " << x << "," << y << " channel " << c;
     }
 }
 
