@@ -203,8 +203,8 @@ int main(int argc, char** argv) {
     }
     std::tie(options.width, options.height) = *size;
     options.audio = script.empty() || audio;
-    // Painted once per art version, its parts at once, then read from the user's cache folder, while the
-    // window opens; a painting is written to the cache once the first frame is drawn.
+    // Painted once per art version, its parts at once, then read from the user's cache folder; a painting is
+    // written to the cache once the first frame is drawn.
     GameArt::SetCacheFolder(AppData::CacheFolder());
     GameArt::SetRunner([](const std::vector<std::function<void()>>& jobs) {
         std::vector<std::future<void>> running;
@@ -213,7 +213,13 @@ int main(int argc, char** argv) {
         for (std::future<void>& r : running)
             r.get();
     });
-    std::future<void> art = std::async(std::launch::async, &GameArt::Prepare);
+    // A painting, the longest part of a first start of an art version, begins at once. Reading the cache and
+    // booting wait until the window is open: the driver's loading is most of the window's opening, and it
+    // goes slower by a quarter with other threads of the game faulting in memory meanwhile (they share the
+    // memory map). Both then go on while the GL side is made.
+    std::future<void> art;
+    if (!GameArt::InCache())
+        art = std::async(std::launch::async, &GameArt::Prepare);
 
     std::vector<std::future<MadeSound>> effects;
     if (options.audio)
@@ -233,14 +239,16 @@ int main(int argc, char** argv) {
     // the window system leaves the signals to us (it would turn them into a close nobody reads mid-script).
     if (!script.empty())
         StopSignals::Install();
-    // The game boots on a worker while this thread opens the window (they share only the log); the window's
-    // GL side is then made on another worker while the first scene is built, and the window shows once it
-    // can draw. A script may move the day; a player's game runs on the machine's clock.
+    // This thread opens the window; then the window's GL side is made on a worker while the game boots on
+    // another (they share only the log) and the first scene is built, and the window shows once it can draw.
+    // A script may move the day; a player's game runs on the machine's clock.
     const GameBoot::Options bootOptions =
         script.empty() ? GameBoot::Options{.systemLanguage = true} : play::PlayRunner::BootOptions();
+    const std::optional<std::string> windowProblem = host->StartOpening(options);
     std::future<std::optional<std::string>> booting =
         std::async(std::launch::async, [&] { return GameBoot::Boot(engine, bootOptions, services); });
-    const std::optional<std::string> windowProblem = host->StartOpening(options);
+    if (!art.valid())
+        art = std::async(std::launch::async, &GameArt::Prepare);
     if (auto problem = booting.get()) {
         std::cerr << "wardrobe-pairs: " << *problem << "\n";
         host.reset();  // closes the window that never showed before the box opens

@@ -104,6 +104,15 @@ std::optional<std::string> ArtCache::Read(const std::filesystem::path& path, std
     return std::nullopt;
 }
 
+bool ArtCache::Holds(const std::filesystem::path& path, std::string_view artVersion) {
+    const FileInput::Mapped file = FileInput::Map(path, kMaxBytes);
+    Reader r{file.bytes, kMagic.size()};
+    std::uint32_t versionLength = 0;
+    std::string_view version;
+    return file.ok() && file.bytes.substr(0, kMagic.size()) == kMagic && r.U32(versionLength) &&
+           r.Take(versionLength, version) && version == artVersion;
+}
+
 std::optional<std::string> ArtCache::Write(const std::filesystem::path& path, std::string_view artVersion,
                                            const Resources& from) {
     std::string out(kMagic);

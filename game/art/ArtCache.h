@@ -21,6 +21,9 @@ public:
     // not (missing, unreadable, damaged, or painted by another art version) and `into` is left as it was.
     static std::optional<std::string> Read(const std::filesystem::path& path, std::string_view artVersion,
                                            Resources& into);
+    // Whether the cache file at `path` says it holds the pictures of `artVersion`: its header alone, for a
+    // start-up deciding early whether it will paint (Read still checks the whole file).
+    static bool Holds(const std::filesystem::path& path, std::string_view artVersion);
     // Writes every picture of `from` to the cache file at `path` for `artVersion`; nothing, or why not.
     static std::optional<std::string> Write(const std::filesystem::path& path, std::string_view artVersion,
                                             const Resources& from);

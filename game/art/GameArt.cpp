@@ -883,6 +883,11 @@ void GameArt::SetCacheFolder(std::filesystem::path folder) {
     CacheFolder() = std::move(folder);
 }
 
+bool GameArt::InCache() {
+    const std::filesystem::path folder = CacheFolder();
+    return !folder.empty() && ArtCache::Holds(folder / ArtCache::kFileName, WP_ART_VERSION);
+}
+
 std::filesystem::path& GameArt::CacheFolder() {
     static std::filesystem::path folder;
     return folder;

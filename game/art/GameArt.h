@@ -69,6 +69,9 @@ public:
     // Paints the art (or reads it from the cache) without registering it anywhere: the first half of the
     // first Register, safe on any thread, for a start-up that opens its window meanwhile.
     static void Prepare();
+    // True when the cache folder says it holds this art version's pictures (Prepare will read rather than
+    // paint them, unless the file turns out damaged).
+    static bool InCache();
     // Where the painted pictures are kept between runs (the game's; empty, the default: nowhere). Takes
     // effect when set before the first Register.
     static void SetCacheFolder(std::filesystem::path folder);

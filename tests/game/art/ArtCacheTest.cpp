@@ -55,6 +55,8 @@ TEST_F(ArtCacheTest, ReadsBackEveryPictureExactly) {
         EXPECT_EQ(back->height, picture->height);
         EXPECT_EQ(back->rgba, picture->rgba) << name;
     }
+    EXPECT_TRUE(ArtCache::Holds(file, "v1"));
+    EXPECT_FALSE(ArtCache::Holds(dir.path() / "absent", "v1"));
 }
 
 struct Spoil {
@@ -62,6 +64,7 @@ struct Spoil {
     std::function<std::string(std::string)> change;
     const char* version;
     const char* says;
+    bool headerHolds;  // what Holds, which reads the header alone, answers
 };
 void PrintTo(const Spoil& s, std::ostream* os) {
     *os << s.name;
@@ -76,6 +79,7 @@ TEST_P(ArtCacheRefusal, RefusesTheWholeFileAndRegistersNothing) {
     ASSERT_TRUE(problem);
     EXPECT_NE(problem->find(GetParam().says), std::string::npos) << *problem;
     EXPECT_TRUE(read.images().empty());
+    EXPECT_EQ(ArtCache::Holds(file, GetParam().version), GetParam().headerHolds);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -86,10 +90,10 @@ INSTANTIATE_TEST_SUITE_P(
                   b[b.size() / 2] ^= 0x40;
                   return b;
               },
-              "v1", "damaged"},
-        Spoil{"cut_short", [](std::string b) { return b.substr(0, b.size() - 20); }, "v1", "damaged"},
-        Spoil{"empty", [](std::string) { return std::string(); }, "v1", "damaged"},
-        Spoil{"other_art_version", [](std::string b) { return b; }, "v2", "another art version"}),
+              "v1", "damaged", true},
+        Spoil{"cut_short", [](std::string b) { return b.substr(0, b.size() - 20); }, "v1", "damaged", true},
+        Spoil{"empty", [](std::string) { return std::string(); }, "v1", "damaged", false},
+        Spoil{"other_art_version", [](std::string b) { return b; }, "v2", "another art version", false}),
     [](const ::testing::TestParamInfo<Spoil>& info) { return std::string(info.param.name); });
 
 TEST(GameArt, EveryEngineOfAProcessSharesOnePainting) {
