@@ -5,6 +5,10 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
 
 #include <chrono>
 #include <cstdio>
@@ -48,14 +52,18 @@ void CannotOpenWindow(const std::string& problem) {
 
 using MadeSound = std::pair<std::string, std::shared_ptr<const Sound>>;
 
-// The sound effects, each made on a worker of its own while the window opens (the longest takes about 20
-// ms); the first frame waits for them, so that every effect the game asks for is heard.
+// The sound effects, each made on a worker of its own while the GL side is made (the longest takes about
+// 20 ms); the first frame waits for them, so that every effect the game asks for is heard. On a busy machine
+// the workers give way to the start-up's own (they run at a lower priority).
 std::vector<std::future<MadeSound>> MakeEffects() {
     std::vector<std::string> names = GameSounds::Names();
     names.pop_back();  // the music
     std::vector<std::future<MadeSound>> making;
     for (const std::string& name : names)
         making.push_back(std::async(std::launch::async, [name] {
+#if defined(__linux__)
+            setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 5);  // this thread's alone on Linux
+#endif
             return MadeSound{name, GameSounds::Make(name)};
         }));
     return making;
@@ -222,8 +230,6 @@ int main(int argc, char** argv) {
         art = std::async(std::launch::async, &GameArt::Prepare);
 
     std::vector<std::future<MadeSound>> effects;
-    if (options.audio)
-        effects = MakeEffects();
     std::future<void> music, caching;
     auto afterFirstFrame = [&] {
         if (options.audio)
@@ -249,6 +255,8 @@ int main(int argc, char** argv) {
         std::async(std::launch::async, [&] { return GameBoot::Boot(engine, bootOptions, services); });
     if (!art.valid())
         art = std::async(std::launch::async, &GameArt::Prepare);
+    if (options.audio)
+        effects = MakeEffects();
     if (auto problem = booting.get()) {
         std::cerr << "wardrobe-pairs: " << *problem << "\n";
         host.reset();  // closes the window that never showed before the box opens
