@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -62,7 +63,7 @@ struct Reader {
 }  // namespace
 
 std::optional<std::string> ArtCache::Read(const std::filesystem::path& path, std::string_view artVersion,
-                                          Resources& into) {
+                                          Resources& into, const RunAll& runAll) {
     // Mapped rather than copied: the pictures' pixels are copied once, from the file straight into them.
     const FileInput::Mapped file = FileInput::Map(path, kMaxBytes);
     if (!file.ok())
@@ -74,33 +75,58 @@ std::optional<std::string> ArtCache::Read(const std::filesystem::path& path, std
     std::uint64_t stored = 0;
     std::memcpy(&stored, bytes.data() + bytes.size() - 8, 8);
     Reader r{bytes.substr(0, bytes.size() - 8), kMagic.size()};
-    if (Checksum(r.bytes) != stored)
-        return damaged;
+    // The index first (names, sizes, where each picture's pixels lie); what it says counts only once the
+    // checksum holds.
+    struct Entry {
+        std::string_view name, pixels;
+        std::uint32_t w = 0, h = 0;
+    };
+    std::vector<Entry> entries;
     std::uint32_t versionLength = 0, count = 0;
     std::string_view version;
-    if (!r.U32(versionLength) || !r.Take(versionLength, version))
+    bool wellFormed = r.U32(versionLength) && r.Take(versionLength, version) && r.U32(count);
+    for (std::uint32_t i = 0; wellFormed && i < count; ++i) {
+        std::uint32_t nameLength = 0;
+        Entry e;
+        wellFormed = r.U32(nameLength) && r.Take(nameLength, e.name) && r.U32(e.w) && r.U32(e.h) && e.w > 0 &&
+                     e.h > 0 && e.w <= 4096 && e.h <= 4096 && r.Take(std::size_t{e.w} * e.h * 4, e.pixels);
+        entries.push_back(e);
+    }
+    wellFormed = wellFormed && r.at == r.bytes.size();
+    const bool wanted = wellFormed && version == artVersion;
+    // The checksum and the copies into the pictures as parts that may run at once: each part copies a run
+    // of pictures of about 3 MB.
+    std::vector<std::shared_ptr<Bitmap>> pictures(entries.size());
+    bool intact = false;
+    std::vector<std::function<void()>> parts{[&] { intact = Checksum(r.bytes) == stored; }};
+    constexpr std::size_t kPartBytes = 3u << 20;
+    for (std::size_t first = 0; wanted && first < entries.size();) {
+        std::size_t last = first, partBytes = 0;
+        while (last < entries.size() && (last == first || partBytes < kPartBytes))
+            partBytes += entries[last++].pixels.size();
+        parts.emplace_back([&entries, &pictures, first, last] {
+            for (std::size_t i = first; i < last; ++i) {
+                auto b = std::make_shared<Bitmap>();
+                b->width = static_cast<int>(entries[i].w);
+                b->height = static_cast<int>(entries[i].h);
+                b->rgba.assign(entries[i].pixels.begin(), entries[i].pixels.end());
+                pictures[i] = std::move(b);
+            }
+        });
+        first = last;
+    }
+    if (runAll) {
+        runAll(parts);
+    } else {
+        for (const std::function<void()>& part : parts)
+            part();
+    }
+    if (!intact || !wellFormed)
         return damaged;
     if (version != artVersion)
         return "art cache " + path.string() + " holds another art version";
-    if (!r.U32(count))
-        return damaged;
-    std::vector<std::pair<std::string, std::shared_ptr<const Bitmap>>> pictures;
-    for (std::uint32_t i = 0; i < count; ++i) {
-        std::uint32_t nameLength = 0, w = 0, h = 0;
-        std::string_view name, pixels;
-        if (!r.U32(nameLength) || !r.Take(nameLength, name) || !r.U32(w) || !r.U32(h) || w == 0 || h == 0 ||
-            w > 4096 || h > 4096 || !r.Take(std::size_t{w} * h * 4, pixels))
-            return damaged;
-        auto b = std::make_shared<Bitmap>();
-        b->width = static_cast<int>(w);
-        b->height = static_cast<int>(h);
-        b->rgba.assign(pixels.begin(), pixels.end());
-        pictures.emplace_back(std::string(name), std::move(b));
-    }
-    if (r.at != r.bytes.size())
-        return damaged;
-    for (auto& [name, picture] : pictures)
-        into.RegisterImage(name, std::move(picture));
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        into.RegisterImage(std::string(entries[i].name), std::move(pictures[i]));
     return std::nullopt;
 }
 

@@ -917,7 +917,7 @@ const GameArt::PaintedArt& GameArt::Painted() {
             std::error_code ec;
             const bool there = std::filesystem::exists(file, ec);
             std::optional<std::string> problem =
-                there ? ArtCache::Read(file, WP_ART_VERSION, r) : std::nullopt;
+                there ? ArtCache::Read(file, WP_ART_VERSION, r, Runner()) : std::nullopt;
             read = there && !problem;
             if (problem)
                 p.notes.push_back(*problem + "; painting the art again");

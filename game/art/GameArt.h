@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "game/art/ArtCache.h"
 #include "platform/Animator.h"
 #include "platform/Resources.h"
 
@@ -80,9 +81,9 @@ public:
     // or the line to log why the art is not cached.
     static std::optional<std::string> KeepInCache();
     // Runs independent jobs, perhaps at once on several threads, and returns when all are done.
-    using RunAll = std::function<void(const std::vector<std::function<void()>>& jobs)>;
-    // How the painting runs its parts (empty, the default: one after the other on the painting thread).
-    // Takes effect when set before the first Register or Prepare.
+    using RunAll = ArtCache::RunAll;
+    // How the painting and the reading of the cache run their parts (empty, the default: one after the other
+    // on the calling thread). Takes effect when set before the first Register or Prepare.
     static void SetRunner(RunAll run);
 
 private:

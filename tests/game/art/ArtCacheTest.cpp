@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <functional>
+#include <future>
 #include <string>
 
 #include "game/art/ArtCache.h"
@@ -44,16 +45,38 @@ protected:
     Resources painted{std::filesystem::path()};
 };
 
-TEST_F(ArtCacheTest, ReadsBackEveryPictureExactly) {
-    Resources read{std::filesystem::path()};
-    ASSERT_EQ(ArtCache::Read(file, "v1", read), std::nullopt);
-    ASSERT_EQ(read.images().size(), 2u);
-    for (const auto& [name, picture] : painted.images()) {
-        auto back = read.FindImage(name);
-        ASSERT_TRUE(back) << name;
-        EXPECT_EQ(back->width, picture->width);
-        EXPECT_EQ(back->height, picture->height);
-        EXPECT_EQ(back->rgba, picture->rgba) << name;
+// Runs the parts of a read at once, each on a thread of its own, as the desktop game does.
+void AtOnce(const std::vector<std::function<void()>>& parts) {
+    std::vector<std::future<void>> running;
+    for (const std::function<void()>& part : parts)
+        running.push_back(std::async(std::launch::async, part));
+    for (std::future<void>& r : running)
+        r.get();
+}
+
+// Runs them one after the other, last first.
+void Backwards(const std::vector<std::function<void()>>& parts) {
+    for (auto part = parts.rbegin(); part != parts.rend(); ++part)
+        (*part)();
+}
+
+TEST_F(ArtCacheTest, ReadsBackEveryPictureExactlyHoweverItsPartsRun) {
+    // Pictures of several megabytes, so that the copying comes in more than one part.
+    painted.RegisterImage("Large", Picture(1024, 1024, 3));
+    painted.RegisterImage("Larger", Picture(1024, 1536, 5));
+    ASSERT_EQ(ArtCache::Write(file, "v1", painted), std::nullopt);
+    for (const ArtCache::RunAll& run :
+         {ArtCache::RunAll(), ArtCache::RunAll(AtOnce), ArtCache::RunAll(Backwards)}) {
+        Resources read{std::filesystem::path()};
+        ASSERT_EQ(ArtCache::Read(file, "v1", read, run), std::nullopt);
+        ASSERT_EQ(read.images().size(), 4u);
+        for (const auto& [name, picture] : painted.images()) {
+            auto back = read.FindImage(name);
+            ASSERT_TRUE(back) << name;
+            EXPECT_EQ(back->width, picture->width);
+            EXPECT_EQ(back->height, picture->height);
+            EXPECT_EQ(back->rgba, picture->rgba) << name;
+        }
     }
     EXPECT_TRUE(ArtCache::Holds(file, "v1"));
     EXPECT_FALSE(ArtCache::Holds(dir.path() / "absent", "v1"));
@@ -75,7 +98,7 @@ class ArtCacheRefusal : public ArtCacheTest, public ::testing::WithParamInterfac
 TEST_P(ArtCacheRefusal, RefusesTheWholeFileAndRegistersNothing) {
     Rewrite(GetParam().change(Bytes()));
     Resources read{std::filesystem::path()};
-    std::optional<std::string> problem = ArtCache::Read(file, GetParam().version, read);
+    std::optional<std::string> problem = ArtCache::Read(file, GetParam().version, read, AtOnce);
     ASSERT_TRUE(problem);
     EXPECT_NE(problem->find(GetParam().says), std::string::npos) << *problem;
     EXPECT_TRUE(read.images().empty());
