@@ -80,8 +80,7 @@ public:
     Ref<LifeManager> lifeManager;  // its object holds the row of hearts
     Ref<Friend> friend_;
     Ref<Door> door;
-    // Canvases drawn at the HUD's scale too where the HUD has a scale of its own (the pause menu, whose
-    // pages shrink to the window's room anyway: its buttons grow with the HUD's).
+    // Canvases drawn at the HUD's scale too where the HUD has a scale of its own (what fits the room there).
     std::vector<Ref<Canvas>> withHud;
 
     // Adds a control to a HUD stack; the layout places it from then on. `footprint` (layout units) is the

@@ -593,9 +593,12 @@ void GameScene::Build(Scene& scene) {
     layout.AddHudControl(*hud.skipSlot, GameLayout::HudSlot::Aids, hud.skipSize);
     // The gear under the shop button.
     layout.AddHudControl(MenuObjects::Build(scene), GameLayout::HudSlot::Right);
-    if (SceneObject* menu = scene.Find("PauseMenu"))
-        if (auto* menuCanvas = menu->GetComponent<Canvas>())
-            layout.withHud.push_back(Ref<Canvas>(*menuCanvas));
+    // The pause menu and the daily-bonus dialog grow with a tiny window's HUD (the menu's pages shrink to
+    // the room, the dialog fits it).
+    for (const char* name : {"PauseMenu", "DailyBonusCanvas"})
+        if (SceneObject* o = scene.Find(name))
+            if (auto* canvas = o->GetComponent<Canvas>())
+                layout.withHud.push_back(Ref<Canvas>(*canvas));
 }
 
 LifeManager& GameScene::BuildLives(SceneObject& row) {
