@@ -7,5 +7,6 @@ endif()
 foreach(font ${fonts})
   get_filename_component(name "${font}" NAME)
   file(REMOVE "${font}")
-  file(CREATE_LINK "/usr/share/fonts/truetype/dejavu/${name}" "${font}" SYMBOLIC)
+  # Relative, as Debian links within /usr: share/wardrobe-pairs/fonts -> share/fonts.
+  file(CREATE_LINK "../../fonts/truetype/dejavu/${name}" "${font}" SYMBOLIC)
 endforeach()

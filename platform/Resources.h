@@ -37,8 +37,8 @@ public:
     // folder.
     static std::filesystem::path Resolve(const std::optional<std::string>& flag);
     // The resources folder that belongs to the program at `program`: an installed game keeps it in
-    // <prefix>/share/wardrobe-pairs/resources beside <prefix>/bin; a program built inside the source tree
-    // finds the tree's own resources folder above it. Nothing when neither is there.
+    // <prefix>/share/wardrobe-pairs/resources beside <prefix>/games (or <prefix>/bin); a program built inside
+    // the source tree finds the tree's own resources folder above it. Nothing when neither is there.
     static std::optional<std::filesystem::path> Locate(const std::filesystem::path& program);
 
     // The DejaVu font file the labels are drawn with: the copy installed beside the resources folder

@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
     Layouts, ResourcesLocate,
     testing::Values(LocateCase{"Installed",
                                {"usr/share/wardrobe-pairs/resources/Parameters.json"},
-                               "usr/bin/wardrobe-pairs",
+                               "usr/games/wardrobe-pairs",
                                "usr/share/wardrobe-pairs/resources"},
                     LocateCase{"BuiltInTheSourceTree",
                                {"src/CMakeLists.txt", "src/resources/Parameters.json"},
