@@ -471,6 +471,19 @@ void GlResources::SetCovered(const std::vector<Rect>& covered, int width, int he
         if (x1 > x0 && y1 > y0)
             covered_.push_back({x0, height - y1, x1 - x0, y1 - y0});
     }
+    // A rectangle inside another needs no clear of its own (a dialog's button on its panel).
+    auto inside = [](const std::array<int, 4>& a, const std::array<int, 4>& b) {
+        return a[0] >= b[0] && a[1] >= b[1] && a[0] + a[2] <= b[0] + b[2] && a[1] + a[3] <= b[1] + b[3];
+    };
+    for (std::size_t i = 0; i < covered_.size();) {
+        bool held = false;
+        for (std::size_t j = 0; j < covered_.size() && !held; ++j)
+            held = j != i && inside(covered_[i], covered_[j]) && (covered_[i] != covered_[j] || j < i);
+        if (held)
+            covered_.erase(covered_.begin() + static_cast<std::ptrdiff_t>(i));
+        else
+            ++i;
+    }
 }
 
 void GlResources::GuardCovered() {

@@ -202,8 +202,8 @@ std::vector<TextureAtlas::FanCorner> TextureAtlas::Fan(const std::vector<float>&
         return {};
     const float fine = 2 * kPi / static_cast<float>(n);
     // Neighbouring angles go into one triangle while it stays within a tenth of the area they reach (and a
-    // pixel), up to a tenth of a half turn wide; angles that show nothing go into one run however wide.
-    const std::size_t widest = std::max<std::size_t>(1, static_cast<std::size_t>(kPi / 18 / fine));
+    // pixel), up to a ninth of a half turn wide; angles that show nothing go into one run however wide.
+    const std::size_t widest = std::max<std::size_t>(1, static_cast<std::size_t>(kPi / 9 / fine));
     // From an angle where showing something starts or stops, so that no run is cut at the first angle.
     std::size_t start = 0;
     for (std::size_t i = 0; i < n; ++i)
