@@ -3,10 +3,14 @@
 
 #ifndef WP_NO_DESKTOP
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/desktop/ServiceOverlay.h"
 #include "platform/sdk/AdSimulator.h"
+#include "platform/sdk/LocalStoreReview.h"
+#include "tests/support/Contrast.h"
 #include "tests/support/game/HeadlessGame.h"
 
 namespace wp {
@@ -37,6 +41,56 @@ TEST(ServiceOverlayTest, TheCloseButtonOfAShowingAdIsAFingersSize) {
         EXPECT_LE(close->rect.x + close->rect.width, static_cast<float>(s.width)) << where;
         EXPECT_GE(close->rect.y, 0.0f) << where;
     }
+}
+
+// Every text the overlay draws reads on what lies under it (its own box and the boxes before it): 4.5:1, or
+// 3:1 for text of 19 pixels and more (the overlay's text is bold), at a phone's size, where it is smallest.
+TEST(ServiceOverlayTest, EveryTextReadsOnItsGround) {
+    test::HeadlessGame game;
+    game.Start();
+    game.Wait(4);  // the memorizing is over, a video has loaded, the banner shows
+    desktop::ServiceOverlay overlay;
+    overlay.ads = game.local.ads;
+    overlay.review = game.local.storeReview;
+    constexpr int kWidth = 360, kHeight = 640;
+    // Returns how many texts it checked.
+    auto check = [&](const std::string& where) -> int {
+        int texts = 0;
+        const auto boxes = overlay.Boxes(game.engine().clock.time, kWidth, kHeight);
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            const auto& box = boxes[i];
+            if (box.text.empty())
+                continue;
+            ++texts;
+            const Vector2 mid{box.rect.x + box.rect.width / 2, box.rect.y + box.rect.height / 2};
+            std::optional<Color> ground;  // none: the game shows through
+            for (std::size_t j = 0; j <= i; ++j) {
+                const Color c = boxes[j].color;
+                if (!boxes[j].rect.Contains(mid) || c.a <= 0)
+                    continue;
+                ground = c.a >= 1 ? c : ground ? test::Over(c, *ground) : std::optional<Color>{};
+            }
+            const std::string what = where + ": \"" + box.text + "\"";
+            if (!ground) {
+                ADD_FAILURE() << what << " stands on the game with no ground of its own";
+                continue;
+            }
+            EXPECT_GE(test::ContrastRatio(box.textColor, *ground), box.textPx >= 19 ? 3.0f : 4.5f) << what;
+        }
+        return texts;
+    };
+    EXPECT_EQ(check("the banner"), 2);  // its mark and its words
+    std::shared_ptr<const StoreReviewService::ReviewInfo> info;
+    game.local.storeReview->RequestReviewInfo([&](const auto& r) { info = r.info; });
+    game.Wait(0.1);
+    ASSERT_NE(info, nullptr);
+    game.local.storeReview->LaunchReview(*info, [] {});
+    game.Wait(0.1);
+    EXPECT_EQ(check("the review prompt"), 5);  // the banner's, the question, the stars, the button
+    overlay.review = nullptr;
+    ASSERT_TRUE(game.Press("hint"));
+    ASSERT_EQ(game.local.ads->showing().kind, AdSimulator::Kind::RewardedVideo);
+    EXPECT_EQ(check("a rewarded video"), 5);  // the banner's, the title, the time left, the close button
 }
 
 }  // namespace

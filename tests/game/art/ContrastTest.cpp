@@ -22,21 +22,16 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
+#include "tests/support/Contrast.h"
 #include "tests/support/game/HeadlessGame.h"
 
 namespace wp {
 namespace {
 
-float Channel(float c) {
-    return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
-}
-float Luminance(Color c) {
-    return 0.2126f * Channel(c.r) + 0.7152f * Channel(c.g) + 0.0722f * Channel(c.b);
-}
-float Ratio(Color a, Color b) {
-    float la = Luminance(a), lb = Luminance(b);
-    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
-}
+using test::ContrastRatio;
+using test::Luminance;
+using test::Over;
+
 Color Times(Color a, Color b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
@@ -152,11 +147,6 @@ protected:
         }
         return found;
     }
-    static Color Over(Color top, Color under) {
-        const float a = top.a;
-        return {top.r * a + under.r * (1 - a), top.g * a + under.g * (1 - a), top.b * a + under.b * (1 - a),
-                1};
-    }
 
     static Vector2 Middle(const Text& t) {
         const Rect r = t.sceneObject().GetComponent<RectTransform>()->ScreenRect();
@@ -192,8 +182,8 @@ protected:
             Color ground;
             std::vector<Color> over;
             if (GroundOf(d, ground, over)) {
-                Note(Ratio(t->color, ground));
-                EXPECT_GE(Ratio(t->color, ground), need) << what << " on its ground";
+                Note(ContrastRatio(t->color, ground));
+                EXPECT_GE(ContrastRatio(t->color, ground), need) << what << " on its ground";
                 continue;
             }
             auto onFloor = [&](Color f) {
@@ -205,7 +195,7 @@ protected:
                 // A see-through ground: the text must read on it over every floor.
                 float worst = 1e9f;
                 for (Color f : floors)
-                    worst = std::min(worst, Ratio(t->color, onFloor(f)));
+                    worst = std::min(worst, ContrastRatio(t->color, onFloor(f)));
                 Note(worst);
                 EXPECT_GE(worst, need) << what << " on its see-through ground over a floor";
                 continue;
@@ -230,10 +220,10 @@ protected:
             for (const Text* u : halo) {
                 const Vector2 off = Middle(*u) - Middle(*t);
                 sides |= 1 << ((off.x > 0 ? 1 : 0) + (off.y > 0 ? 2 : 0));
-                Note(Ratio(t->color, u->color));
-                EXPECT_GE(Ratio(t->color, u->color), need) << what << " against its halo";
+                Note(ContrastRatio(t->color, u->color));
+                EXPECT_GE(ContrastRatio(t->color, u->color), need) << what << " against its halo";
                 for (Color f : floors)
-                    EXPECT_GE(std::max(Ratio(t->color, f), Ratio(u->color, f)), 3.0f)
+                    EXPECT_GE(std::max(ContrastRatio(t->color, f), ContrastRatio(u->color, f)), 3.0f)
                         << what << " on a floor";
             }
             EXPECT_EQ(sides, 15) << what << " stands on the floor with no halo all round it";
@@ -375,14 +365,14 @@ TEST_F(ContrastTest, IconsHeartsAndLabelGroundsStandOutOnEveryFloor) {
         for (auto [u, v] : c.edges)
             edge.push_back(Pixel(*b, u, v));
         if (c.symbolU >= 0) {
-            float r = Ratio(Pixel(*b, c.symbolU, c.symbolV), edge[0]);
+            float r = ContrastRatio(Pixel(*b, c.symbolU, c.symbolV), edge[0]);
             smallestIcon = std::min(smallestIcon, r);
             EXPECT_GE(r, 3.0f) << c.picture << ": the symbol on its disc";
         }
         for (Color f : floors) {
             float best = 0;
             for (Color e : edge)
-                best = std::max(best, Ratio(e, f));
+                best = std::max(best, ContrastRatio(e, f));
             smallestIcon = std::min(smallestIcon, best);
             EXPECT_GE(best, 3.0f) << c.picture << " on a floor of luminance " << Luminance(f);
         }
