@@ -48,7 +48,13 @@ struct Game {
 // The one game of the page, alive until the page goes.
 Game* game = nullptr;
 
-void CollectWidgets(SceneObject& o, float ratio, nlohmann::json& out) {
+// Where the canvas starts on the page, in CSS pixels (it keeps inside the screen's safe area).
+Vector2 CanvasOffset() {
+    return {static_cast<float>(EM_ASM_DOUBLE({ return Module.canvas.getBoundingClientRect().left; })),
+            static_cast<float>(EM_ASM_DOUBLE({ return Module.canvas.getBoundingClientRect().top; }))};
+}
+
+void CollectWidgets(SceneObject& o, float ratio, Vector2 offset, nlohmann::json& out) {
     if (!o.activeSelf())
         return;
     auto* rt = o.GetComponent<RectTransform>();
@@ -57,13 +63,13 @@ void CollectWidgets(SceneObject& o, float ratio, nlohmann::json& out) {
     if (rt && ((button && button->enabled) || (toggle && toggle->enabled))) {
         const Rect r = rt->ScreenRect();
         out.push_back({{"name", o.name()},
-                       {"x", (r.x + r.width / 2) / ratio},
-                       {"y", (r.y + r.height / 2) / ratio},
+                       {"x", offset.x + (r.x + r.width / 2) / ratio},
+                       {"y", offset.y + (r.y + r.height / 2) / ratio},
                        {"width", r.width / ratio},
                        {"height", r.height / ratio}});
     }
     for (const auto& ch : o.children())
-        CollectWidgets(*ch, ratio, out);
+        CollectWidgets(*ch, ratio, offset, out);
 }
 
 }  // namespace
@@ -71,8 +77,9 @@ void CollectWidgets(SceneObject& o, float ratio, nlohmann::json& out) {
 extern "C" {
 
 // The state dump as JSON text: the play runner's dump, "widgets" (enabled buttons and toggles with their
-// centres and sizes), "ratio" (device pixels per CSS pixel; the dump's card positions are device pixels) and
-// "page" (frames drawn, times hidden, paused, focused, the texts' language).
+// centres on the page and sizes, CSS pixels), "ratio" (device pixels per CSS pixel; the dump's card
+// positions are device pixels of the canvas) and "page" (frames drawn, times hidden, paused, focused, the
+// texts' language, where the canvas starts on the page).
 EMSCRIPTEN_KEEPALIVE const char* wp_probe() {
     static std::string text;
     if (!game || !game->probe)
@@ -80,15 +87,17 @@ EMSCRIPTEN_KEEPALIVE const char* wp_probe() {
     nlohmann::json dump = game->probe->Dump(false);
     const float ratio = static_cast<float>(emscripten_get_device_pixel_ratio());
     nlohmann::json widgets = nlohmann::json::array();
+    const Vector2 offset = CanvasOffset();
     for (Canvas* c : desktop::GlRenderer::CanvasesInDrawOrder(*game->engine))
-        CollectWidgets(c->sceneObject(), ratio, widgets);
+        CollectWidgets(c->sceneObject(), ratio, offset, widgets);
     dump["widgets"] = std::move(widgets);
     dump["ratio"] = ratio;
     dump["page"] = {{"framesDrawn", game->host->framesDrawn()},
                     {"timesHidden", game->host->timesHidden()},
                     {"paused", game->engine->paused()},
                     {"focused", game->engine->focused()},
-                    {"language", game->engine->catalogue.language()}};
+                    {"language", game->engine->catalogue.language()},
+                    {"canvas", {{"left", offset.x}, {"top", offset.y}}}};
     text = play::JsonLine(dump);  // a text that is not UTF-8 shows replaced rather than throwing
     return text.c_str();
 }

@@ -220,6 +220,13 @@ void WebHost::Visible(bool visible) {
         ++timesHidden_;
     engine_.SetPaused(!visible);
     engine_.SetFocused(visible);
+    if (visible) {
+        lastTime_ = -1;  // the time hidden is no game time
+    } else if (running_) {
+        // A hidden page gets no animation frames: the pause is taken now (the sound stops, the game's pause
+        // hooks run), not when the page shows again.
+        Frame(0);
+    }
 }
 
 void WebHost::Focused(bool focused) {
@@ -276,6 +283,7 @@ void WebHost::AnimationFrame() {
 }
 
 void WebHost::Run() {
+    running_ = true;
     emscripten_set_main_loop_arg(Tick, this, 0, EM_FALSE);
 }
 

@@ -84,9 +84,10 @@ private:
     double ratio_ = 1;      // device pixels per CSS pixel
     double lastTime_ = -1;  // milliseconds, the previous animation frame
     bool pointerOnOverlay_ = false;
-    bool resized_ = false;
+    bool resized_ = false;  // the canvas changed size since the last frame
+    bool running_ = false;  // the browser runs the frames (Run)
     std::uint64_t framesDrawn_ = 0;
-    int timesHidden_ = 0;  // the canvas changed size since the last frame
+    int timesHidden_ = 0;
     // Seconds of stillness after which the host stops drawing (as the desktop's).
     static constexpr double kSettleSeconds = 0.3;
     double busyUntil_ = 0;  // game time until which frames are drawn even when nothing seems to move

@@ -18,6 +18,10 @@
     the game paints them, saying so once;
   - a host's compressed copies are sent (a first visit on a phone-like link and processor is measured from
     hosts with and without them, and without the painted pictures);
+  - on a phone, by touch: a pinch, a drag and a long press move nothing of the page and open no menu; turned
+    during a level, and with a notch, the canvas keeps inside the safe area at the screen's density and the
+    level goes on; locked, the game pauses, draws nothing and is silent, and goes on when unlocked; the
+    manifest gives a full-screen game with its name, icons and colour;
   - without WebGL the page says so instead of starting;
   - with the server gone the service worker still starts the game;
   - a full store drops that offline copy to keep the save.
@@ -267,7 +271,7 @@ class Game:
             if s["status"]["isCheckingAnswer"] or s["status"]["isMemorizing"]:
                 time.sleep(0.1)
                 continue
-            ratio = s["ratio"]
+            ratio, canvas = s["ratio"], s["page"]["canvas"]
             down = {}
             for c in s["level"]["cards"] if s["level"] else []:
                 if c["active"] and not c["isOpen"]:
@@ -277,7 +281,7 @@ class Game:
                 time.sleep(0.2)
                 continue
             for card in pair[:2]:
-                self.press_at(card["x"] / ratio, card["y"] / ratio, kind)
+                self.press_at(canvas["left"] + card["x"] / ratio, canvas["top"] + card["y"] / ratio, kind)
                 time.sleep(0.05)
             wait_for("the pair to be judged", lambda: not self.state()["status"]["isCheckingAnswer"], 20)
             time.sleep(0.2)
@@ -326,6 +330,211 @@ def first_visit(driver, profile, folder, plain, script=None):
     finally:
         b.close()
         site.stop()
+
+
+# What the hidden page does, noted by the page itself (a page cannot be looked at while hidden without being
+# shown): the game's state and its sound's half a second and two and a half seconds after it was hidden.
+WATCH_HIDDEN = """
+window.wpHidden = [];
+document.addEventListener('visibilitychange', function () {
+  if (!document.hidden) return;
+  var note = function () {
+    var a = Module.wpAudio, page = JSON.parse(Module.UTF8ToString(Module._wp_probe())).page;
+    wpHidden.push({paused: page.paused, frames: page.framesDrawn, sound: a ? a.context.state : null,
+                   played: a ? a.played : 0});
+  };
+  setTimeout(note, 500);
+  setTimeout(note, 2500);
+});
+"""
+
+
+class Phone:
+    """A phone's screen for browser `b`: `width` x `height` CSS pixels at `ratio` device pixels each, held upright
+    or on its side, with the cut-outs' insets (CSS pixels) of the edges named; touch, and the page laid out as on
+    a phone (its viewport settings honoured)."""
+
+    def __init__(self, b):
+        self.b = b
+
+    def cdp(self, cmd, params=None):
+        return self.b.call("POST", "/goog/cdp/execute", {"cmd": cmd, "params": params or {}})
+
+    def screen(self, width, height, ratio, **insets):
+        upright = height >= width
+        self.cdp("Emulation.setDeviceMetricsOverride", {
+            "width": width, "height": height, "deviceScaleFactor": ratio, "mobile": True,
+            "screenOrientation": {"type": "portraitPrimary" if upright else "landscapePrimary",
+                                  "angle": 0 if upright else 90}})
+        self.cdp("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+        self.cdp("Emulation.setSafeAreaInsetsOverride", {"insets": {
+            edge: insets.get(edge, 0) for edge in ("top", "bottom", "left", "right")}})
+
+    def fingers(self, kind, *points):
+        self.cdp("Input.dispatchTouchEvent", {"type": kind, "touchPoints": [
+            {"x": x, "y": y, "id": n} for n, (x, y) in enumerate(points)]})
+
+    def gesture(self, starts, step, count=10):
+        """Fingers put down at `starts` and moved `count` times by their `step`, then lifted."""
+        self.fingers("touchStart", *starts)
+        for i in range(1, count + 1):
+            self.fingers("touchMove", *((x + dx * i, y + dy * i) for (x, y), (dx, dy) in zip(starts, step)))
+            time.sleep(0.016)
+        self.fingers("touchEnd")
+
+    def viewport(self):
+        return self.b.run("return {scale: visualViewport.scale, x: visualViewport.offsetLeft + scrollX,"
+                          " y: visualViewport.offsetTop + scrollY}")
+
+
+def check_screen(game, width, height, ratio, insets):
+    """The canvas fills the safe area of a `width` x `height` screen at `ratio` device pixels per CSS pixel, and
+    every button and the table's cards lie inside it."""
+    left, top = insets.get("left", 0), insets.get("top", 0)
+    right, bottom = width - insets.get("right", 0), height - insets.get("bottom", 0)
+    want = [left, top, right - left, bottom - top, round((right - left) * ratio), round((bottom - top) * ratio)]
+
+    def canvas():
+        return game.b.run("var c = document.querySelector('canvas'), r = c.getBoundingClientRect();"
+                          " return [r.left, r.top, r.width, r.height, c.width, c.height]")
+    try:
+        wait_for("the canvas to follow the screen", lambda: [round(v) for v in canvas()] == want, 5)
+    except Failure:
+        raise Failure(f"on a {width} x {height} screen at {ratio}x with insets {insets} the canvas is "
+                      f"{canvas()} (left, top, width, height; its pixels), not {want}") from None
+    time.sleep(0.3)  # a frame or two for the layout
+    s = game.state()
+    boxes = [(w["name"], w["x"] - w["width"] / 2, w["y"] - w["height"] / 2, w["x"] + w["width"] / 2,
+              w["y"] + w["height"] / 2) for w in s["widgets"]]
+    c = s["page"]["canvas"]
+    for n, card in enumerate(s["level"]["cards"] if s["level"] else []):
+        if card["active"]:
+            x, y = c["left"] + card["x"] / s["ratio"], c["top"] + card["y"] / s["ratio"]
+            boxes.append((f"card {n}", x, y, x, y))
+    outside = [b[0] for b in boxes if b[1] < left - 0.5 or b[2] < top - 0.5 or b[3] > right + 0.5 or
+               b[4] > bottom + 0.5]
+    if outside:
+        raise Failure(f"on a {width} x {height} screen with insets {insets} these reach under a cut-out: "
+                      f"{outside} ({boxes})")
+    return s
+
+
+def browser_cpu(profile):
+    """Seconds of processor time the browser on `profile` has used so far: its main process and every process
+    it started (renderers, the GPU process, utilities)."""
+    stats, ours = {}, set()
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{pid}/stat") as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+            stats[pid] = (fields[1], int(fields[11]) + int(fields[12]))
+            with open(f"/proc/{pid}/cmdline", "rb") as f:
+                argv = f.read().split(b"\0")
+            if f"--user-data-dir={profile}".encode() in argv and not any(a.startswith(b"--type=") for a in argv):
+                ours.add(pid)
+        except (OSError, IndexError, ValueError):
+            pass
+    grew = True
+    while grew:
+        children = {pid for pid, (parent, _) in stats.items() if parent in ours} - ours
+        ours |= children
+        grew = bool(children)
+    return sum(stats[pid][1] for pid in ours if pid in stats) / os.sysconf("SC_CLK_TCK")
+
+
+def phone_visit(driver, profile, url, out):
+    """A phone's visit, by touch: gestures that belong to a page, not a game; the phone turned, with a notch,
+    during a level; the phone locked and unlocked; what a home screen reads of the site."""
+    b = driver.browser(profile, 390, 844, pixel_ratio=3)
+    try:
+        b.lines = []
+        b.on_new_document(WATCH_HIDDEN)
+        phone = Phone(b)
+        phone.screen(390, 844, 3)
+        b.open(url)
+        game = Game(b)
+        game.started()
+        wait_for("the memorizing to end", lambda: not game.state()["status"]["isMemorizing"], 30)
+
+        step("  pinching, dragging and a long press leave the page as it is")
+        phone.gesture([(180, 300), (210, 300)], [(-12, 0), (12, 0)])  # two fingers apart: a zoom
+        phone.gesture([(300, 390)], [(0, -15)])  # up: a scroll
+        phone.gesture([(200, 250)], [(0, 15)])  # down from the top: a pull to refresh
+        time.sleep(0.5)
+        view = phone.viewport()
+        menu = b.run("return document.querySelector('canvas').dispatchEvent(new MouseEvent('contextmenu',"
+                     " {bubbles: true, cancelable: true, clientX: 195, clientY: 600}))")
+        if view != {"scale": 1, "x": 0, "y": 0} or menu:
+            raise Failure(f"the page moved under the fingers ({view}) or a long press "
+                          f"{'opens' if menu else 'opens no'} the browser's menu")
+
+        step("  a notch, and the phone turned during the level: the canvas keeps inside the safe area at the "
+             "screen's density, and the level goes on")
+        upright = {"top": 47, "bottom": 34}
+        on_side = {"left": 47, "right": 47, "bottom": 21}
+        phone.screen(390, 844, 3, **upright)
+        s = check_screen(game, 390, 844, 3, upright)
+        card = next(c for c in s["level"]["cards"] if c["active"] and not c["isOpen"])
+        c = s["page"]["canvas"]
+        game.press_at(c["left"] + card["x"] / s["ratio"], c["top"] + card["y"] / s["ratio"], "touch")
+        wait_for("the card to open", lambda: [c["isOpen"] for c in game.state()["level"]["cards"]].count(True), 5)
+        before = [(c["code"], c["isOpen"], c["active"]) for c in game.state()["level"]["cards"]]
+        for width, height, ratio, insets, shot in ((844, 390, 3, on_side, "web-phone-on-its-side"),
+                                                   (844, 340, 3, on_side, None),  # the browser's bars shown
+                                                   (390, 844, 2, upright, "web-phone-upright")):
+            phone.screen(width, height, ratio, **insets)
+            s = check_screen(game, width, height, ratio, insets)
+            now = [(c["code"], c["isOpen"], c["active"]) for c in s["level"]["cards"]]
+            if now != before or s["save"]["achievedLevel"] != 0:
+                raise Failure(f"turning the phone changed the table: {before} then {now}")
+            if shot:
+                b.screenshot(os.path.join(out, shot + ".png"))
+        # The open card's partner closes the pair begun before the turns.
+        partner = next(c for c in s["level"]["cards"] if c["code"] == card["code"] and not c["isOpen"])
+        c = s["page"]["canvas"]
+        game.press_at(c["left"] + partner["x"] / s["ratio"], c["top"] + partner["y"] / s["ratio"], "touch")
+        wait_for("the pair to be taken", lambda: [c["active"] for c in game.state()["level"]["cards"]].count(False), 10)
+
+        step("  the phone locked: the sound stops, the game pauses and draws nothing; unlocked, it goes on")
+        game.check_sound("worklet")
+        shown = browser_cpu(profile)
+        time.sleep(3)
+        shown = (browser_cpu(profile) - shown) / 3
+        ours = b.call("GET", "/window")
+        b.call("POST", "/window", {"handle": b.call("POST", "/window/new", {"type": "tab"})["handle"]})
+        b.open("about:blank")
+        time.sleep(0.5)
+        hidden = browser_cpu(profile)
+        time.sleep(3)
+        hidden = (browser_cpu(profile) - hidden) / 3
+        b.call("DELETE", "/window")
+        b.call("POST", "/window", {"handle": ours})
+        notes = b.run("return window.wpHidden")
+        if (len(notes) != 2 or not all(n["paused"] and n["sound"] == "suspended" for n in notes) or
+                notes[0]["played"] != notes[1]["played"] or notes[0]["frames"] != notes[1]["frames"]):
+            raise Failure(f"the hidden page went on: {notes} (half a second, then two and a half seconds after)")
+        wait_for("the game to go on", lambda: not game.state()["page"]["paused"], 10)
+        game.check_sound("worklet")
+        step(f"  processor time of the whole browser: {shown:.3f} s a second shown, during the level, {hidden:.3f} hidden")
+        game.play_level("touch")
+        game.check_console()
+
+        step("  what a home screen reads of the site: a full-screen game with its name, icons and colour")
+        manifest = phone.cdp("Page.getAppManifest")
+        data = json.loads(manifest.get("data") or "{}")
+        theme = b.run("return document.querySelector('meta[name=theme-color]').content")
+        icons = {i.get("sizes"): i for i in data.get("icons", [])}
+        sizes = {size: b.run_async("""
+            var done = arguments[1], image = new Image();
+            image.onload = function () { done(image.naturalWidth + 'x' + image.naturalHeight); };
+            image.onerror = function () { done(null); };
+            image.src = arguments[0];""", icons[size]["src"]) for size in icons}
+        if (manifest.get("errors") or data.get("display") != "fullscreen" or data.get("orientation") != "any" or
+                data.get("name") != "Wardrobe Pairs" or data.get("theme_color") != theme or
+                {"192x192", "512x512"} - set(icons) or any(sizes[size] != size for size in sizes)):
+            raise Failure(f"the manifest: {manifest.get('errors')}, {data} (page colour {theme}; icons {sizes})")
+    finally:
+        b.close()
 
 
 def desktop_shot(desktop, folder):
@@ -557,6 +766,9 @@ def main():
             raise Failure(f"a 360 x 640 phone at 2 device pixels per CSS pixel draws into a {size} canvas")
         b3.close()
         browsers.remove(b3)
+
+        step("a phone, by touch")
+        phone_visit(driver, os.path.join(work, "profile-phone"), site.url, out)
 
         step("without WebGL the page says what is missing")
         b3 = driver.browser(os.path.join(work, "profile-3"), WIDTH, HEIGHT, extra_args=["--disable-3d-apis"])
