@@ -149,7 +149,8 @@ void GameLayout::PlaceHud(Regions& r) {
                                       right = items(HudSlot::Right), aids = items(HudSlot::Aids);
     float rightBottom = 0;  // the foot of the Right stack
     if (r.columns) {
-        // Down the sides and the middle; the aids continue the Right stack's column.
+        // Down the sides and the middle; the aids continue the Right stack's column, as wide as its widest
+        // control (the skip's slot, in whose middle the button stands once it has slid in).
         std::vector<const Control*> rightColumn = right;
         rightColumn.insert(rightColumn.end(), aids.begin(), aids.end());
         float columnWidth = 0;
@@ -160,8 +161,6 @@ void GameLayout::PlaceHud(Regions& r) {
             const std::vector<const Control*>& list = side == 0 ? left : side == 1 ? rightColumn : centre;
             float y = 0;
             for (std::size_t i = 0; i < list.size(); ++i) {
-                // The skip's slot is wider than the button that stands in its middle: the column is the
-                // Right stack's.
                 Vector2 size = list[i]->footprint * k;
                 float cy = i == 0 ? rowCentre : y + gap + size.y / 2;
                 float cx = side == 0 ? margin + size.x / 2 : side == 1 ? w - margin - columnWidth / 2 : w / 2;
@@ -493,7 +492,7 @@ void GameLayout::Apply() {
         // columns would leave its result screens no room above the figures.)
         float tallest = 0;  // a column's height, layout units
         for (HudSlot slot : {HudSlot::Left, HudSlot::Right}) {
-            float column = 90 - 12;
+            float column = 90 - 12;  // PlaceHud's first row centre, less one gap
             for (const Control& c : controls_)
                 if (c.rect && c.rect->sceneObject().activeSelf() &&
                     (c.slot == slot || (slot == HudSlot::Right && c.slot == HudSlot::Aids)))
@@ -502,7 +501,6 @@ void GameLayout::Apply() {
         }
         r.scale = std::max(r.scale, std::min(kFinger / kSmallestControl, (h - bannerHeight) / tallest));
         r.columns = h < 1.4f * w;
-        r.landscape = false;
     }
     const float fixedScale = r.scale > Screen::ScaleFor(r.width, r.height) ? r.scale : 0;
     for (const Control& c : controls_)
