@@ -50,34 +50,22 @@ void CannotOpenWindow(const std::string& problem) {
     std::cerr << "wardrobe-pairs: cannot open the game's window: " << problem << "\n";
 }
 
-using MadeSound = std::pair<std::string, std::shared_ptr<const Sound>>;
-
-// The sound effects, each made on a worker of its own while the GL side is made (the longest takes about
-// 20 ms); the first frame waits for them, so that every effect the game asks for is heard. On a busy machine
-// the workers give way to the start-up's own (they run at a lower priority).
-std::vector<std::future<MadeSound>> MakeEffects() {
-    std::vector<std::string> names = GameSounds::Names();
-    names.pop_back();  // the music
-    std::vector<std::future<MadeSound>> making;
-    for (const std::string& name : names)
-        making.push_back(std::async(std::launch::async, [name] {
+// The sounds, each made on a worker of its own begun once the first frame is drawn (an effect takes up to
+// about 20 ms, the music a tenth of a second or more), and registered between two frames once made. A clip
+// the game asks for before then is played once it is there; the first ones come with the memorising turn,
+// half a second in. The workers give way to the frames (they run at a lower priority).
+std::vector<std::future<void>> MakeSounds(Engine& engine) {
+    std::vector<std::future<void>> making;
+    for (const std::string& name : GameSounds::Names())
+        making.push_back(std::async(std::launch::async, [&engine, name] {
 #if defined(__linux__)
             setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 5);  // this thread's alone on Linux
 #endif
-            return MadeSound{name, GameSounds::Make(name)};
+            engine.mainThread.Post([&engine, name, sound = GameSounds::Make(name)] {
+                engine.resources.RegisterSound(name, sound);
+            });
         }));
     return making;
-}
-
-// The music, the longest sound to make (a tenth of a second or more), on a worker begun after the first
-// frame, so that it takes no processor from the start-up; registered between two frames once ready, it
-// starts playing then.
-std::future<void> MakeMusic(Engine& engine) {
-    return std::async(std::launch::async, [&engine] {
-        engine.mainThread.Post([&engine, music = GameSounds::Make(GameSounds::kMusic)] {
-            engine.resources.RegisterSound(GameSounds::kMusic, music);
-        });
-    });
 }
 
 // Loads "Game", runs and draws its first frame, tells the log how long start-up took, then runs `drawn`. The
@@ -229,11 +217,11 @@ int main(int argc, char** argv) {
     if (!GameArt::InCache())
         art = std::async(std::launch::async, &GameArt::Prepare);
 
-    std::vector<std::future<MadeSound>> effects;
-    std::future<void> music, caching;
+    std::vector<std::future<void>> sounds;
+    std::future<void> caching;
     auto afterFirstFrame = [&] {
         if (options.audio)
-            music = MakeMusic(engine);
+            sounds = MakeSounds(engine);
         caching = std::async(std::launch::async, [&engine] {
             if (std::optional<std::string> problem = GameArt::KeepInCache())
                 engine.log.Info(*problem);  // the log takes lines from any thread
@@ -255,8 +243,6 @@ int main(int argc, char** argv) {
         std::async(std::launch::async, [&] { return GameBoot::Boot(engine, bootOptions, services); });
     if (!art.valid())
         art = std::async(std::launch::async, &GameArt::Prepare);
-    if (options.audio)
-        effects = MakeEffects();
     if (auto problem = booting.get()) {
         std::cerr << "wardrobe-pairs: " << *problem << "\n";
         host.reset();  // closes the window that never showed before the box opens
@@ -283,10 +269,6 @@ int main(int argc, char** argv) {
     host->askedForward = [lock = services.folderLock] { return lock && lock->TakeForwardRequest(); };
     art.wait();
     GameArt::Register(engine);
-    for (std::future<MadeSound>& effect : effects) {
-        auto [name, sound] = effect.get();
-        engine.resources.RegisterSound(name, sound);
-    }
     if (script.empty()) {
         if (!ShowFirstScene(engine, *host, started, afterFirstFrame))
             return 1;

@@ -7,11 +7,25 @@
 namespace wp {
 
 void MixerFeed::Update(Engine& engine, Mixer* mixer) {
+    const double now = engine.clock.realTime;
+    // What waited for its clip goes first, in the order it was asked for.
+    std::erase_if(waiting_, [&](const Waiting& w) {
+        std::shared_ptr<const Sound> clip = engine.resources.FindSound(w.clip);
+        const bool done = clip || !mixer || now > w.until;
+        if (clip && mixer)
+            mixer->Play(std::move(clip), w.gain);
+        return done;
+    });
     std::string music;
     for (AudioSource* a : AudioSource::Active(engine)) {
-        for (const AudioSource::Played& p : a->TakePlayed())
-            if (mixer)
-                mixer->Play(engine.resources.FindSound(p.clip), a->volume);
+        for (const AudioSource::Played& p : a->TakePlayed()) {
+            if (!mixer)
+                continue;
+            if (std::shared_ptr<const Sound> clip = engine.resources.FindSound(p.clip))
+                mixer->Play(std::move(clip), a->volume);
+            else if (!p.clip.empty())
+                waiting_.push_back({p.clip, a->volume, now + kWaitForClip});
+        }
         if (music.empty())
             music = a->loopClip;
     }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace wp {
 
@@ -14,14 +15,24 @@ class MixerFeed {
 public:
     // The music sits under the effects.
     static constexpr float kMusicGain = 0.45f;
+    // Real seconds a clip asked for before it is registered waits for it (the desktop game makes its
+    // effects while its first frames run): played when it comes within them, dropped after.
+    static constexpr double kWaitForClip = 2.0;
 
     // Takes the requests of `engine`'s active audio sources; with no mixer (no sound device) they are
-    // dropped, as are clips not registered yet. Music whose clip is not registered yet starts when it is.
+    // dropped. A clip not registered yet is played once it is (within kWaitForClip); music whose clip is not
+    // registered yet starts when it is.
     void Update(Engine& engine, Mixer* mixer);
 
 private:
-    std::string music_;          // the clip looping now; empty: none
-    bool musicMissing_ = false;  // music_ is named but has no clip yet
+    struct Waiting {
+        std::string clip;
+        float gain;
+        double until;  // engine real time
+    };
+    std::vector<Waiting> waiting_;  // asked for before their clips were registered, oldest first
+    std::string music_;             // the clip looping now; empty: none
+    bool musicMissing_ = false;     // music_ is named but has no clip yet
 };
 
 }  // namespace wp

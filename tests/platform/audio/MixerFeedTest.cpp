@@ -1,5 +1,5 @@
-// The feed hands the mixer the music a source loops, also when its clip is registered only after the source
-// named it (the desktop game makes its sounds while the first frames run).
+// The feed hands the mixer the music a source loops and the clips it plays, also when a clip is registered
+// only after the source asked for it (the desktop game makes its sounds while the first frames run).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -62,6 +62,23 @@ TEST_F(MixerFeedTest, SwitchingToMusicNotMadeYetStopsTheOldAndStartsTheNewOnceMa
     EXPECT_FLOAT_EQ(Heard(), 0);
     engine.resources.RegisterSound("New", Level(0.125f));
     EXPECT_NEAR(Heard(), 0.125f * MixerFeed::kMusicGain, 1e-4);
+}
+
+// An effect asked for before its clip is made is heard once the clip is there, one time; one whose clip does
+// not come within the wait is dropped.
+TEST_F(MixerFeedTest, AnEffectAskedForBeforeItsClipIsMadeIsHeardOnceItIs) {
+    source->PlayOneShot({"Flip"});
+    EXPECT_FLOAT_EQ(Heard(), 0);
+    engine.resources.RegisterSound("Flip", Level(0.5f));
+    EXPECT_NEAR(Heard(), 0.5f, 1e-4);
+    EXPECT_NEAR(Heard(), 0.5f, 1e-4) << "still sounding, not started again";
+
+    source->PlayOneShot({"Late"});
+    EXPECT_NEAR(Heard(), 0.5f, 1e-4);
+    engine.clock.realTime += MixerFeed::kWaitForClip + 0.1;
+    EXPECT_NEAR(Heard(), 0.5f, 1e-4);
+    engine.resources.RegisterSound("Late", Level(0.25f));
+    EXPECT_NEAR(Heard(), 0.5f, 1e-4) << "came after its wait";
 }
 
 }  // namespace
