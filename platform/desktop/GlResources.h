@@ -94,7 +94,7 @@ public:
     // renderer).
     Image PictureFor(const Resources& resources, const std::string& name, Vector2 drawnPixels);
     // TextureAtlas::FanOf the picture registered under `name`, once PictureFor has placed it in the atlas;
-    // null otherwise or when it shows nothing.
+    // null otherwise or when that is empty.
     const std::vector<TextureAtlas::FanCorner>* FanOf(const Resources& resources, const std::string& name);
     // Whether the core of the picture registered under `name` (placed by PictureFor) reads one colour at full
     // size, and that colour.

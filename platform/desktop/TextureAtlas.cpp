@@ -282,7 +282,13 @@ const std::vector<TextureAtlas::FanCorner>& TextureAtlas::FanOf(
         return kNone;
     Entry& e = it->second;
     if (!e.fanKnown) {
-        e.fan = Fan(Reach(*picture));
+        // A fan holds every pixel that is not clear: where they are most of the picture, it cannot save a
+        // quarter of it, and is not worked out.
+        std::size_t shown = 0;
+        for (std::size_t i = 3; i < picture->rgba.size(); i += 4)
+            shown += picture->rgba[i] > 0;
+        if (shown * 4 <= picture->rgba.size() / 4 * 3)
+            e.fan = Fan(Reach(*picture));
         e.fanKnown = true;
     }
     return e.fan;

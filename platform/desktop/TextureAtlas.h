@@ -78,7 +78,8 @@ public:
         bool filled;
     };
     static std::vector<FanCorner> Fan(const std::vector<float>& reach);
-    // Fan(Reach) of `picture` (placed), worked out once; empty when it shows nothing.
+    // Fan(Reach) of `picture` (placed), worked out once; empty when it shows nothing, or when its pixels that
+    // are not clear are more than three quarters of it (a fan could not save a quarter).
     const std::vector<FanCorner>& FanOf(const std::shared_ptr<const Bitmap>& picture);
     // Whether every pixel a full-size read inside `core` (as OpaqueCore gives it) can mix has one colour, and
     // that colour.
