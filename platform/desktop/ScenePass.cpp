@@ -7,6 +7,7 @@
 
 #include "platform/Animator.h"
 #include "platform/Camera.h"
+#include "platform/ComponentType.h"
 #include "platform/Engine.h"
 #include "platform/Mesh.h"
 #include "platform/ParticleEffect.h"
@@ -104,21 +105,26 @@ void ScenePass::Collect(SceneObject& o, const Matrix4x4& parent, const Animator*
         figure = own;
     }
     Matrix4x4 world = parent * Matrix4x4::TRS(position, rotation, t.localScale());
+    // Told apart by the engine's type keys: no run-time type search per component and frame.
     for (const auto& c : o.components()) {
         if (!c->enabled)
             continue;
-        if (auto* cam = dynamic_cast<Camera*>(c.get())) {
-            cameras_.push_back(cam);
-        } else if (auto* mr = dynamic_cast<MeshRenderer*>(c.get())) {
+        if (IsComponentOfType<Camera>(*c)) {
+            cameras_.push_back(static_cast<Camera*>(c.get()));
+        } else if (IsComponentOfType<MeshRenderer>(*c)) {
+            auto* mr = static_cast<MeshRenderer*>(c.get());
             if (mr->mesh)
                 meshItems_.push_back({mr, mr->mesh, world, o.layer()});
-        } else if (auto* sr = dynamic_cast<SkinnedMeshRenderer*>(c.get())) {
+        } else if (IsComponentOfType<SkinnedMeshRenderer>(*c)) {
+            auto* sr = static_cast<SkinnedMeshRenderer*>(c.get());
             if (sr->mesh)
                 meshItems_.push_back({sr, sr->mesh, world, o.layer()});
-        } else if (auto* sp = dynamic_cast<SpriteRenderer*>(c.get())) {
+        } else if (IsComponentOfType<SpriteRenderer>(*c)) {
+            auto* sp = static_cast<SpriteRenderer*>(c.get());
             if (!sp->sprite.empty())
                 spriteItems_.push_back({sp, world, o.layer()});
-        } else if (auto* fx = dynamic_cast<ParticleEffect*>(c.get())) {
+        } else if (IsComponentOfType<ParticleEffect>(*c)) {
+            auto* fx = static_cast<ParticleEffect*>(c.get());
             if (fx->isPlaying())
                 effectItems_.push_back({fx, world.MultiplyPoint3x4({}), o.layer()});
         }
