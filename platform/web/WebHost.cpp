@@ -1,6 +1,7 @@
 #include "platform/web/WebHost.h"
 
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
 #include <GLES3/gl3.h>
@@ -93,6 +94,7 @@ EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* e, void* data) {
 }
 
 EM_BOOL OnResize(int, const EmscriptenUiEvent*, void* data) {
+    Host(data).Wake();
     Host(data).UpdateScreenSize();
     return EM_FALSE;
 }
@@ -109,6 +111,10 @@ EM_BOOL OnFocus(int type, const EmscriptenFocusEvent*, void* data) {
 
 void Tick(void* data) {
     Host(data).AnimationFrame();
+}
+
+void WakeUp(void* data) {
+    Host(data).Wake();
 }
 
 }  // namespace
@@ -191,6 +197,7 @@ void WebHost::UpdateScreenSize() {
 }
 
 void WebHost::PointerDown(float x, float y) {
+    Wake();
     x *= static_cast<float>(ratio_);
     y *= static_cast<float>(ratio_);
     pointerOnOverlay_ =
@@ -202,20 +209,24 @@ void WebHost::PointerDown(float x, float y) {
 }
 
 void WebHost::PointerUp(float x, float y) {
+    Wake();
     if (!pointerOnOverlay_)
         engine_.PointerUp({x * static_cast<float>(ratio_), y * static_cast<float>(ratio_)});
     pointerOnOverlay_ = false;
 }
 
 void WebHost::PointerMove(float x, float y) {
+    Wake();
     engine_.PointerMove({x * static_cast<float>(ratio_), y * static_cast<float>(ratio_)});
 }
 
 void WebHost::KeyDown(Keyboard::Key key) {
+    Wake();
     engine_.KeyDown(key);
 }
 
 void WebHost::Visible(bool visible) {
+    Wake();
     if (!visible && !engine_.paused())
         ++timesHidden_;
     engine_.SetPaused(!visible);
@@ -230,6 +241,7 @@ void WebHost::Visible(bool visible) {
 }
 
 void WebHost::Focused(bool focused) {
+    Wake();
     engine_.SetFocused(focused);
 }
 
@@ -272,12 +284,54 @@ Bitmap WebHost::ReadPixels() const {
     return renderer_ ? renderer_->ReadPixels(engine_.screen.width, engine_.screen.height) : Bitmap{};
 }
 
+double WebHost::RestLeft(double passed) const {
+    if (lastTime_ < 0 || resized_ || engine_.clock.time < busyUntil_ || engine_.activity() != restActivity_ ||
+        !engine_.mainThread.empty())
+        return 0;
+    const double due = engine_.NextDue();
+    const double wait = due >= 0 ? std::clamp(due - engine_.clock.realTime, 0.0, kLongestRest) : kLongestRest;
+    return std::max(0.0, wait - passed);
+}
+
+bool WebHost::Resting(double passed) const {
+    return RestLeft(passed) > 0;
+}
+
+void WebHost::Sleep() {
+    if (sleeping_)
+        return;
+    const double now = emscripten_performance_now();
+    const double left = RestLeft(lastTime_ < 0 ? 0 : std::max(0.0, (now - lastTime_) / 1000.0));
+    sleeping_ = true;
+    emscripten_pause_main_loop();
+    wakeTimer_ = emscripten_set_timeout(WakeUp, left * 1000, this);
+}
+
+void WebHost::Wake() {
+    if (!sleeping_)
+        return;
+    sleeping_ = false;
+    emscripten_clear_timeout(wakeTimer_);
+    emscripten_resume_main_loop();
+}
+
 void WebHost::AnimationFrame() {
     const double now = emscripten_performance_now();
-    // A long stall (a background tab, a debugger) advances the game by at most a tenth of a second.
-    const double dt = lastTime_ < 0 ? 0 : std::clamp((now - lastTime_) / 1000.0, 0.0, 0.1);
+    const double passed = lastTime_ < 0 ? 0 : std::max(0.0, (now - lastTime_) / 1000.0);
+    // At rest a browser frame that brings nothing (no event, nothing due, no work posted, the same canvas)
+    // runs no engine frame, as the desktop sleeps: the page then costs the phone next to nothing. The next
+    // frame that runs takes the time spent resting whole; a long stall otherwise (a background tab, a
+    // debugger) advances the game by at most a tenth of a second.
+    if (Resting(passed)) {
+        rested_ = true;
+        Sleep();
+        return;
+    }
+    const double dt = rested_ ? passed : std::min(passed, 0.1);
+    rested_ = false;
     lastTime_ = now;
     Frame(dt);
+    restActivity_ = engine_.activity();
     if (afterFrame)
         afterFrame();
 }

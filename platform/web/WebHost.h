@@ -68,6 +68,8 @@ public:
     void Visible(bool visible);
     void Focused(bool focused);
     void KeyDown(Keyboard::Key key);
+    // Asks the browser for frames again after a rest (an event came, or the next thing is due).
+    void Wake();
     // Frames drawn so far (the rest of the browser's frames found nothing new to draw).
     std::uint64_t framesDrawn() const { return framesDrawn_; }
     // Times the page was hidden (and the game paused for it).
@@ -91,6 +93,17 @@ private:
     // Seconds of stillness after which the host stops drawing (as the desktop's).
     static constexpr double kSettleSeconds = 0.3;
     double busyUntil_ = 0;  // game time until which frames are drawn even when nothing seems to move
+    // The longest time at rest without an engine frame, seconds: work posted by a service waits no longer.
+    static constexpr double kLongestRest = 0.25;
+    // Seconds the host may still rest at `passed` seconds since the last engine frame; 0: run a frame.
+    double RestLeft(double passed) const;
+    bool Resting(double passed) const;
+    // At rest the browser is asked for no frames until Wake: no event, nothing due, no work posted.
+    void Sleep();
+    bool sleeping_ = false;
+    long wakeTimer_ = 0;
+    std::uint64_t restActivity_ = 0;  // the engine's activity count after the last engine frame
+    bool rested_ = false;             // browser frames were skipped since the last engine frame
 };
 
 }  // namespace wp::web

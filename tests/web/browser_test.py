@@ -62,6 +62,19 @@ window.wpStoreDeletes = [];
 """
 
 
+# Counts the page's requests for animation frames, in window.wpFrameRequests.
+COUNT_FRAMES = """
+window.wpFrameRequests = 0;
+(function () {
+  var request = window.requestAnimationFrame;
+  window.requestAnimationFrame = function (callback) {
+    window.wpFrameRequests++;
+    return request.call(window, callback);
+  };
+})();
+"""
+
+
 # A browser without audio worklets, as older ones and pages not served over a secure connection are.
 NO_WORKLET = "delete window.AudioWorkletNode;"
 
@@ -759,11 +772,22 @@ def main():
         b3 = driver.browser(os.path.join(work, "profile-default-size"), 360, 640, pixel_ratio=2)
         browsers.append(b3)
         b3.lines = []
+        b3.on_new_document(COUNT_FRAMES)
         b3.open(site.url)
-        Game(b3).started()
+        game3 = Game(b3)
+        game3.started()
         size = b3.run("var c = document.querySelector('canvas'); return [c.width, c.height]")
         if size != [720, 1280]:
             raise Failure(f"a 360 x 640 phone at 2 device pixels per CSS pixel draws into a {size} canvas")
+
+        step("a page at rest asks the browser for few frames (in two seconds, fewer than one second takes)")
+        drawn = lambda: game3.state()["page"]["framesDrawn"]  # noqa: E731
+        wait_for("the table to come to rest", lambda: (lambda a: time.sleep(1) or drawn() == a)(drawn()), 30)
+        before = b3.run("return window.wpFrameRequests")
+        time.sleep(2)
+        asked = b3.run("return window.wpFrameRequests") - before
+        if asked > 60:
+            raise Failure(f"at rest the page asked for {asked} frames in 2 seconds")
         b3.close()
         browsers.remove(b3)
 
