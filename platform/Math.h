@@ -107,6 +107,18 @@ inline float DeltaAngle(float a, float b) {
 inline bool Approximately(float a, float b, float eps = 1e-5f) {
     return std::fabs(a - b) <= eps;
 }
+// The relative luminance of an sRGB colour, 0 (black) to 1 (white), as readers of text perceive it.
+inline float Luminance(Color c) {
+    const auto linear = [](float v) {
+        return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+    };
+    return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+}
+// How far apart two colours read, 1 (the same) to 21 (black on white); text wants 4.5, large text 3.
+inline float ContrastRatio(Color a, Color b) {
+    const float la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
 // a + b and a - b held within the 32-bit signed range: counts (coins, levels) stop at their type's bounds
 // instead of wrapping round to the other end.
 inline std::int32_t AddSaturated(std::int32_t a, std::int32_t b) {

@@ -40,6 +40,7 @@
 #include "game/screens/RewardedAid.h"
 #include "game/screens/ShowHardLevelDialogButton.h"
 #include "game/screens/TapToNextTextButton.h"
+#include "game/screens/TitleHalo.h"
 #include "game/stage/CameraPosition.h"
 #include "game/stage/Ground.h"
 #include "platform/ui/RectTransform.h"
@@ -378,16 +379,21 @@ Canvas& ResultCanvas(SceneObject& root) {
 // The titles wait above the top edge and slide down to y -360.
 constexpr Vector2 kTitleStart{0, 300};
 
-// The words of a result title on `title`, a dark face (a child named `faceName`) ringed by a white halo: the
-// face reads on the light floors, the halo keeps it apart from the dark ones and from the ones that are both
-// (the chequered floor). The halo is the words in white a few units off on every diagonal, drawn first; the
-// title's own text is one of them. Returns the face.
+// The words of a result title on `title`, a dark face (a child named `faceName`) over a white shadow (the
+// title's own text): the face reads on the light floors. On a floor it would not read on (the dark ones, and
+// the chequered one that is both) three more white copies close the shadow into a ring round it, a few units
+// off on every diagonal. Returns the face.
 Text& ResultTitle(SceneObject& title, const std::string& words, const std::string& faceName, Color face) {
     constexpr float kHalo = 4;  // layout units from the face to each copy, across and up
     constexpr Vector2 kBox{660, 150};
     UiLayout::Label(title, words, 88, Color::White());
-    for (Vector2 at : {Vector2{-2 * kHalo, 0}, Vector2{0, 2 * kHalo}, Vector2{-2 * kHalo, 2 * kHalo}})
-        UiLayout::Label(UiLayout::Widget(title, "halo", {0.5f, 0.5f}, at, kBox), words, 88, Color::White());
+    auto& halo = title.AddComponent<TitleHalo>();
+    halo.face = face;
+    for (Vector2 at : {Vector2{-2 * kHalo, 0}, Vector2{0, 2 * kHalo}, Vector2{-2 * kHalo, 2 * kHalo}}) {
+        SceneObject& copy = UiLayout::Widget(title, "halo", {0.5f, 0.5f}, at, kBox);
+        UiLayout::Label(copy, words, 88, Color::White());
+        halo.ring.push_back(Ref<SceneObject>(copy));
+    }
     return UiLayout::Label(UiLayout::Widget(title, faceName, {0.5f, 0.5f}, {-kHalo, kHalo}, kBox), words, 88,
                            face);
 }

@@ -17,6 +17,7 @@
 #include "game/flow/Status.h"
 #include "game/progress/SaveDataManager.h"
 #include "game/screens/PauseMenu.h"
+#include "game/screens/TitleHalo.h"
 #include "platform/Engine.h"
 #include "platform/Screen.h"
 #include "platform/ui/Canvas.h"
@@ -52,17 +53,61 @@ class ContrastTest : public ::testing::Test {
 protected:
     void SetUp() override {
         GameArt::Register(game.engine());
-        // Every floor: the plain colours and every colour the premium textures paint.
-        for (Color c : Parameters::Entity().backgroundColors)
-            floors.push_back(c);
-        for (int id = 7; id < 10; ++id) {
-            auto t = game.engine().resources.FindImage("BackgroundTexture" + std::to_string(id));
-            ASSERT_NE(t, nullptr);
+        for (int id = 0; id < 10; ++id) {
+            const std::vector<Color> colours = FloorColours(id);
+            ASSERT_FALSE(colours.empty()) << "floor " << id;
+            floors.insert(floors.end(), colours.begin(), colours.end());
+        }
+    }
+
+    // The colours of floor `id`: a plain one's colour, or every colour a premium one's texture paints.
+    std::vector<Color> FloorColours(int id) {
+        const Parameters& p = Parameters::Entity();
+        if (id < 7)
+            return {p.backgroundColors.at(static_cast<std::size_t>(id))};
+        std::vector<Color> out;
+        if (auto t = game.engine().resources.FindImage("BackgroundTexture" + std::to_string(id)))
             for (int y = 0; y < 32; ++y)
                 for (int x = 0; x < 32; ++x)
-                    floors.push_back(
+                    out.push_back(
                         Pixel(*t, (static_cast<float>(x) + 0.5f) / 32, (static_cast<float>(y) + 0.5f) / 32));
+        return out;
+    }
+
+    // Five wrong pairs after the memorizing: the failure screen.
+    void Fail() {
+        game.Wait(3.2);
+        for (int i = 0; i < 5 && !Status::isDisplayedResult; ++i) {
+            const auto& cards = GameSystem::instance->cardManager->cards;
+            for (std::size_t b = 1; b < cards.size(); ++b)
+                if (cards[b]->clothesType != cards[0]->clothesType || cards[b]->id != cards[0]->id) {
+                    game.TapCard(static_cast<int>(cards[0]->clothesType) * 100 + cards[0]->id);
+                    game.TapCard(static_cast<int>(cards[b]->clothesType) * 100 + cards[b]->id);
+                    break;
+                }
+            game.Wait(1.5);
         }
+        game.Wait(6);
+        ASSERT_TRUE(Status::isDisplayedResult);
+    }
+
+    // Every pair matched after the memorizing: the completion screen.
+    void Complete() {
+        game.Wait(3.2);
+        for (int guard = 0; guard < 20 && !Status::isDisplayedResult; ++guard) {
+            const auto& cards = GameSystem::instance->cardManager->cards;
+            for (std::size_t a = 0; a < cards.size(); ++a) {
+                if (!cards[a] || cards[a]->isOpen || !cards[a]->sceneObject().activeInHierarchy())
+                    continue;
+                const int code = static_cast<int>(cards[a]->clothesType) * 100 + cards[a]->id;
+                game.TapCard(code);
+                game.TapCard(code);
+                break;
+            }
+            game.Wait(3);
+        }
+        game.Wait(6);
+        ASSERT_TRUE(Status::isDisplayedResult);
     }
 
     const Bitmap* Picture(const std::string& name) { return game.engine().resources.FindImage(name).get(); }
@@ -226,7 +271,13 @@ protected:
                     EXPECT_GE(std::max(ContrastRatio(t->color, f), ContrastRatio(u->color, f)), 3.0f)
                         << what << " on a floor";
             }
-            EXPECT_EQ(sides, 15) << what << " stands on the floor with no halo all round it";
+            if (sides != 15) {
+                // No ring all round: the words must read on the floor the player equipped by themselves.
+                float worst = 1e9f;
+                for (Color f : FloorColours(SaveDataManager::saveData->equipBackgroundId))
+                    worst = std::min(worst, ContrastRatio(t->color, f));
+                EXPECT_GE(worst, need) << what << " on the equipped floor, with no halo all round it";
+            }
             ++checked;
         }
         EXPECT_GT(here, 0) << where << ": no text drawn";
@@ -252,34 +303,41 @@ TEST_F(ContrastTest, EveryTextOfTheTableTheDialogAndTheResultScreensReads) {
     game.Wait(6);  // the daily-bonus dialog opens after the memorizing
     CheckTexts("the table and the daily-bonus dialog");
     // The failure screen, its title on the floor.
-    for (int i = 0; i < 5 && !Status::isDisplayedResult; ++i) {
-        const auto& cards = GameSystem::instance->cardManager->cards;
-        for (std::size_t b = 1; b < cards.size(); ++b)
-            if (cards[b]->clothesType != cards[0]->clothesType || cards[b]->id != cards[0]->id) {
-                game.TapCard(static_cast<int>(cards[0]->clothesType) * 100 + cards[0]->id);
-                game.TapCard(static_cast<int>(cards[b]->clothesType) * 100 + cards[b]->id);
-                break;
-            }
-        game.Wait(1.5);
-    }
-    game.Wait(6);
-    ASSERT_TRUE(Status::isDisplayedResult);
+    ASSERT_NO_FATAL_FAILURE(Fail());
     CheckTexts("the failure screen");
     EXPECT_GT(checked, 8);
     std::cout << "smallest text contrast: " << smallest << ":1 over " << checked << " checks\n";
 }
 
-TEST_F(ContrastTest, TheCompletionTitleReadsOnEveryFloor) {
-    game.Start();
-    game.Wait(3.2);
-    for (int code : {201, 101, 301}) {
-        game.TapCard(code);
-        game.TapCard(code);
-        game.Wait(3);
+// Each result title on each floor, the premium ones (dark, patterned, both dark and light) among them. Where
+// the words read by themselves the title draws no ring: three copies fewer for the renderer.
+TEST_F(ContrastTest, TheResultTitlesReadOnEveryFloor) {
+    for (int id = 0; id < 10; ++id) {
+        for (bool won : {false, true}) {
+            game.Open(GameScene::kName, [&](SaveData& s) {
+                s.hasBackgrounds.assign(10, true);
+                s.equipBackgroundId = id;
+            });
+            const std::string where = std::string(won ? "the completion" : "the failure") +
+                                      " screen on floor " + std::to_string(id);
+            if (won) {
+                ASSERT_NO_FATAL_FAILURE(Complete()) << where;
+            } else {
+                ASSERT_NO_FATAL_FAILURE(Fail()) << where;
+            }
+            CheckTexts(where);
+            SceneObject& title = game.Object(won ? "CompleteText" : "FailText");
+            auto* halo = title.GetComponent<TitleHalo>();
+            ASSERT_NE(halo, nullptr);
+            int ring = 0;
+            for (const auto& child : title.children())
+                ring += child->name() == "halo" && child->activeSelf();
+            EXPECT_EQ(ring, halo->ReadsOnTheFloor() ? 0 : 3) << where;
+            if (id >= 8) {  // black and white, and dark red: no colour of words reads on them alone
+                EXPECT_EQ(ring, 3) << where;
+            }
+        }
     }
-    game.Wait(6);
-    ASSERT_TRUE(Status::isDisplayedResult);
-    CheckTexts("the completion screen");
 }
 
 // The shop in every state an item can be in (equipped, owned, locked at the normal and the premium price,
