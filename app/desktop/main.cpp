@@ -272,6 +272,15 @@ int main(int argc, char** argv) {
     if (script.empty()) {
         if (!ShowFirstScene(engine, *host, started, afterFirstFrame))
             return 1;
+        // The window's own icon, for the task bars that do not find it through the menu entry: painted on a
+        // worker once the first frame is on the screen, set between two frames.
+        std::future<void> icon = std::async(std::launch::async, [&engine, &host] {
+            std::shared_ptr<const Bitmap> picture = GameArt::AppIcon(64);
+            engine.mainThread.Post([&host, picture] {
+                if (picture)
+                    host->SetIcon(*picture);
+            });
+        });
         host->Run();
         return 0;
     }

@@ -185,6 +185,21 @@ void DesktopHost::PointerDown(float x, float y) {
     engine_->PointerDown({x, y});
 }
 
+void DesktopHost::SetIcon(const Bitmap& icon) {
+    WaitForOpening();
+    if (!window_ || icon.width <= 0 || icon.height <= 0 ||
+        icon.rgba.size() < static_cast<std::size_t>(icon.width) * static_cast<std::size_t>(icon.height) * 4)
+        return;
+    // SDL copies the pixels; it only reads them here.
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(icon.rgba.data()), icon.width,
+                                           icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface)
+        return;
+    SDL_SetWindowIcon(Win(window_), surface);
+    SDL_FreeSurface(surface);
+}
+
 void DesktopHost::Resize(int width, int height) {
     WaitForOpening();
     if (!window_)

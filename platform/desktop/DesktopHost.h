@@ -81,6 +81,8 @@ public:
     // How many frames were put on the screen since the window opened.
     std::uint64_t framesPresented() const { return framesPresented_; }
 
+    // The picture a task bar or window list shows for the window.
+    void SetIcon(const Bitmap& icon);
     // Gives the window a new size in screen points, as a player dragging its edge would.
     void Resize(int width, int height);
     // Switches between the window and the whole screen (F11, Alt+Enter).
