@@ -1052,29 +1052,37 @@ void IconCard(Painter& p, float cx, float cy, float w, float h, float turn, cons
     });
 }
 
-}  // namespace
-
-std::shared_ptr<const Bitmap> GameArt::AppIcon(int size) {
+std::shared_ptr<const Bitmap> PaintAppIcon(int size, bool maskable) {
     Painter p(size, size);
-    // The tile: a rounded square shading from light to deeper pink.
+    // The tile: a rounded square shading from light to deeper pink; the whole square where the launcher
+    // cuts the shape itself.
     const Paint tile = [](float, float y) {
         const Color a = Hex(0xFFD3E4), b = Hex(0xF08DB8);
         return Color{a.r + (b.r - a.r) * y, a.g + (b.g - a.g) * y, a.b + (b.b - a.b) * y, 1};
     };
-    const float r = 0.2f, in = 0.03f;
-    for (auto [x, y] : {std::pair{in + r, in + r}, std::pair{1 - in - r, in + r},
-                        std::pair{in + r, 1 - in - r}, std::pair{1 - in - r, 1 - in - r}})
-        p.Ellipse(x, y, r, r, tile);
-    p.Rect(in + r, in, 1 - 2 * (in + r), 1 - 2 * in, tile);
-    p.Rect(in, in + r, 1 - 2 * in, 1 - 2 * (in + r), tile);
+    if (maskable) {
+        p.Rect(0, 0, 1, 1, tile);
+    } else {
+        const float r = 0.2f, in = 0.03f;
+        for (auto [x, y] : {std::pair{in + r, in + r}, std::pair{1 - in - r, in + r},
+                            std::pair{in + r, 1 - in - r}, std::pair{1 - in - r, 1 - in - r}})
+            p.Ellipse(x, y, r, r, tile);
+        p.Rect(in + r, in, 1 - 2 * (in + r), 1 - 2 * in, tile);
+        p.Rect(in, in + r, 1 - 2 * in, 1 - 2 * (in + r), tile);
+    }
+    // The cards and their shadows reach 0.47 of the side from the middle; a launcher's mask keeps at least
+    // the circle of 0.4.
+    const float k = maskable ? 0.8f : 1.0f;
+    auto at = [k](float v) { return 0.5f + (v - 0.5f) * k; };
 
     // Behind: a card face down, with the hanger of the game's card backs.
     const std::shared_ptr<const Bitmap> back = CardBackPicture();
-    IconCard(p, 0.37f, 0.53f, 0.42f, 0.58f, -0.26f, [back](float u, float v) { return Sample(*back, u, v); });
+    IconCard(p, at(0.37f), at(0.53f), 0.42f * k, 0.58f * k, -0.26f,
+             [back](float u, float v) { return Sample(*back, u, v); });
 
     // In front: a card face up, showing the striped T-shirt on the card's cream ground.
     const std::shared_ptr<const Bitmap> shirt = Picture(Tops().front());
-    IconCard(p, 0.62f, 0.49f, 0.42f, 0.58f, 0.14f, [shirt](float u, float v) {
+    IconCard(p, at(0.62f), at(0.49f), 0.42f * k, 0.58f * k, 0.14f, [shirt](float u, float v) {
         const Color cream = Hex(0xFFF6EA), edge = Hex(0xE0454F);
         if (u < 0.06f || u > 0.94f || v < 0.045f || v > 0.955f)
             return edge;
@@ -1083,6 +1091,16 @@ std::shared_ptr<const Bitmap> GameArt::AppIcon(int size) {
         return Over(Sample(*shirt, (u - 0.04f) / 0.92f, (v - 0.5f) * side / 0.92f + 0.5f), cream);
     });
     return p.Take();
+}
+
+}  // namespace
+
+std::shared_ptr<const Bitmap> GameArt::AppIcon(int size) {
+    return PaintAppIcon(size, false);
+}
+
+std::shared_ptr<const Bitmap> GameArt::MaskableAppIcon(int size) {
+    return PaintAppIcon(size, true);
 }
 
 }  // namespace wp

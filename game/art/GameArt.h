@@ -61,6 +61,9 @@ public:
     // The game's icon, `size` pixels a side: a face-down card leaning on a face-up one that shows the
     // striped T-shirt, on a rounded pink tile. For the desktop menus and the web app's manifest.
     static std::shared_ptr<const Bitmap> AppIcon(int size);
+    // The same on the whole square, the cards within the middle circle of 0.8 of the side: for launchers
+    // that cut an icon to a shape of their own (the web app's "maskable" icon).
+    static std::shared_ptr<const Bitmap> MaskableAppIcon(int size);
 
     // Registers every picture and mesh in `engine.resources` under the names the tuning record and the scene
     // set-up use. Safe to call again: the same names are replaced. The art is painted once per process and

@@ -536,15 +536,17 @@ def phone_visit(driver, profile, url, out):
         manifest = phone.cdp("Page.getAppManifest")
         data = json.loads(manifest.get("data") or "{}")
         theme = b.run("return document.querySelector('meta[name=theme-color]').content")
-        icons = {i.get("sizes"): i for i in data.get("icons", [])}
-        sizes = {size: b.run_async("""
+        icons = data.get("icons", [])
+        sizes = [b.run_async("""
             var done = arguments[1], image = new Image();
             image.onload = function () { done(image.naturalWidth + 'x' + image.naturalHeight); };
             image.onerror = function () { done(null); };
-            image.src = arguments[0];""", icons[size]["src"]) for size in icons}
+            image.src = arguments[0];""", icon["src"]) for icon in icons]
+        kinds = {(icon.get("purpose"), icon.get("sizes")) for icon in icons}
+        wanted = {(purpose, size) for purpose in ("any", "maskable") for size in ("192x192", "512x512")}
         if (manifest.get("errors") or data.get("display") != "fullscreen" or data.get("orientation") != "any" or
-                data.get("name") != "Wardrobe Pairs" or data.get("theme_color") != theme or
-                {"192x192", "512x512"} - set(icons) or any(sizes[size] != size for size in sizes)):
+                data.get("name") != "Wardrobe Pairs" or data.get("theme_color") != theme or wanted - kinds or
+                any(size != icon.get("sizes") for size, icon in zip(sizes, icons))):
             raise Failure(f"the manifest: {manifest.get('errors')}, {data} (page colour {theme}; icons {sizes})")
     finally:
         b.close()
