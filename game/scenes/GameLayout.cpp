@@ -48,8 +48,8 @@ constexpr float kShadowRoom = 0.06f;
 constexpr float kHeartRowWidth = 1.47f;
 constexpr float kHeartSpacing = 0.3f;
 constexpr float kHeartSide = 0.27f;
-// The smallest a heart is drawn, layout units (15 pixels on a 360 x 640 phone).
-constexpr float kMinHeartSide = 30;
+// A heart's side, layout units (18 pixels on a 360 x 640 phone).
+constexpr float kHeartRowSide = 36;
 // The smallest side of a HUD control (the aids), layout units, and the pixels a finger needs: a window
 // whose interface would draw it smaller gets a HUD of its own scale.
 constexpr float kSmallestControl = 90;
@@ -181,10 +181,17 @@ void GameLayout::PlaceHud(Regions& r) {
     }
     if (!r.landscape) {
         // Downwards: the first control of a stack centred on the top row, each next one under the one before.
+        // On a tiny upright window the aids continue the Right stack down the edge: a row of them would
+        // leave the figures only the room beside it. The band along the top still ends where that row
+        // would, so the table keeps its room; the stage keeps clear of the column.
+        std::vector<const Control*> rightColumn = right;
+        float band = 0, stackFoot = 0;  // the foot of everything but the aids, of the Right stack
+        if (r.aidsDown)
+            rightColumn.insert(rightColumn.end(), aids.begin(), aids.end());
         for (HudSlot slot : {HudSlot::Left, HudSlot::Center, HudSlot::Right}) {
             const std::vector<const Control*>& list = slot == HudSlot::Left     ? left
                                                       : slot == HudSlot::Center ? centre
-                                                                                : right;
+                                                                                : rightColumn;
             float y = 0;
             for (std::size_t i = 0; i < list.size(); ++i) {
                 Vector2 size = list[i]->footprint * k;
@@ -195,11 +202,22 @@ void GameLayout::PlaceHud(Regions& r) {
                 place(*list[i], {cx, cy}, size);
                 y = cy + size.y / 2;
                 bottom = std::max(bottom, y);
+                if (slot != HudSlot::Right || i < right.size())
+                    band = std::max(band, y);
+                if (slot == HudSlot::Right && i < right.size())
+                    stackFoot = y;
             }
             if (slot == HudSlot::Right)
                 rightBottom = y;
             if (slot == HudSlot::Center)
                 r.centreBottom = y;
+        }
+        if (r.aidsDown) {
+            float tallest = 0;
+            for (const Control* c : aids)
+                tallest = std::max(tallest, c->footprint.y * k);
+            r.hud = {0, 0, w, (aids.empty() ? band : std::max(band, stackFoot + gap + tallest)) + gap};
+            return;
         }
     } else {
         // One row along the top: the Left stack inwards from the left edge, the Right one inwards from the
@@ -295,7 +313,7 @@ float GameLayout::StageFieldOfView(int width, int height) {
     return 2 * std::atan(t) / kDeg2Rad;
 }
 
-Rect GameLayout::FrameStage(const Regions& r) {
+GameLayout::StageFrame GameLayout::FrameStage(const Regions& r, Vector2 hearts, bool heartsBeside) {
     if (!stageCamera)
         return {};
     Transform& cam = stageCamera->transform();
@@ -305,15 +323,29 @@ Rect GameLayout::FrameStage(const Regions& r) {
     const Vector3 avatarAt = avatar ? avatar->transform().position() : kAvatarSpawn;
     const Vector3 friendAt = friend_ ? friend_->transform().position() : Vector3{0.7f, 1.04f, 1.9f};
     const Vector3 doorAt = door ? door->transform().position() : Vector3{1.5f, 1.04f, 2.4f};
-    Rect boxes[3];  // the avatar, the friend and the door on screen
+    const float k = r.scale, margin = 8 * k;
+    // The avatar, the friend and the door on screen, and the row of hearts, which covers none of them in
+    // any pose: over the gap between the two figures, clear above their heads (and the door's top where it
+    // reaches that far), or beside the door at the height of the heads.
+    Rect boxes[4];
     auto extent = [&] {
         const Camera::Projection projection(*stageCamera);
         boxes[0] = ProjectWorldBox(projection, avatarAt, kFigureMin, kFigureMax);
         boxes[1] = ProjectWorldBox(projection, friendAt, kFigureMin, kFigureMax);
         boxes[2] = ProjectWorldBox(projection, doorAt, kDoorMin, kDoorMax);
-        return Union(Union(boxes[0], boxes[1]), boxes[2]);
+        Rect& row = boxes[3];
+        const float heads = std::min(boxes[0].y, boxes[1].y);
+        if (heartsBeside) {
+            row = {boxes[2].x + boxes[2].width + margin, heads, hearts.x, hearts.y};
+        } else {
+            row = {(boxes[0].x + boxes[0].width + boxes[1].x - hearts.x) / 2, 0, hearts.x, hearts.y};
+            float bottom = heads;
+            if (row.x < boxes[2].x + boxes[2].width && boxes[2].x < row.x + row.width)
+                bottom = std::min(bottom, boxes[2].y);
+            row.y = bottom - margin - row.height;
+        }
+        return Union(Union(Union(boxes[0], boxes[1]), boxes[2]), row);
     };
-    const float k = r.scale, margin = 8 * k;
     const float maxHeight = r.landscape ? kDesignStageHeight * k * kLandscapeStageGrowth : 1e9f;
     // Whether the figures and the door, as last projected, stand clear of every HUD control.
     auto clearOfHud = [&] {
@@ -408,33 +440,25 @@ Rect GameLayout::FrameStage(const Regions& r) {
     c.z = nearZ - farD;
     aim.x = centreX + bestShift;
     centre(c);
-    return extent();
+    extent();
+    return {boxes[3], boxes[0].height};
 }
 
-void GameLayout::PlaceHearts(const Regions& r, const Rect& figures) {
-    if (!stageCamera || !tableCamera || !lifeManager)
-        return;
-    Player* avatar = Avatar();
-    const Vector3 avatarAt = avatar ? avatar->transform().position() : kAvatarSpawn;
-    const Vector3 friendAt = friend_ ? friend_->transform().position() : Vector3{0.7f, 1.04f, 1.9f};
-    const Camera::Projection projection(*stageCamera);
-    Rect a = ProjectWorldBox(projection, avatarAt, kFigureMin, kFigureMax);
-    Rect f = ProjectWorldBox(projection, friendAt, kFigureMin, kFigureMax);
-    const float gapLeft = a.x + a.width, gapRight = f.x, gap = std::max(0.0f, gapRight - gapLeft);
-    // A row between the heads, drawn by the table camera over the stage.
-    Transform& row = lifeManager->transform();
+float GameLayout::HeartRowScale(const Regions& r) const {
+    if (!tableCamera)
+        return 1;
     const float unit = static_cast<float>(r.height) / (2 * tableCamera->orthographicSize);
-    // As wide as the gap between the heads, a little over; never so small that a heart cannot be read.
-    const float fromGap = gap * 1.3f / (kHeartRowWidth * unit),
-                readable = kMinHeartSide * r.scale / (kHeartSide * unit);
-    const float scale = std::clamp(std::max(fromGap, readable), 0.4f, 2.0f);
-    const float halfRow = kHeartRowWidth * scale * unit / 2, margin = 8 * r.scale;
-    Vector2 at{(gapLeft + gapRight) / 2, figures.y + figures.height * 0.14f};
-    at.x = std::clamp(at.x, halfRow + margin,
-                      std::max(halfRow + margin, static_cast<float>(r.width) - halfRow - margin));
-    Vector3 p = TableWorldAt(at, row.position().z);
-    row.SetLocalScale({scale, scale, scale});
-    row.SetPosition({p.x - 2 * kHeartSpacing * scale, p.y, p.z});
+    return std::clamp(kHeartRowSide * r.scale / (kHeartSide * unit), 0.4f, 2.0f);
+}
+
+void GameLayout::PlaceHearts(float scale, const Rect& row) {
+    if (!tableCamera || !lifeManager)
+        return;
+    // Drawn by the table camera over the stage, its middle heart at the middle of its room.
+    Transform& hearts = lifeManager->transform();
+    Vector3 p = TableWorldAt({row.x + row.width / 2, row.y + row.height / 2}, hearts.position().z);
+    hearts.SetLocalScale({scale, scale, scale});
+    hearts.SetPosition({p.x - 2 * kHeartSpacing * scale, p.y, p.z});
 }
 
 void GameLayout::HandOffPoints() {
@@ -483,6 +507,7 @@ void GameLayout::Apply() {
     r.scale = Screen::ScaleFor(r.width, r.height);
     r.landscape = r.width > r.height;
     r.columns = false;
+    r.aidsDown = false;
     const float w = static_cast<float>(r.width), h = static_cast<float>(r.height);
     const float bannerHeight = Screen::BannerHeight(r.width, r.height);
     r.banner = {0, h - bannerHeight, w, bannerHeight};
@@ -501,6 +526,7 @@ void GameLayout::Apply() {
         }
         r.scale = std::max(r.scale, std::min(kFinger / kSmallestControl, (h - bannerHeight) / tallest));
         r.columns = h < 1.4f * w;
+        r.aidsDown = !r.columns;
     }
     const float fixedScale = r.scale > Screen::ScaleFor(r.width, r.height) ? r.scale : 0;
     for (const Control& c : controls_)
@@ -528,6 +554,10 @@ void GameLayout::Apply() {
         float need = bounds.height * unit + 2 * margin;
         float stageHeight =
             std::clamp(area.height - need, area.height * 0.25f, kDesignStageHeight * k + 2 * margin);
+        // Every card under the HUD's controls (the aids' column reaches below the band).
+        if (r.aidsDown)
+            for (const Rect& c : r.controls)
+                stageHeight = std::clamp(c.y + c.height + margin - area.y, stageHeight, area.height - 1);
         r.table = {area.x, area.y + stageHeight, area.width, area.height - stageHeight};
         // The stage takes all the room above the table up to the HUD's centre stack; the figures keep clear
         // of the controls at the sides.
@@ -548,8 +578,18 @@ void GameLayout::Apply() {
     // The stage camera films the end of the level from its own poses; it is framed only while the table
     // plays.
     if (!Status::isDisplayedResult) {
-        Rect figures = FrameStage(r);
-        PlaceHearts(r, figures);
+        // The hearts at their size on the table's framing; the stage keeps room for them.
+        const float heartScale = HeartRowScale(r);
+        const float unit = h / (2 * (tableCamera ? tableCamera->orthographicSize : 1.0f));
+        const Vector2 hearts = Vector2{kHeartRowWidth, kHeartSide} * (heartScale * unit);
+        // Over the figures; on a tiny square window's short stage beside them where that leaves them
+        // larger.
+        StageFrame frame = FrameStage(r, hearts, false);
+        if (r.columns) {
+            const StageFrame beside = FrameStage(r, hearts, true);
+            frame = beside.figureHeight > frame.figureHeight ? beside : FrameStage(r, hearts, false);
+        }
+        PlaceHearts(heartScale, frame.hearts);
     } else if (stageCamera) {
         stageCamera->fieldOfView = StageFieldOfView(r.width, r.height);
     }

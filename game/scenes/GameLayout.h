@@ -33,8 +33,9 @@ public:
     // (the buttons that play a video) stand in a row under the Right stack in portrait, right-aligned, and
     // continue the Right stack inwards in landscape. On a window too small to show the controls at a
     // finger's size in those arrangements (a tiny square or upright window), the HUD is drawn larger than the
-    // rest of the interface and stands in two columns down the sides, the aids under the Right stack; the
-    // Center stack, the stage and the table share the room between them.
+    // rest of the interface; on a tiny square window it stands in two columns down the sides, the aids under
+    // the Right stack, and the Center stack, the stage and the table share the room between them. A tiny
+    // upright window keeps the stacks along the top, the aids continuing the Right stack downwards.
     enum class HudSlot { Left, Center, Right, Aids };
 
     // The regions of one window, in window pixels (origin top-left, y down).
@@ -43,6 +44,7 @@ public:
         float scale = 1;             // pixels per layout unit, the HUD's scale
         bool landscape = false;      // the stage beside the table rather than above it
         bool columns = false;        // the HUD down the sides (a tiny window)
+        bool aidsDown = false;       // the aids down the right edge under the Right stack (tiny, upright)
         Rect middle;                 // with columns: the room between them under the Center stack
         Rect hud;                    // the band along the top that holds the HUD stacks
         float centreBottom = 0;      // the foot of the HUD's centre stack (upright windows)
@@ -122,8 +124,15 @@ private:
     void PlaceHud(Regions& r);
     Rect TableBounds() const;  // the dealt cards' extent in world units (x, y of the lower-left corner)
     void FrameTable(const Regions& r, const Rect& bounds);
-    Rect FrameStage(const Regions& r);  // returns the figures' extent on screen
-    void PlaceHearts(const Regions& r, const Rect& figures);
+    struct StageFrame {
+        Rect hearts;         // the row's room on screen
+        float figureHeight;  // the avatar's, pixels
+    };
+    // Frames the figures and the door with room for a row of hearts `hearts` pixels large above them, or
+    // beside them.
+    StageFrame FrameStage(const Regions& r, Vector2 hearts, bool heartsBeside);
+    float HeartRowScale(const Regions& r) const;  // the row's scale on the table's framing
+    void PlaceHearts(float scale, const Rect& row);
     void HandOffPoints();
     Player* Avatar() const;
     // Window pixels to the table camera's world plane at z, and back.

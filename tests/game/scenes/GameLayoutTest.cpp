@@ -36,10 +36,10 @@ struct Shape {
 };
 // Phones (a tall one among them), tablets and desktop windows in both orientations, from a tiny square to
 // the largest supported.
-const Shape kShapes[] = {{360, 640},   {400, 700},   {720, 1280},      {540, 1200}, {1080, 1920},
-                         {1440, 2560}, {768, 1024},  {1024, 1366},     {1024, 768}, {1366, 1024},
-                         {1280, 720},  {800, 480},   {1920, 1080},     {640, 360},  {2560, 1440},
-                         {3840, 2160}, {2160, 3840}, {320, 320, false}};
+const Shape kShapes[] = {{360, 640},   {400, 700},   {720, 1280},       {540, 1200},       {1080, 1920},
+                         {1440, 2560}, {768, 1024},  {1024, 1366},      {1024, 768},       {1366, 1024},
+                         {1280, 720},  {800, 480},   {1920, 1080},      {640, 360},        {2560, 1440},
+                         {3840, 2160}, {2160, 3840}, {320, 320, false}, {300, 533, false}, {320, 568, false}};
 
 constexpr float kFinger = 44;   // smallest side of anything pressable, pixels
 constexpr float kSlack = 0.5f;  // rounding of the rectangles, pixels
@@ -170,6 +170,13 @@ void CheckStage(const GameLayout::Report& report, Shape s, const std::string& wh
             if (s.fingerRoom) {
                 EXPECT_GE(f.rect.height, 14) << where << ": hearts " << f.rect.height << " px tall";
             }
+            // The row stands over the stage but covers none of it.
+            for (const auto& other : report.characters)
+                if (other.name != "hearts") {
+                    EXPECT_FALSE(Overlap(f.rect, other.rect))
+                        << where << ": the hearts at " << Describe(f.rect) << " cover the " << other.name
+                        << " at " << Describe(other.rect);
+                }
             continue;
         }
         content = content.width > 0 ? Rect{std::min(content.x, f.rect.x), std::min(content.y, f.rect.y),
