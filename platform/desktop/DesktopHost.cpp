@@ -274,7 +274,8 @@ bool DesktopHost::PumpEvents() {
                             engine_->KeyDown(Keyboard::Key::Enter);
                         break;
                     case SDLK_ESCAPE:
-                        if (!e.key.repeat)
+                        // A showing ad or prompt takes it first, as its close button.
+                        if (!e.key.repeat && !overlay.Escape(engine_->clock.time))
                             engine_->KeyDown(Keyboard::Key::Escape);
                         break;
                     default:

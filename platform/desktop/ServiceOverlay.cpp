@@ -151,6 +151,16 @@ bool ServiceOverlay::Press(double now, Vector2 at, int width, int height) {
             ads->CloseShowing();
         return true;  // the ad has the whole screen until it closes
     }
+    return AnswerReview(now);
+}
+
+bool ServiceOverlay::Escape(double now) {
+    if (ads && ads->CloseShowing())
+        return true;
+    return AnswerReview(now);
+}
+
+bool ServiceOverlay::AnswerReview(double now) {
     if (reviewShownAt_ >= 0 && now - reviewShownAt_ < kReviewSeconds) {
         reviewShownAt_ = -1;  // any press answers the prompt
         return true;

@@ -50,11 +50,17 @@ public:
     // when an overlay took it. A showing ad takes every press, and one on its close button closes it (a
     // rewarded video closed so gives no reward); the review prompt closes on any press.
     bool Press(double now, Vector2 at, int width, int height);
+    // Esc at game time `now`, the keyboard's close button: a showing ad closes as a press on its close button
+    // closes it, the review prompt is answered. True when an overlay took the key.
+    bool Escape(double now);
     // True while something it draws changes with time alone (an ad's countdown, a prompt or cue that will
     // go), so that the host keeps drawing.
     bool Animating(double now) const;
 
 private:
+    // Closes the review prompt while it shows; true when it did.
+    bool AnswerReview(double now);
+
     int reviewLaunchesSeen_ = 0;
     double reviewShownAt_ = -1;  // game time the prompt opened; < 0: closed
     double vibrationSeenAt_ = -1;

@@ -222,6 +222,9 @@ void WebHost::PointerMove(float x, float y) {
 
 void WebHost::KeyDown(Keyboard::Key key) {
     Wake();
+    // A showing ad or prompt takes Esc first, as its close button.
+    if (key == Keyboard::Key::Escape && overlay.Escape(engine_.clock.time))
+        return;
     engine_.KeyDown(key);
 }
 

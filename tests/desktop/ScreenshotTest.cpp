@@ -28,6 +28,7 @@
 #include "platform/Component.h"
 #include "platform/Engine.h"
 #include "platform/TempFolder.h"
+#include "platform/sdk/AdSimulator.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
 #include "tests/support/game/HeadlessGame.h"
@@ -305,6 +306,32 @@ TEST_F(ScreenshotTest, APressOnAHudButtonAlsoReachesTheGamesPointer) {
     EXPECT_TRUE(game.engine().pointer.wentUp);
     EXPECT_NEAR(game.engine().pointer.position.x, at.x, 1);
     EXPECT_NEAR(game.engine().pointer.position.y, at.y, 1);
+}
+
+// Esc is the keyboard's close button of a showing ad: the video closes early, as its X closes it, and the
+// game under it takes no key; with nothing showing, Esc is the game's again and opens its pause menu.
+TEST_F(ScreenshotTest, EscClosesAShowingAdBeforeTheGameTakesIt) {
+    host->overlay.ads = game.local.ads;
+    game.local.ads->Init("key", {});
+    game.local.ads->LoadRewardedVideo();
+    game.Wait(MemorizingEnd() + 1.1);
+    ASSERT_TRUE(game.Press("hint"));
+    ASSERT_EQ(game.local.ads->showing().kind, AdSimulator::Kind::RewardedVideo);
+    auto escape = [&] {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.state = SDL_PRESSED;
+        e.key.keysym.sym = SDLK_ESCAPE;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+        host->PumpEvents();
+        game.Wait(0.5);
+    };
+    escape();
+    EXPECT_EQ(game.local.ads->showing().kind, AdSimulator::Kind::None);
+    EXPECT_FALSE(PauseMenu::instance && PauseMenu::instance->shown()) << "the game took the ad's Esc";
+    escape();
+    EXPECT_TRUE(PauseMenu::instance && PauseMenu::instance->shown());
+    host->overlay.ads = nullptr;
 }
 
 // F11 and Alt+Enter switch the whole screen on and off, and the game is laid out for the new size.
