@@ -53,7 +53,9 @@ void CollectButtons(SceneObject& o, int width, int height, std::vector<KeyboardN
             // Grown to something a finger could press, and on the screen.
             const bool onScreen = r.x + r.width > 0 && r.y + r.height > 0 &&
                                   r.x < static_cast<float>(width) && r.y < static_cast<float>(height);
-            if (r.width >= 4 && r.height >= 4 && onScreen && Seen(o))
+            // A veil over the whole window (a dialog's, closed by a tap anywhere) is Esc's to the keys.
+            const bool veil = r.width >= static_cast<float>(width) && r.height >= static_cast<float>(height);
+            if (r.width >= 4 && r.height >= 4 && onScreen && !veil && Seen(o))
                 out.push_back({Ref<SceneObject>(o), b, t, nullptr, r, o.name()});
         }
     }
@@ -135,6 +137,12 @@ void KeyboardNavigator::OnFrame() {
     pressedCard_ = false;
     for (Keyboard::Key key : keyboard.pressed)
         Key(key);
+    // The pause menu or a dialog has the ring to itself; once it has gone, the ring is back on what it stood
+    // on before, where that is still to be pressed.
+    const bool overlaid = (PauseMenu::instance && PauseMenu::instance->shown()) || OpenDialog(engine());
+    if (overlaid_ && !overlaid && beneath_ && beneath_->activeInHierarchy())
+        focused_ = beneath_;
+    overlaid_ = overlaid;
     if (!focused_ || !focused_->activeInHierarchy()) {
         focused_ = {};
         keyboard.focusShown = false;
@@ -143,6 +151,8 @@ void KeyboardNavigator::OnFrame() {
     }
     // The ring follows its target: cards fly, widgets slide and the window changes shape.
     Publish(Items(false));
+    if (!overlaid_ && focused_)
+        beneath_ = focused_;
 }
 
 void KeyboardNavigator::Publish(const std::vector<Item>& items) {

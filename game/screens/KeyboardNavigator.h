@@ -49,6 +49,8 @@ private:
     bool hadFocus_ = false;  // lastRect_ holds such a place
     bool visible_ = false;   // the ring shows once a key has moved it, and goes at a pointer press
     bool pressedCard_ = false;  // a key pressed a card through the pointer, taken in the next frame
+    Ref<SceneObject> beneath_;  // what the ring stood on before the pause menu or a dialog took it
+    bool overlaid_ = false;     // the pause menu or a dialog showed at the last frame
 };
 
 }  // namespace wp
