@@ -124,9 +124,12 @@ void GameLayout::PlaceHud(Regions& r) {
     };
     float bottom = 0;
     r.controls.clear();
+    r.foot = 0;
     auto place = [&](const Control& c, Vector2 centre, Vector2 size) {
         PlaceAt(*c.rect, centre, k);
         r.controls.push_back({centre.x - size.x / 2, centre.y - size.y / 2, size.x, size.y});
+        if (c.slot != HudSlot::Aids)
+            r.foot = std::max(r.foot, centre.y + size.y / 2);
     };
     // A row of controls on the line at `cy`, from `x` to the right or (inwards from the right edge) to the
     // left; returns where the next one would start, a gap past the last.

@@ -48,6 +48,7 @@ public:
         Rect middle;                 // with columns: the room between them under the Center stack
         Rect hud;                    // the band along the top that holds the HUD stacks
         float centreBottom = 0;      // the foot of the HUD's centre stack (upright windows)
+        float foot = 0;              // the lowest foot of the controls but the aids (hidden behind a result)
         std::vector<Rect> controls;  // every HUD control placed, as it stands
         Rect stage;                  // where the figures stand
         Rect table;                  // where the cards lie

@@ -7,6 +7,7 @@
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
 #include "platform/Screen.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Widgets.h"
 
 namespace wp {
@@ -26,6 +27,10 @@ constexpr float kFiguresTop = 0.35f;
 constexpr float kFiguresBottom = 0.71f;
 // The title may be drawn this much smaller to keep clear of the HUD above and the figures below it.
 constexpr float kSmallestTitle = 0.5f;
+// A tiny window's screen: the gap between the parts (the heart button pulses 6 units past its edges), and
+// how many scales between the HUD's and the interface's are tried.
+constexpr float kTinyGap = 16;
+constexpr int kTinySteps = 24;
 }  // namespace
 
 void ResultLayout::ScaleTitle(float scale) {
@@ -71,6 +76,46 @@ float ResultLayout::HudCentreBottom(float k) {
     return hud_ ? hud_->regions().centreBottom / k : 0;
 }
 
+bool ResultLayout::ArrangeAtHudScale(Canvas& canvas, float interfaceScale) {
+    const GameLayout::Regions& r = hud_->regions();
+    // The HUD's scale, or as close to it as the room allows.
+    for (int step = 0; step <= kTinySteps; ++step) {
+        const float k = r.scale + (interfaceScale - r.scale) * static_cast<float>(step) / kTinySteps;
+        canvas.fixedScale = k;
+        const Rect box = content->ScreenRect();  // window pixels, y down
+        const float width = box.width / k, height = box.height / k;
+        auto units = [&](float y) { return (y - box.y) / k; };
+        // The title under the HUD's centre stack: between the side columns where the HUD stands in
+        // columns, else under the whole HUD, across the window.
+        const float titleTop = units(r.columns ? r.centreBottom : r.foot) + kTopMargin / 2;
+        const float across = r.columns ? r.middle.width / k - kTopMargin : width - 2 * kTopMargin;
+        const float titleScale = std::min(1.0f, across / titleWidth);
+        // The parts one under the other, below every control of the HUD (they are wider than the room
+        // between the columns) and the title, the group at the foot of the room left: the figures stand
+        // above it.
+        float needed = 0;
+        for (const Ref<RectTransform>& p : parts)
+            if (p)
+                needed += (needed > 0 ? kTinyGap : 0) + p->sizeDelta.y;
+        const float first = std::max(units(r.foot), titleTop + titleScale * titleHeight) + kTinyGap;
+        if (titleScale < kSmallestTitle || first + needed + kTopMargin > height)
+            continue;
+        ScaleTitle(titleScale);
+        titleSlot->anchoredPosition = {0, kTitleEnd - (titleTop + titleScale * titleHeight / 2)};
+        float y = height - kTopMargin - needed;
+        for (const Ref<RectTransform>& p : parts) {
+            if (!p)
+                continue;
+            p->anchorMin = p->anchorMax = {0.5f, 1};
+            p->anchoredPosition = {0, -(y + p->sizeDelta.y / 2)};
+            y += p->sizeDelta.y + kTinyGap;
+        }
+        return true;
+    }
+    canvas.fixedScale = 0;
+    return false;
+}
+
 void ResultLayout::Arrange() {
     if (!content || !titleSlot)
         return;
@@ -81,6 +126,14 @@ void ResultLayout::Arrange() {
     }
     const Screen& s = engine().screen;
     const float k = Screen::ScaleFor(s.width, s.height);
+    // A tiny window draws its HUD larger than the rest of the interface; the screen is drawn at the HUD's
+    // scale too where it fits the room under the HUD that way.
+    Canvas* canvas = sceneObject().GetComponent<Canvas>();
+    HudBottom(k);
+    if (canvas && hud_ && hud_->regions().scale > k * 1.001f && ArrangeAtHudScale(*canvas, k))
+        return;
+    if (canvas)
+        canvas->fixedScale = 0;
     const float height = content->ScreenRect().height / k;
     // As drawn where the HUD's labels in the middle end above the title (a tiny window's HUD is drawn
     // larger than the rest and reaches further down).

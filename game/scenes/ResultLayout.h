@@ -1,7 +1,8 @@
 // Arranges a result screen for the window: on a tall one the title and the buttons keep the places the screen
 // was drawn with; on a short one (a phone on its side, a desktop window) the title stands under the HUD,
 // above the figures of the end-of-level shot, and the buttons in a row below them, or, where that leaves too
-// little room, the title and the buttons one under the other, so that none covers another.
+// little room, the title and the buttons one under the other, so that none covers another. A tiny window
+// draws the screen at its HUD's larger scale where it fits.
 #pragma once
 
 #include <vector>
@@ -13,6 +14,7 @@
 
 namespace wp {
 
+class Canvas;
 class GameLayout;
 class Text;
 
@@ -22,7 +24,7 @@ public:
     // stand below it in order.
     Ref<RectTransform> content;
     Ref<RectTransform> titleSlot;
-    float titleHeight = 150;  // layout units
+    float titleWidth = 660, titleHeight = 150;  // layout units
     std::vector<Ref<RectTransform>> parts;
 
     // Places everything for the current window now.
@@ -46,6 +48,10 @@ private:
         Ref<Text> text;
         float fontSize;
     };
+    // A tiny window's arrangement, at the HUD's scale or as near it as fits: the title under the HUD's
+    // centre stack, the parts under the whole HUD. False (and the canvas at the interface's scale again)
+    // where it does not fit.
+    bool ArrangeAtHudScale(Canvas& canvas, float interfaceScale);
     // Draws the title at `scale` of its drawn size.
     void ScaleTitle(float scale);
     // The bottom edge of the game's HUD band, layout units from the top; 0 without one.

@@ -359,7 +359,7 @@ TEST_F(GameLayoutTest, ResultScreensAndTheDailyBonusFitEveryWindow) {
             GameLayout::Report r = Report();
             const std::string where = Where("the completion screen", level, s);
             CheckAboveBanner(r, "CompleteCanvas", where);
-            CheckPressables(r, where, s.fingerRoom);
+            CheckPressables(r, where);
             CheckCaptions(r, "CompleteCanvas", where);
             CheckResultClear(r, "CompleteCanvas", s, where);
             EXPECT_TRUE(r.cards.empty()) << where << ": the table camera is off behind the screen";
@@ -374,7 +374,7 @@ TEST_F(GameLayoutTest, ResultScreensAndTheDailyBonusFitEveryWindow) {
             GameLayout::Report r = Report();
             const std::string where = Where("the failure screen", level, s);
             CheckAboveBanner(r, "FailCanvas", where);
-            CheckPressables(r, where, s.fingerRoom);
+            CheckPressables(r, where);
             CheckCaptions(r, "FailCanvas", where);
             CheckResultClear(r, "FailCanvas", s, where);
         }
@@ -388,7 +388,7 @@ TEST_F(GameLayoutTest, ResultScreensAndTheDailyBonusFitEveryWindow) {
         GameLayout::Report r = Report();
         const std::string where = Where("the daily-bonus dialog", 1, s);
         CheckAboveBanner(r, "DailyBonusCanvas", where);
-        CheckPressables(r, where, s.fingerRoom);
+        CheckPressables(r, where);
         CheckCaptions(r, "DailyBonusCanvas", where);
         bool collect = false;
         for (const auto& w : r.widgets)
