@@ -25,10 +25,11 @@ Rect ReviewRect(int width, int height) {
             340 * u};
 }
 
-// The close button of a showing ad, top right: a finger's size (48 pixels) on a 360 x 640 phone.
+// The close button of a showing ad, top right: a finger's size (48 pixels) on a 360 x 640 phone, and never
+// under 44 pixels in a smaller window, as the game's own controls there.
 Rect CloseRect(int width, int height) {
-    float u = Unit(width, height);
-    return {static_cast<float>(width) - 132 * u, 32 * u, 96 * u, 96 * u};
+    const float u = Unit(width, height), side = std::max(96 * u, 44.0f);
+    return {static_cast<float>(width) - side - 36 * u, 32 * u, side, side};
 }
 
 }  // namespace
@@ -110,7 +111,8 @@ std::vector<ServiceOverlay::Box> ServiceOverlay::Boxes(double now, int width, in
                                  : std::to_string(left) + " s",
                        px(34)});
         // No promise about the reward beside it: a skip is granted before its video plays, a hint only after.
-        out.push_back({CloseRect(width, height), {1, 1, 1, 0.25f}, "X", px(44)});
+        const Rect close = CloseRect(width, height);
+        out.push_back({close, {1, 1, 1, 0.25f}, "X", static_cast<int>(std::lround(close.height * 44 / 96))});
     }
 
     if (vibration) {

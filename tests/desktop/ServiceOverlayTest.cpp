@@ -16,8 +16,8 @@
 namespace wp {
 namespace {
 
-// A showing ad's close button is a finger's size wherever the interface is drawn at least at the phone's
-// size, and it stands inside the window.
+// A showing ad's close button is a finger's size at every window shape, a tiny square one too, and it
+// stands inside the window.
 TEST(ServiceOverlayTest, TheCloseButtonOfAShowingAdIsAFingersSize) {
     test::HeadlessGame game;
     game.Start();
@@ -30,7 +30,7 @@ TEST(ServiceOverlayTest, TheCloseButtonOfAShowingAdIsAFingersSize) {
         int width, height;
     };
     for (Shape s : {Shape{360, 640}, Shape{540, 1200}, Shape{640, 360}, Shape{800, 480}, Shape{1280, 720},
-                    Shape{1024, 1366}, Shape{2560, 1440}}) {
+                    Shape{1024, 1366}, Shape{2560, 1440}, Shape{320, 320}, Shape{300, 533}}) {
         const std::string where = std::to_string(s.width) + "x" + std::to_string(s.height);
         const auto boxes = overlay.Boxes(0, s.width, s.height);
         const auto close =
