@@ -455,17 +455,22 @@ std::shared_ptr<const Bitmap> SkinPicture(int i) {
     return p.Take();
 }
 
-// A rounded button ground in the game's deep pink, with a darker lip; white captions read on it.
-std::shared_ptr<const Bitmap> ButtonPicture() {
+// A rounded button ground in the game's deep pink, with a darker lip; white captions read on it. `rimmed` sets
+// it in a thin white rim, for the floors the pink does not stand out on.
+std::shared_ptr<const Bitmap> ButtonPicture(bool rimmed = false) {
     Painter p(256, 96);
-    auto pill = [&p](float top, float bottom, const Paint& paint) {
+    auto pill = [&p](float left, float top, float bottom, const Paint& paint) {
         float h = bottom - top, r = h / 2 * 96.0f / 256.0f;
-        p.Ellipse(r, top + h / 2, r, h / 2, paint);
-        p.Ellipse(1 - r, top + h / 2, r, h / 2, paint);
-        p.Rect(r, top, 1 - 2 * r, h, paint);
+        p.Ellipse(left + r, top + h / 2, r, h / 2, paint);
+        p.Ellipse(1 - left - r, top + h / 2, r, h / 2, paint);
+        p.Rect(left + r, top, 1 - 2 * (left + r), h, paint);
     };
-    pill(0.06f, 0.98f, Painter::Solid(Hex(0x8E1F52)));
-    pill(0.02f, 0.88f, Painter::Solid(Hex(0xC2306F)));
+    // The rim: 5 texels of 96 all round, as wide across as up (the face keeps its height).
+    const float rim = rimmed ? 5.0f / 96 : 0, across = rim * 96.0f / 256.0f;
+    if (rimmed)
+        pill(0, 0, 1, Painter::Solid(kWhite));
+    pill(across, 0.06f + rim * 0.5f, 0.98f - rim, Painter::Solid(Hex(0x8E1F52)));
+    pill(across, 0.02f + rim, 0.88f - rim * 0.5f, Painter::Solid(GameArt::ButtonFace()));
     return p.Take();
 }
 
@@ -576,6 +581,10 @@ std::shared_ptr<const Bitmap> Icon(unsigned ground,
 
 }  // namespace
 
+Color GameArt::ButtonFace() {
+    return Hex(0xC2306F);
+}
+
 GameArt::SkinLook GameArt::Skin(int id) {
     static constexpr unsigned kTones[] = {0xF4D0B0, 0xE8B48C, 0xC68B5E, 0x8D5A3B, 0x5C3A26};
     static constexpr unsigned kHair[] = {0x2B1B12, 0xE3B65A, 0xB5452B};
@@ -588,6 +597,7 @@ namespace {
 
 void RegisterPanels(Resources& r) {
     r.RegisterImage("Button", ButtonPicture());
+    r.RegisterImage("ButtonRimmed", ButtonPicture(true));
     // Opaque; the widgets that show them set their own see-through colour.
     r.RegisterImage("LabelGround", PillPicture(Hex(0x3B2A4A), true));
     r.RegisterImage("Toggle", PillPicture(Hex(0x7D4FB5)));

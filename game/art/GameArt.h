@@ -51,6 +51,8 @@ public:
     static std::string AvatarBodyMesh(int style) {
         return style == 0 ? kAvatarBody : "AvatarBody" + std::to_string(style);
     }
+    // The deep pink of the buttons' face ("Button"; "ButtonRimmed" sets it in a white rim).
+    static Color ButtonFace();
     static constexpr const char* kCrown = "Crown";
     static constexpr const char* kGlasses = "Glasses";
 

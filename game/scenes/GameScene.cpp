@@ -40,6 +40,7 @@
 #include "game/screens/RewardedAid.h"
 #include "game/screens/ShowHardLevelDialogButton.h"
 #include "game/screens/TapToNextTextButton.h"
+#include "game/screens/FloorRim.h"
 #include "game/screens/TitleHalo.h"
 #include "game/stage/CameraPosition.h"
 #include "game/stage/Ground.h"
@@ -398,6 +399,14 @@ Text& ResultTitle(SceneObject& title, const std::string& words, const std::strin
                            face);
 }
 
+// A pink button of a result screen, standing on the floor: set in a white rim where the floor would hide its
+// shape.
+void RimOnFloor(SceneObject& button) {
+    auto& rim = button.AddComponent<FloorRim>();
+    rim.edge = GameArt::ButtonFace();
+    rim.rimmed = "ButtonRimmed";
+}
+
 Template<CompleteCanvas> CompleteCanvasTemplate() {
     return Template<CompleteCanvas>("CompleteCanvas", [](SceneObject& root) -> CompleteCanvas& {
         ResultCanvas(root);
@@ -418,6 +427,7 @@ Template<CompleteCanvas> CompleteCanvasTemplate() {
         SceneObject& next = UiLayout::Widget(content, "next", {0.5f, 0.3f}, {}, {440, 110});
         screen.tapToNextTextButton = Ref<TapToNextTextButton>(
             ButtonWidget(next, "Button", "TAP TO NEXT", &TapToNextTextButton::OnTapToNext));
+        RimOnFloor(next);
         next.SetActive(false);
 
         SceneObject& coinsPanel = UiLayout::Widget(content, "getCoinsPanel", {0.5f, 0.5f}, {}, {600, 300});
@@ -426,6 +436,7 @@ Template<CompleteCanvas> CompleteCanvasTemplate() {
         SceneObject& coinsButton = UiLayout::Widget(content, "getCoinsButton", {0.5f, 0.42f}, {}, {420, 110});
         coinsButton.AddComponent<Image>().sprite = "Button";
         coinsButton.AddComponent<Button>();
+        RimOnFloor(coinsButton);
         coinsButton.SetActive(false);
         screen.getCoinsButton = Ref<SceneObject>(coinsButton);
         auto& arrangement = root.AddComponent<ResultLayout>();
@@ -449,6 +460,7 @@ Template<FailCanvas> FailCanvasTemplate() {
         SceneObject& heart = UiLayout::Widget(content, "heart", {0.5f, 0.4f}, {}, {540, 120});
         screen.getHeartButton =
             Ref<GetHeartButton>(ButtonWidget(heart, "Button", "ONE MORE HEART", &GetHeartButton::OnGetHeart));
+        RimOnFloor(heart);
         heart.transform().SetLocalScale(Vector3::Zero());  // grows in after its delay
         VideoAid(heart, VideoNotice(root), {0, 0.5f}, {36, 0});
 
@@ -456,6 +468,7 @@ Template<FailCanvas> FailCanvasTemplate() {
         SceneObject& restart = UiLayout::Widget(content, "restart", {0.5f, 0.25f}, {}, {440, 100});
         screen.restartTextButton =
             Ref<RestartTextButton>(ButtonWidget(restart, "Button", "RESTART", &RestartTextButton::OnRestart));
+        RimOnFloor(restart);
         restart.SetActive(false);
         auto& arrangement = root.AddComponent<ResultLayout>();
         arrangement.content = Ref<RectTransform>(*content.GetComponent<RectTransform>());

@@ -124,7 +124,13 @@ protected:
         std::vector<Layer> layers;  // the pictures drawn before the text
         Text* text = nullptr;
     };
-    std::vector<Drawn> DrawnTexts() {
+    // A control's picture (a button's or a toggle's), and the pictures drawn before it.
+    struct Control {
+        std::vector<Layer> under;
+        Layer self;
+        std::string name;
+    };
+    std::vector<Drawn> DrawnTexts(std::vector<Control>* controls = nullptr) {
         std::vector<Canvas*> canvases;
         auto visit = [&](const Scene& scene) {
             for (const auto& root : scene.roots())
@@ -151,8 +157,11 @@ protected:
                     if (button && button->enabled && !button->interactable)
                         c = {c.r * 0.55f, c.g * 0.55f, c.b * 0.55f, c.a};
                     // A picture that is not there leaves the plain colour, as the back end draws it.
-                    layers.push_back(
-                        {rect->ScreenRect(), c, image->sprite.empty() ? nullptr : Picture(image->sprite)});
+                    const Layer layer{rect->ScreenRect(), c,
+                                      image->sprite.empty() ? nullptr : Picture(image->sprite)};
+                    if (controls && (button || o.GetComponent<Toggle>()))
+                        controls->push_back({layers, layer, o.name()});
+                    layers.push_back(layer);
                 }
                 if (auto* t = o.GetComponent<Text>(); t && t->enabled && !t->text.empty())
                     out.push_back({layers, t});
@@ -283,6 +292,109 @@ protected:
         EXPECT_GT(here, 0) << where << ": no text drawn";
     }
 
+    // Every control drawn at each window shape against what lies round it: the outer band of its picture
+    // (its rim or its lip, whichever stands out more) at the middle of each side, 3:1 against the picture or
+    // the floor just outside that side.
+    void CheckControls(const std::string& where) {
+        Screen& screen = game.engine().screen;
+        const int width = screen.width, height = screen.height;
+        for (auto [w, h] : {std::pair{360, 640}, {1280, 720}, {1024, 768}, {320, 320}, {2560, 1080}}) {
+            screen.width = w;
+            screen.height = h;
+            game.host.Step(0);
+            std::vector<Control> controls;
+            DrawnTexts(&controls);
+            for (const Control& c : controls)
+                CheckControl(c, where + " at " + std::to_string(w) + "x" + std::to_string(h));
+        }
+        screen.width = width;
+        screen.height = height;
+        game.host.Step(0);
+    }
+
+    void CheckControl(const Control& c, const std::string& where) {
+        const Rect r = c.self.rect;
+        if (r.width < 4 || r.height < 4)
+            return;  // grown from nothing, or shrunk away
+        struct Side {
+            float u, v, du, dv;  // the middle of a side of the picture, and a step inward
+            Vector2 outside;     // a point of the screen just beyond that side
+        };
+        const Vector2 mid{r.x + r.width / 2, r.y + r.height / 2};
+        const Side sides[] = {{0.5f, 0.0f, 0, 1, {mid.x, r.y - 1}},
+                              {0.5f, 1.0f, 0, -1, {mid.x, r.y + r.height + 1}},
+                              {0.0f, 0.5f, 1, 0, {r.x - 1, mid.y}},
+                              {1.0f, 0.5f, -1, 0, {r.x + r.width + 1, mid.y}}};
+        const Screen& screen = game.engine().screen;
+        for (const Side& side : sides) {
+            if (side.outside.x < 0 || side.outside.y < 0 ||
+                side.outside.x > static_cast<float>(screen.width) ||
+                side.outside.y > static_cast<float>(screen.height))
+                continue;  // a side at the window's edge (a cover that takes taps anywhere): nothing beside
+                           // it
+            // The band: from the picture's first opaque texel inward, a tenth of its height deep.
+            std::vector<Color> band;
+            if (!c.self.picture) {
+                band.push_back(c.self.color);
+            } else {
+                const Bitmap& b = *c.self.picture;
+                const float step = 1.0f / static_cast<float>(std::max(b.width, b.height));
+                float u = side.u, v = side.v;
+                for (int i = 0; i < std::max(b.width, b.height) / 2 && Pixel(b, u, v).a < 0.5f; ++i) {
+                    u += side.du * step;
+                    v += side.dv * step;
+                }
+                for (int i = 0; i < 10; ++i) {
+                    const float depth = 0.01f * static_cast<float>(i);
+                    band.push_back(Times(c.self.color, Pixel(b, u + side.du * depth, v + side.dv * depth)));
+                }
+            }
+            // What lies just beyond the side: the pictures under that point, or the floor.
+            std::vector<Color> grounds;
+            std::vector<Color> over;
+            Color ground{};
+            bool found = false;
+            for (const Layer& l : c.under) {
+                if (!l.rect.Contains(side.outside))
+                    continue;
+                Color col = l.color;
+                if (l.picture)
+                    col = Times(col, Pixel(*l.picture, (side.outside.x - l.rect.x) / l.rect.width,
+                                           (side.outside.y - l.rect.y) / l.rect.height));
+                if (col.a >= 0.99f) {
+                    ground = col;
+                    found = true;
+                    over.clear();
+                } else if (col.a > 0.01f) {
+                    if (found)
+                        ground = Over(col, ground);
+                    else
+                        over.push_back(col);
+                }
+            }
+            if (found) {
+                grounds.push_back(ground);
+            } else {
+                for (Color f : FloorColours(SaveDataManager::saveData->equipBackgroundId)) {
+                    for (Color o : over)
+                        f = Over(o, f);
+                    grounds.push_back(f);
+                }
+            }
+            for (Color g : grounds) {
+                float best = 0;
+                for (Color e : band)
+                    best = std::max(best, ContrastRatio(e.a >= 0.99f ? e : Over(e, g), g));
+                smallestControl = std::min(smallestControl, best);
+                EXPECT_GE(best, 3.0f) << where << ": " << c.name << "'s edge against a ground of luminance "
+                                      << Luminance(g) << " beside it";
+                if (best < 3.0f)
+                    break;
+            }
+            ++checkedControls;
+        }
+    }
+
     void Note(float ratio) {
         smallest = std::min(smallest, ratio);
         ++checked;
@@ -292,6 +404,8 @@ protected:
     std::vector<Color> floors;
     float smallest = 1e9f;
     int checked = 0;
+    float smallestControl = 1e9f;
+    int checkedControls = 0;
 };
 
 TEST_F(ContrastTest, EveryTextOfTheTableTheDialogAndTheResultScreensReads) {
@@ -309,9 +423,10 @@ TEST_F(ContrastTest, EveryTextOfTheTableTheDialogAndTheResultScreensReads) {
     std::cout << "smallest text contrast: " << smallest << ":1 over " << checked << " checks\n";
 }
 
-// Each result title on each floor, the premium ones (dark, patterned, both dark and light) among them. Where
-// the words read by themselves the title draws no ring: three copies fewer for the renderer.
-TEST_F(ContrastTest, TheResultTitlesReadOnEveryFloor) {
+// Each result screen on each floor, the premium ones (dark, patterned, both dark and light) among them: its
+// title reads and its buttons stand out. Where the words read by themselves the title draws no ring: three
+// copies fewer for the renderer.
+TEST_F(ContrastTest, TheResultScreensReadAndTheirButtonsStandOutOnEveryFloor) {
     for (int id = 0; id < 10; ++id) {
         for (bool won : {false, true}) {
             game.Open(GameScene::kName, [&](SaveData& s) {
@@ -326,6 +441,7 @@ TEST_F(ContrastTest, TheResultTitlesReadOnEveryFloor) {
                 ASSERT_NO_FATAL_FAILURE(Fail()) << where;
             }
             CheckTexts(where);
+            CheckControls(where);
             SceneObject& title = game.Object(won ? "CompleteText" : "FailText");
             auto* halo = title.GetComponent<TitleHalo>();
             ASSERT_NE(halo, nullptr);
@@ -338,6 +454,39 @@ TEST_F(ContrastTest, TheResultTitlesReadOnEveryFloor) {
             }
         }
     }
+}
+
+// The table's buttons, the daily-bonus dialog's, the pause menu's and the shop's on every floor.
+TEST_F(ContrastTest, EveryOtherControlStandsOutOnEveryFloor) {
+    for (int id = 0; id < 10; ++id) {
+        const std::string where = "floor " + std::to_string(id);
+        game.Open(GameScene::kName, [&](SaveData& s) {
+            s.hasBackgrounds.assign(10, true);
+            s.equipBackgroundId = id;
+            s.achievedLevel = 3;
+        });
+        game.Wait(6);  // the daily-bonus dialog opens after the memorizing
+        CheckControls("the table and the daily-bonus dialog on " + where);
+        ASSERT_TRUE(PauseMenu::instance);
+        PauseMenu::instance->OnPause();
+        game.Wait(0.5);
+        CheckControls("the pause page on " + where);
+        PauseMenu::instance->OnSettings();
+        game.Wait(0.5);
+        CheckControls("the settings page on " + where);
+        game.Open("Skin", [&](SaveData& s) {
+            s.hasBackgrounds.assign(10, true);
+            s.equipBackgroundId = id;
+        });
+        game.Wait(1);
+        CheckControls("the shop's skins on " + where);
+        ASSERT_TRUE(game.Get<Toggle>("toggle").Press());
+        game.Wait(0.5);
+        CheckControls("the shop's floors on " + where);
+    }
+    EXPECT_GT(checkedControls, 100);
+    std::cout << "smallest control contrast: " << smallestControl << ":1 over " << checkedControls
+              << " checks\n";
 }
 
 // The shop in every state an item can be in (equipped, owned, locked at the normal and the premium price,
