@@ -349,9 +349,15 @@ std::shared_ptr<const Bitmap> FingerPicture() {
     return p.Take();
 }
 
-std::shared_ptr<const Bitmap> CardBackPicture() {
+// `rimmed` sets the back in a thin white rim, for the floors its dark edge does not stand out on.
+std::shared_ptr<const Bitmap> CardBackPicture(bool rimmed = false) {
     Painter p(128, 176);
-    p.Fill(Painter::Solid(Hex(0x4B3F72)));
+    if (rimmed) {
+        p.Fill(Painter::Solid(kWhite));
+        p.Rect(0.035f, 0.025f, 0.93f, 0.95f, Painter::Solid(GameArt::CardBackEdge()));
+    } else {
+        p.Fill(Painter::Solid(GameArt::CardBackEdge()));
+    }
     p.Rect(0.08f, 0.06f, 0.84f, 0.88f, Painter::Checks(Hex(0x5C4E8A), Hex(0x6A5C9C), 8));
     // A hanger in the middle says "wardrobe".
     Paint gold = Painter::Solid(Hex(0xF2C14E));
@@ -455,8 +461,8 @@ std::shared_ptr<const Bitmap> SkinPicture(int i) {
     return p.Take();
 }
 
-// A rounded button ground in the game's deep pink, with a darker lip; white captions read on it. `rimmed` sets
-// it in a thin white rim, for the floors the pink does not stand out on.
+// A rounded button ground in the game's deep pink, with a darker lip; white captions read on it. `rimmed`
+// sets it in a thin white rim, for the floors the pink does not stand out on.
 std::shared_ptr<const Bitmap> ButtonPicture(bool rimmed = false) {
     Painter p(256, 96);
     auto pill = [&p](float left, float top, float bottom, const Paint& paint) {
@@ -583,6 +589,10 @@ std::shared_ptr<const Bitmap> Icon(unsigned ground,
 
 Color GameArt::ButtonFace() {
     return Hex(0xC2306F);
+}
+
+Color GameArt::CardBackEdge() {
+    return Hex(0x4B3F72);
 }
 
 GameArt::SkinLook GameArt::Skin(int id) {
@@ -805,6 +815,7 @@ void GameArt::PaintPictures(Resources& r) {
             into.RegisterImage("Heart", HeartPicture());
             into.RegisterImage("Finger", FingerPicture());
             into.RegisterImage("CardBack", CardBackPicture());
+            into.RegisterImage("CardBackRimmed", CardBackPicture(true));
             static constexpr unsigned kFloors[] = {0xF2E6D9, 0xDDEEDD, 0xDDE6F5, 0xF5DDE6,
                                                    0xF5F0D0, 0xE6DDF5, 0xD9D9D9};
             for (int i = 0; i < 10; ++i) {

@@ -53,6 +53,8 @@ public:
     }
     // The deep pink of the buttons' face ("Button"; "ButtonRimmed" sets it in a white rim).
     static Color ButtonFace();
+    // The dark edge of the cards' back ("CardBack"; "CardBackRimmed" sets it in a white rim).
+    static Color CardBackEdge();
     static constexpr const char* kCrown = "Crown";
     static constexpr const char* kGlasses = "Glasses";
 

@@ -96,6 +96,11 @@ Template<Card> CardTemplate(const Resources& art) {
     auto back = std::make_shared<Material>("CardBack");
     back->mainTexture = "CardBack";
     back->cullBackFaces = true;  // seen only from the back's own side: gone once the card lies face up
+    // On a floor the back's dark edge does not stand out on, the back set in a white rim. The floor stays the
+    // same while the table shows: the first card dealt chooses for all.
+    auto rimmedBack = Material::Copy(*back);
+    rimmedBack->name = rimmedBack->mainTexture = "CardBackRimmed";
+    auto chosenBack = std::make_shared<std::shared_ptr<Material>>();
     auto bodyMesh = art.FindMesh(GameArt::kCardBody), backMesh = art.FindMesh(GameArt::kCardBack);
     auto shadowMesh = art.FindMesh(GameArt::kCardShadow);
     auto shadowMaterial = std::make_shared<Material>("CardShadow");
@@ -118,7 +123,11 @@ Template<Card> CardTemplate(const Resources& art) {
         backSide.transform().SetLocalPosition(unlay * Vector3{0, 0, -Card::kSize.z * 0.52f});
         backSide.transform().SetLocalRotation(unlay);
         auto& backRenderer = backSide.AddComponent<MeshRenderer>();
-        backRenderer.sharedMaterials = {back};
+        if (!*chosenBack)
+            *chosenBack = StandsOutOnTheFloor(root.engine(), GameArt::CardBackEdge(), FloorRim::kStandsOut)
+                              ? back
+                              : rimmedBack;
+        backRenderer.sharedMaterials = {*chosenBack};
         backRenderer.mesh = backMesh;
         SceneObject& picture = body.CreateChild("clothes");
         picture.transform().SetLocalPosition(unlay * Vector3{0, 0, Card::kSize.z * 0.6f});

@@ -1,5 +1,7 @@
 #include "game/screens/FloorRim.h"
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 
 #include "game/flow/Parameters.h"
@@ -25,10 +27,21 @@ bool StandsOutOnTheFloor(Engine& engine, Color c, float need) {
     const auto texture = engine.resources.FindImage(p.backgroundTextures[index]);
     if (!texture)
         return false;
+    // A premium floor is a large texture: its pixels' luminances come from a table of the 256 channel values
+    // (the luminance's weights add up to one, so a grey's luminance is its channels' linear value).
+    static const std::array<float, 256> linear = [] {
+        std::array<float, 256> t{};
+        for (std::size_t v = 0; v < t.size(); ++v) {
+            const float f = static_cast<float>(v) / 255.0f;
+            t[v] = math::Luminance({f, f, f, 1});
+        }
+        return t;
+    }();
+    const float lc = math::Luminance(c);
     for (std::size_t i = 0; i + 3 < texture->rgba.size(); i += 4) {
-        const Color f{texture->rgba[i] / 255.0f, texture->rgba[i + 1] / 255.0f, texture->rgba[i + 2] / 255.0f,
-                      1};
-        if (math::ContrastRatio(c, f) < need)
+        const float lf = 0.2126f * linear[texture->rgba[i]] + 0.7152f * linear[texture->rgba[i + 1]] +
+                         0.0722f * linear[texture->rgba[i + 2]];
+        if ((std::max(lc, lf) + 0.05f) / (std::min(lc, lf) + 0.05f) < need)
             return false;
     }
     return true;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -19,6 +20,7 @@
 #include "game/screens/PauseMenu.h"
 #include "game/screens/TitleHalo.h"
 #include "platform/Engine.h"
+#include "platform/Renderers.h"
 #include "platform/Screen.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -312,6 +314,60 @@ protected:
         game.host.Step(0);
     }
 
+    // The outer band of a picture tinted `self.color`, from its first opaque texel seen from (u, v) on its
+    // edge inward along (du, dv), a tenth of it deep; a layer without a picture is its plain colour.
+    static std::vector<Color> Band(const Layer& self, float u, float v, float du, float dv) {
+        if (!self.picture)
+            return {self.color};
+        const Bitmap& b = *self.picture;
+        const float step = 1.0f / static_cast<float>(std::max(b.width, b.height));
+        for (int i = 0; i < std::max(b.width, b.height) / 2 && Pixel(b, u, v).a < 0.5f; ++i) {
+            u += du * step;
+            v += dv * step;
+        }
+        std::vector<Color> band;
+        for (int i = 0; i < 10; ++i) {
+            const float depth = 0.01f * static_cast<float>(i);
+            band.push_back(Times(self.color, Pixel(b, u + du * depth, v + dv * depth)));
+        }
+        return band;
+    }
+
+    // The dealt cards' backs against the floor round them and the card's own shadow on it, at each side.
+    void CheckCardBacks(const std::string& where) {
+        const auto& cards = GameSystem::instance->cardManager->cards;
+        ASSERT_FALSE(cards.empty()) << where;
+        std::vector<Color> grounds;
+        for (Color f : FloorColours(SaveDataManager::saveData->equipBackgroundId)) {
+            grounds.push_back(f);
+            grounds.push_back(Over({0, 0, 0, 0.25f}, f));
+        }
+        for (const auto& card : cards) {
+            SceneObject* back = card->sceneObject().FindChild("holder");
+            back = back ? back->FindChild("card") : nullptr;
+            back = back ? back->FindChild("back") : nullptr;
+            auto* renderer = back ? back->GetComponent<MeshRenderer>() : nullptr;
+            ASSERT_TRUE(renderer && !renderer->sharedMaterials.empty()) << where << ": a card without a back";
+            const Bitmap* picture = Picture(renderer->sharedMaterials[0]->mainTexture);
+            ASSERT_NE(picture, nullptr) << where;
+            const Layer self{{}, Color::White(), picture};
+            for (auto [u, v, du, dv] :
+                 {std::array{0.5f, 0.0f, 0.0f, 1.0f}, std::array{0.5f, 1.0f, 0.0f, -1.0f},
+                  std::array{0.0f, 0.5f, 1.0f, 0.0f}, std::array{1.0f, 0.5f, -1.0f, 0.0f}}) {
+                const std::vector<Color> band = Band(self, u, v, du, dv);
+                for (Color g : grounds) {
+                    float best = 0;
+                    for (Color e : band)
+                        best = std::max(best, ContrastRatio(e, g));
+                    smallestControl = std::min(smallestControl, best);
+                    ASSERT_GE(best, 3.0f)
+                        << where << ": a card's back against a floor of luminance " << Luminance(g);
+                    ++checkedControls;
+                }
+            }
+        }
+    }
+
     void CheckControl(const Control& c, const std::string& where) {
         const Rect r = c.self.rect;
         if (r.width < 4 || r.height < 4)
@@ -332,23 +388,7 @@ protected:
                 side.outside.y > static_cast<float>(screen.height))
                 continue;  // a side at the window's edge (a cover that takes taps anywhere): nothing beside
                            // it
-            // The band: from the picture's first opaque texel inward, a tenth of its height deep.
-            std::vector<Color> band;
-            if (!c.self.picture) {
-                band.push_back(c.self.color);
-            } else {
-                const Bitmap& b = *c.self.picture;
-                const float step = 1.0f / static_cast<float>(std::max(b.width, b.height));
-                float u = side.u, v = side.v;
-                for (int i = 0; i < std::max(b.width, b.height) / 2 && Pixel(b, u, v).a < 0.5f; ++i) {
-                    u += side.du * step;
-                    v += side.dv * step;
-                }
-                for (int i = 0; i < 10; ++i) {
-                    const float depth = 0.01f * static_cast<float>(i);
-                    band.push_back(Times(c.self.color, Pixel(b, u + side.du * depth, v + side.dv * depth)));
-                }
-            }
+            const std::vector<Color> band = Band(c.self, side.u, side.v, side.du, side.dv);
             // What lies just beyond the side: the pictures under that point, or the floor.
             std::vector<Color> grounds;
             std::vector<Color> over;
@@ -456,8 +496,8 @@ TEST_F(ContrastTest, TheResultScreensReadAndTheirButtonsStandOutOnEveryFloor) {
     }
 }
 
-// The table's buttons, the daily-bonus dialog's, the pause menu's and the shop's on every floor.
-TEST_F(ContrastTest, EveryOtherControlStandsOutOnEveryFloor) {
+// The cards, the table's buttons, the daily-bonus dialog's, the pause menu's and the shop's on every floor.
+TEST_F(ContrastTest, TheCardsAndEveryOtherControlStandOutOnEveryFloor) {
     for (int id = 0; id < 10; ++id) {
         const std::string where = "floor " + std::to_string(id);
         game.Open(GameScene::kName, [&](SaveData& s) {
@@ -467,6 +507,7 @@ TEST_F(ContrastTest, EveryOtherControlStandsOutOnEveryFloor) {
         });
         game.Wait(6);  // the daily-bonus dialog opens after the memorizing
         CheckControls("the table and the daily-bonus dialog on " + where);
+        ASSERT_NO_FATAL_FAILURE(CheckCardBacks("the table on " + where));
         ASSERT_TRUE(PauseMenu::instance);
         PauseMenu::instance->OnPause();
         game.Wait(0.5);
