@@ -471,7 +471,8 @@ Template<FailCanvas> FailCanvasTemplate() {
             Ref<GetHeartButton>(ButtonWidget(heart, "Button", "ONE MORE HEART", &GetHeartButton::OnGetHeart));
         RimOnFloor(heart);
         heart.transform().SetLocalScale(Vector3::Zero());  // grows in after its delay
-        VideoAid(heart, VideoNotice(root), {0, 0.5f}, {36, 0});
+        SceneObject& notice = VideoNotice(root);
+        VideoAid(heart, notice, {0, 0.5f}, {36, 0});
 
         // As wide as the completion's button: "RECOMMENCER" and "NEU STARTEN" keep their size.
         SceneObject& restart = UiLayout::Widget(content, "restart", {0.5f, 0.25f}, {}, {440, 100});
@@ -484,6 +485,7 @@ Template<FailCanvas> FailCanvasTemplate() {
         arrangement.titleSlot = Ref<RectTransform>(*titleSlot.GetComponent<RectTransform>());
         arrangement.parts = {Ref<RectTransform>(*heart.GetComponent<RectTransform>()),
                              Ref<RectTransform>(*restart.GetComponent<RectTransform>())};
+        arrangement.notice = Ref<RectTransform>(*notice.GetComponent<RectTransform>());
         return screen;
     });
 }

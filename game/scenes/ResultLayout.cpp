@@ -76,6 +76,42 @@ float ResultLayout::HudCentreBottom(float k) {
     return hud_ ? hud_->regions().centreBottom / k : 0;
 }
 
+void ResultLayout::KeepNoticeClear(float k) {
+    if (!notice)
+        return;
+    if (!noticeKept_) {
+        noticeDrawn_ = {notice->anchorMin, notice->anchorMax, notice->anchoredPosition};
+        noticeKept_ = true;
+    }
+    notice->anchorMin = noticeDrawn_.anchorMin;
+    notice->anchorMax = noticeDrawn_.anchorMax;
+    notice->anchoredPosition = noticeDrawn_.position;
+    if (!notice->sceneObject().activeSelf())
+        return;
+    // Where the buttons stand at the foot of the screen, the notice stands just above the highest of them.
+    const Rect at = notice->ScreenRect();
+    float top = 1e9f;
+    bool covers = false;
+    for (const Ref<RectTransform>& p : parts) {
+        if (!p || !p->sceneObject().activeInHierarchy())
+            continue;
+        const Rect b = p->ScreenRect();
+        covers = covers || (at.x < b.x + b.width && b.x < at.x + at.width && at.y < b.y + b.height &&
+                            b.y < at.y + at.height);
+        top = std::min(top, b.y);
+    }
+    if (!covers)
+        return;
+    const Rect box = content->ScreenRect();
+    const float bottom = (top - box.y) / k - kTinyGap / 2;
+    if (noticeSide_ >= 0) {
+        notice->anchorMin.x = noticeSide_;
+        notice->anchorMax.x = 1 - noticeSide_;
+    }
+    notice->anchorMin.y = notice->anchorMax.y = 1;
+    notice->anchoredPosition = {0, -(bottom - notice->sizeDelta.y / 2)};
+}
+
 bool ResultLayout::ArrangeAtHudScale(Canvas& canvas, float interfaceScale) {
     const GameLayout::Regions& r = hud_->regions();
     // The HUD's scale, or as close to it as the room allows.
@@ -103,6 +139,8 @@ bool ResultLayout::ArrangeAtHudScale(Canvas& canvas, float interfaceScale) {
         ScaleTitle(titleScale);
         titleSlot->anchoredPosition = {0, kTitleEnd - (titleTop + titleScale * titleHeight / 2)};
         float y = height - kTopMargin - needed;
+        // A notice moved over the title keeps to the title's room (between the columns).
+        noticeSide_ = std::max(0.0f, (width - across - kTopMargin) / 2 / width);
         for (const Ref<RectTransform>& p : parts) {
             if (!p)
                 continue;
@@ -116,9 +154,7 @@ bool ResultLayout::ArrangeAtHudScale(Canvas& canvas, float interfaceScale) {
     return false;
 }
 
-void ResultLayout::Arrange() {
-    if (!content || !titleSlot)
-        return;
+float ResultLayout::ArrangeParts() {
     if (drawn_.size() != parts.size()) {
         drawn_.clear();
         for (const Ref<RectTransform>& p : parts)
@@ -130,8 +166,9 @@ void ResultLayout::Arrange() {
     // scale too where it fits the room under the HUD that way.
     Canvas* canvas = sceneObject().GetComponent<Canvas>();
     HudBottom(k);
+    noticeSide_ = -1;
     if (canvas && hud_ && hud_->regions().scale > k * 1.001f && ArrangeAtHudScale(*canvas, k))
-        return;
+        return canvas->fixedScale;
     if (canvas)
         canvas->fixedScale = 0;
     const float height = content->ScreenRect().height / k;
@@ -145,7 +182,7 @@ void ResultLayout::Arrange() {
                 parts[i]->anchorMin = parts[i]->anchorMax = drawn_[i].anchor;
                 parts[i]->anchoredPosition = drawn_[i].position;
             }
-        return;
+        return k;
     }
     // A short window: the title under the HUD's band.
     const float top = std::max(kTopMargin, HudBottom(k) + kTopMargin / 2);
@@ -175,7 +212,7 @@ void ResultLayout::Arrange() {
             p->anchoredPosition = {x + p->sizeDelta.x / 2, -rowMiddle};
             x += p->sizeDelta.x + kRowGap;
         }
-        return;
+        return k;
     }
     // Else the title and the parts one under the other, the whole group centred in the room under the HUD.
     ScaleTitle(1);
@@ -195,6 +232,13 @@ void ResultLayout::Arrange() {
         p->anchoredPosition = {0, -middle};
         y += p->sizeDelta.y;
     }
+    return k;
+}
+
+void ResultLayout::Arrange() {
+    if (!content || !titleSlot)
+        return;
+    KeepNoticeClear(ArrangeParts());
 }
 
 }  // namespace wp

@@ -26,6 +26,9 @@ public:
     Ref<RectTransform> titleSlot;
     float titleWidth = 660, titleHeight = 150;  // layout units
     std::vector<Ref<RectTransform>> parts;
+    // A notice the screen shows across its foot (no video for the heart button); moved above the buttons
+    // where an arrangement puts them there.
+    Ref<RectTransform> notice;
 
     // Places everything for the current window now.
     void Arrange();
@@ -60,6 +63,16 @@ private:
     float HudCentreBottom(float k);
 
     std::vector<Place> drawn_;  // the parts' places as the template drew them
+    struct NoticePlace {
+        Vector2 anchorMin, anchorMax, position;
+    };
+    NoticePlace noticeDrawn_;
+    bool noticeKept_ = false;
+    float noticeSide_ = -1;  // a tiny window's: the notice's room off each side, part of the width
+    // Places everything but the notice; returns the canvas's scale.
+    float ArrangeParts();
+    // Moves a shown notice from the foot of the screen to just above the buttons where they stand there.
+    void KeepNoticeClear(float k);
     std::vector<Sized> title_;  // the title and what is drawn on it, at its drawn size
     std::vector<Words> titleWords_;
     float titleScale_ = 1;

@@ -494,6 +494,42 @@ TEST_F(GameLayoutTest, TheNoVideoNoticeFitsEveryWindow) {
     }
 }
 
+// The failure screen's notice for the heart button while no video is there: inside the window above the
+// banner, over none of the buttons (on a tiny window they stand where it stands on a phone) nor the HUD.
+TEST_F(GameLayoutTest, TheFailureScreensNoVideoNoticeCoversNoButton) {
+    StartLevel(0);
+    game.Wait(4);
+    Lose();
+    ASSERT_TRUE(Status::isDisplayedResult);
+    game.Wait(6);
+    game.local.ads->SetRewardedAvailable(false);
+    game.host.Step(0);
+    ASSERT_TRUE(game.Press("heart"));
+    for (Shape s : kShapes) {
+        Resize(s);
+        GameLayout::Report r = Report();
+        const std::string where =
+            "the failure screen's notice at " + std::to_string(s.width) + "x" + std::to_string(s.height);
+        const GameLayout::Report::Item* notice = nullptr;
+        for (const auto& w : r.widgets)
+            if (w.group == "FailCanvas" && w.visible && w.name.size() >= 11 &&
+                w.name.compare(w.name.size() - 11, 11, "videoNotice") == 0)
+                notice = &w;
+        ASSERT_NE(notice, nullptr) << where;
+        CheckAboveBanner(r, "FailCanvas", where);
+        for (const auto& w : r.widgets) {
+            const bool hud = (w.group == "GameCanvas" || w.group == "EconomyCanvas") && w.visible &&
+                             w.name.find('/') == std::string::npos;
+            if ((w.pressable && w.name != "cover" && w.name != "shade") || hud) {
+                EXPECT_FALSE(Overlap(notice->rect, w.rect))
+                    << where << ": the notice at " << Describe(notice->rect) << " covers '" << w.name
+                    << "' at " << Describe(w.rect);
+            }
+        }
+        ASSERT_FALSE(HasFailure()) << where;
+    }
+}
+
 // The skip button comes into its slot half a second into a level: before and while it does, it passes over
 // no other HUD control (on a window on its side the menu's and the shop's buttons stand right of its slot).
 TEST_F(GameLayoutTest, TheSkipButtonComesInClearOfTheHud) {
