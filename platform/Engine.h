@@ -102,6 +102,9 @@ public:
     bool clockHeld() const { return !holders_.empty(); }
     // Asks the host to end the run after this frame (the pause menu's Quit).
     void RequestQuit() { quitRequested_ = true; }
+    // Whether the host ends the run when asked: a window does, a browser page cannot close itself (set by the
+    // host before the first scene, so that the game offers no Quit that does nothing).
+    bool quitAvailable = true;
     bool quitRequested() const { return quitRequested_; }
     bool paused() const { return paused_; }
     bool focused() const { return focused_; }

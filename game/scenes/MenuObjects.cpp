@@ -4,6 +4,7 @@
 
 #include "game/scenes/UiLayout.h"
 #include "game/screens/PauseMenu.h"
+#include "platform/Engine.h"
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
 #include "platform/ui/Canvas.h"
@@ -78,12 +79,15 @@ RectTransform& MenuObjects::Build(Scene& scene) {
     shade.AddComponent<Button>();
 
     SceneObject& content = UiLayout::AboveBanner(root);
-    SceneObject& pause = Page(content, "pausePanel", "PAUSED", 780);
+    // Quit only where the front end can end the game (not in a browser page): the page is a row shorter.
+    const int itemCount = scene.engine().quitAvailable ? 4 : 3;
+    SceneObject& pause =
+        Page(content, "pausePanel", "PAUSED", 780 - 136.0f * static_cast<float>(4 - itemCount));
     const std::pair<const char*, const char*> items[] = {
         {"resume", "RESUME"}, {"settings", "SETTINGS"}, {"howToPlay", "HOW TO PLAY"}, {"quit", "QUIT"}};
     void (PauseMenu::*const itemOps[])() = {&PauseMenu::OnResume, &PauseMenu::OnSettings,
                                             &PauseMenu::OnHowToPlay, &PauseMenu::OnQuit};
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < itemCount; ++i)
         MenuButton(pause, items[i].first, {0, -240.0f - 136 * i}, {460, kButtonHeight}, items[i].second, menu,
                    itemOps[i]);
     menu.pausePanel = Ref<SceneObject>(pause);

@@ -121,6 +121,7 @@ void WakeUp(void* data) {
 
 WebHost::WebHost(Engine& engine) : engine_(engine) {
     overlay.catalogue = &engine.catalogue;  // the services' texts in the player's language, as the game's
+    engine.quitAvailable = false;           // a page cannot close itself: the player closes the tab
 }
 
 WebHost::~WebHost() {

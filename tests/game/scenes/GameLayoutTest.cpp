@@ -475,6 +475,26 @@ TEST_F(GameLayoutTest, ThePauseMenuPagesFitEveryWindow) {
     }
 }
 
+// Where the front end cannot end the game (a browser page) the pause page offers no Quit that would do
+// nothing; it is a row shorter, its three buttons inside it.
+TEST_F(GameLayoutTest, NoQuitInThePauseMenuWhereTheHostCannotQuit) {
+    game.engine().quitAvailable = false;
+    StartLevel(1);
+    game.Wait(1);
+    ASSERT_TRUE(PauseMenu::instance);
+    PauseMenu::instance->Open(PauseMenu::Panel::Pause);
+    game.host.Step(0);
+    EXPECT_EQ(game.engine().Find("quit"), nullptr);
+    const Rect page = game.Object("pausePanel").GetComponent<RectTransform>()->ScreenRect();
+    for (const char* name : {"resume", "settings", "howToPlay"}) {
+        const Rect r = game.Object(name).GetComponent<RectTransform>()->ScreenRect();
+        EXPECT_GE(r.y, page.y) << name;
+        EXPECT_LE(r.y + r.height, page.y + page.height) << name;
+    }
+    const Rect last = game.Object("howToPlay").GetComponent<RectTransform>()->ScreenRect();
+    EXPECT_LT(page.y + page.height - (last.y + last.height), last.height) << "a row's room left empty";
+}
+
 // The notice a video button gives while no video is there: above the banner, its words on its straight.
 TEST_F(GameLayoutTest, TheNoVideoNoticeFitsEveryWindow) {
     StartLevel(1);
