@@ -176,20 +176,19 @@ protected:
         return out;
     }
 
-    // The colour under the middle of a drawn text, every picture under it blended in; none when something
+    // The colour at `at` of the pictures `layers` draw, every see-through one blended in; none when something
     // see-through lies straight on the floor (or nothing does): then `over` holds what lies on the floor.
-    static bool GroundOf(const Drawn& d, Color& ground, std::vector<Color>& over) {
-        const Rect t = d.text->sceneObject().GetComponent<RectTransform>()->ScreenRect();
-        const Vector2 mid{t.x + t.width / 2, t.y + t.height / 2};
+    static bool GroundAt(const std::vector<Layer>& layers, Vector2 at, Color& ground,
+                         std::vector<Color>& over) {
         bool found = false;
         over.clear();
-        for (const Layer& l : d.layers) {
-            if (!l.rect.Contains(mid))
+        for (const Layer& l : layers) {
+            if (!l.rect.Contains(at))
                 continue;
             Color c = l.color;
             if (l.picture)
-                c = Times(c, Pixel(*l.picture, (mid.x - l.rect.x) / l.rect.width,
-                                   (mid.y - l.rect.y) / l.rect.height));
+                c = Times(c, Pixel(*l.picture, (at.x - l.rect.x) / l.rect.width,
+                                   (at.y - l.rect.y) / l.rect.height));
             if (c.a >= 0.99f) {
                 ground = c;
                 found = true;
@@ -211,18 +210,22 @@ protected:
 
     // At each window shape (portrait and landscape phone, tablet, a tiny square, a wide monitor), since the
     // layouts move texts and their grounds apart.
-    void CheckTexts(const std::string& where) {
+    void AtEveryShape(const std::string& where, const std::function<void(const std::string&)>& check) {
         Screen& screen = game.engine().screen;
         const int width = screen.width, height = screen.height;
         for (auto [w, h] : {std::pair{360, 640}, {1280, 720}, {1024, 768}, {320, 320}, {2560, 1080}}) {
             screen.width = w;
             screen.height = h;
             game.host.Step(0);
-            CheckTextsAtThisSize(where + " at " + std::to_string(w) + "x" + std::to_string(h));
+            check(where + " at " + std::to_string(w) + "x" + std::to_string(h));
         }
         screen.width = width;
         screen.height = height;
         game.host.Step(0);
+    }
+
+    void CheckTexts(const std::string& where) {
+        AtEveryShape(where, [this](const std::string& here) { CheckTextsAtThisSize(here); });
     }
 
     void CheckTextsAtThisSize(const std::string& where) {
@@ -237,7 +240,7 @@ protected:
             const std::string what = where + ": \"" + t->text + "\" (" + t->sceneObject().name() + ")";
             Color ground;
             std::vector<Color> over;
-            if (GroundOf(d, ground, over)) {
+            if (GroundAt(d.layers, Middle(*t), ground, over)) {
                 Note(ContrastRatio(t->color, ground));
                 EXPECT_GE(ContrastRatio(t->color, ground), need) << what << " on its ground";
                 continue;
@@ -298,20 +301,12 @@ protected:
     // (its rim or its lip, whichever stands out more) at the middle of each side, 3:1 against the picture or
     // the floor just outside that side.
     void CheckControls(const std::string& where) {
-        Screen& screen = game.engine().screen;
-        const int width = screen.width, height = screen.height;
-        for (auto [w, h] : {std::pair{360, 640}, {1280, 720}, {1024, 768}, {320, 320}, {2560, 1080}}) {
-            screen.width = w;
-            screen.height = h;
-            game.host.Step(0);
+        AtEveryShape(where, [this](const std::string& here) {
             std::vector<Control> controls;
             DrawnTexts(&controls);
             for (const Control& c : controls)
-                CheckControl(c, where + " at " + std::to_string(w) + "x" + std::to_string(h));
-        }
-        screen.width = width;
-        screen.height = height;
-        game.host.Step(0);
+                CheckControl(c, here);
+        });
     }
 
     // The outer band of a picture tinted `self.color`, from its first opaque texel seen from (u, v) on its
@@ -386,32 +381,13 @@ protected:
             if (side.outside.x < 0 || side.outside.y < 0 ||
                 side.outside.x > static_cast<float>(screen.width) ||
                 side.outside.y > static_cast<float>(screen.height))
-                continue;  // a side at the window's edge (a cover that takes taps anywhere): nothing beside
-                           // it
+                continue;  // at the window's edge (a cover that takes taps anywhere): nothing beside it
             const std::vector<Color> band = Band(c.self, side.u, side.v, side.du, side.dv);
             // What lies just beyond the side: the pictures under that point, or the floor.
             std::vector<Color> grounds;
             std::vector<Color> over;
             Color ground{};
-            bool found = false;
-            for (const Layer& l : c.under) {
-                if (!l.rect.Contains(side.outside))
-                    continue;
-                Color col = l.color;
-                if (l.picture)
-                    col = Times(col, Pixel(*l.picture, (side.outside.x - l.rect.x) / l.rect.width,
-                                           (side.outside.y - l.rect.y) / l.rect.height));
-                if (col.a >= 0.99f) {
-                    ground = col;
-                    found = true;
-                    over.clear();
-                } else if (col.a > 0.01f) {
-                    if (found)
-                        ground = Over(col, ground);
-                    else
-                        over.push_back(col);
-                }
-            }
+            const bool found = GroundAt(c.under, side.outside, ground, over);
             if (found) {
                 grounds.push_back(ground);
             } else {
