@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -99,16 +100,27 @@ struct ScreenGame {
     LocalServices services;
 };
 
-void TimeScreen(benchmark::State& state, const std::string& script, int achievedLevel = 0) {
+// `moving`: the game runs a frame of a sixtieth of a second (untimed) before each one drawn, so that what
+// moves on the screen while the player looks at it moves in the frames timed; `draws` is then the most any
+// frame took.
+void TimeScreen(benchmark::State& state, const std::string& script, int achievedLevel = 0,
+                bool moving = false) {
     ScreenGame game(script, achievedLevel);
     Window& w = Window::Get();
     for (int i = 0; i < 3; ++i)
         game.DrawFrame();  // warm: uploads and the driver's first-use work
-    const int draws = w.renderer->drawCalls(), quads = w.renderer->quadsDrawn();
+    int draws = w.renderer->drawCalls();
+    const int quads = w.renderer->quadsDrawn();
     double gameMs = 0, peerMs = 0;
     long frames = 0;
     for (auto _ : state) {
+        if (moving) {
+            state.PauseTiming();
+            game.engine.Frame(1.0 / 60);
+            state.ResumeTiming();
+        }
         gameMs += game.DrawFrame();
+        draws = std::max(draws, w.renderer->drawCalls());
         auto start = Wall::now();
         w.peer->Draw(quads, game.engine.screen.width, game.engine.screen.height);
         glFinish();
@@ -160,8 +172,9 @@ void BM_Shop_Skins(benchmark::State& state) {
 void BM_Shop_Backgrounds(benchmark::State& state) {
     TimeScreen(state, std::string(kIntoTheShop) + "press toggle\nwait 0.3\n");
 }
+// The shine behind the dialog turns all the while it is open: timed turning.
 void BM_DailyBonusDialog(benchmark::State& state) {
-    TimeScreen(state, "day set 2024-03-05\nwait 4.5\npress daily-bonus\nwait 0.6\n");
+    TimeScreen(state, "day set 2024-03-05\nwait 4.5\npress daily-bonus\nwait 0.6\n", 0, true);
 }
 
 // Back to the table and into the shop again, every iteration: the first shop frame of each visit after the

@@ -13,6 +13,49 @@
 
 namespace wp::desktop {
 
+Vector2 InterfacePass::Turn::Back(Vector2 p) const {
+    const float det = m[0] * m[3] - m[1] * m[2];
+    if (std::abs(det) < 1e-6f)
+        return p;
+    const float x = p.x - origin.x, y = p.y - origin.y;
+    return {(m[3] * x - m[1] * y) / det, (m[0] * y - m[2] * x) / det};
+}
+
+InterfacePass::Turn InterfacePass::Turn::After(const Turn& outer, const Turn& inner) {
+    if (!inner.turned)
+        return outer;
+    if (!outer.turned)
+        return inner;
+    const float* o = outer.m;
+    const float* i = inner.m;
+    Turn t;
+    t.m[0] = o[0] * i[0] + o[1] * i[2];
+    t.m[1] = o[0] * i[1] + o[1] * i[3];
+    t.m[2] = o[2] * i[0] + o[3] * i[2];
+    t.m[3] = o[2] * i[1] + o[3] * i[3];
+    t.origin = outer(inner.origin);
+    t.turned = true;
+    return t;
+}
+
+InterfacePass::Turn InterfacePass::Turn::Of(const RectTransform& rt, const Rect& r) {
+    const Quaternion q = rt.transform().localRotation();
+    Turn t;
+    if (q.x == 0 && q.y == 0 && q.z == 0)
+        return t;
+    // The widget's right and up seen straight on, on a screen whose y runs down.
+    const Vector3 right = q * Vector3{1, 0, 0}, up = q * Vector3{0, 1, 0};
+    t.m[0] = right.x;
+    t.m[1] = -up.x;
+    t.m[2] = -right.y;
+    t.m[3] = up.y;
+    const Vector2 pivot{r.x + rt.pivot.x * r.width, r.y + (1 - rt.pivot.y) * r.height};
+    t.origin = {pivot.x - (t.m[0] * pivot.x + t.m[1] * pivot.y),
+                pivot.y - (t.m[2] * pivot.x + t.m[3] * pivot.y)};
+    t.turned = true;
+    return t;
+}
+
 const Image* InterfacePass::FindVeil(Engine& engine, int width, int height, float& showing) {
     engine_ = &engine;
     width_ = width;
@@ -22,7 +65,7 @@ const Image* InterfacePass::FindVeil(Engine& engine, int width, int height, floa
     covers_.clear();
     seq_ = 0;
     for (Canvas* canvas : GlRenderer::CanvasesInDrawOrder(engine))
-        FindVeilIn(canvas->sceneObject());
+        FindVeilIn(canvas->sceneObject(), Turn{});
     coversFound_ = true;
     showing = showing_;
     return veil_;
@@ -36,13 +79,18 @@ std::vector<Rect> InterfacePass::Covered() const {
 }
 
 // The same walk as DrawWidgets: a widget's image is drawn where its object and every one above it are active.
-void InterfacePass::FindVeilIn(SceneObject& o) {
+// A turned widget is neither a veil nor a cover: what it hides is not its rectangle.
+void InterfacePass::FindVeilIn(SceneObject& o, const Turn& parent) {
     if (!o.activeSelf())
         return;
+    Turn turn = parent;
     if (auto* rt = o.GetComponent<RectTransform>()) {
         ++seq_;
         auto* image = o.GetComponent<Image>();
         const Rect r = rt->ScreenRect();
+        turn = Turn::After(parent, Turn::Of(*rt, r));
+        if (turn.turned)
+            image = nullptr;
         const Color c = image ? image->color : Color{};
         if (image && image->enabled && image->sprite.empty() && c.r <= 0 && c.g <= 0 && c.b <= 0 && c.a > 0 &&
             c.a < 1 && r.x <= 0 && r.y <= 0 && r.x + r.width >= static_cast<float>(width_) &&
@@ -65,7 +113,7 @@ void InterfacePass::FindVeilIn(SceneObject& o) {
         }
     }
     for (const auto& ch : o.children())
-        FindVeilIn(*ch);
+        FindVeilIn(*ch, turn);
 }
 
 void InterfacePass::Draw(Engine& engine, int width, int height, const Image* veil) {
@@ -78,7 +126,7 @@ void InterfacePass::Draw(Engine& engine, int width, int height, const Image* vei
     seq_ = 0;
     gl_->SetView(Matrix4x4{}, {0, 0, -1});
     for (Canvas* canvas : GlRenderer::CanvasesInDrawOrder(engine))
-        DrawWidgets(canvas->sceneObject(), canvas->scaleFactor());
+        DrawWidgets(canvas->sceneObject(), canvas->scaleFactor(), Turn{});
     gl_->Flush();
     coversFound_ = false;
 }
@@ -88,6 +136,7 @@ void InterfacePass::DrawBoxes(const std::vector<ServiceOverlay::Box>& boxes, int
         return;
     width_ = width;
     height_ = height;
+    turn_ = Turn{};
     gl_->SetView(Matrix4x4{}, {0, 0, -1});
     for (const ServiceOverlay::Box& b : boxes) {
         DrawRect(b.rect, b.color, {});
@@ -105,7 +154,8 @@ void InterfacePass::DrawRect(const Rect& r, Color c, const GlResources::Image& i
         return;
     float w = static_cast<float>(width_), h = static_cast<float>(height_);
     const bool opaque = c.a >= 1 && (!image || image.opaque);
-    if (opaque && !image && r.x <= 0 && r.y <= 0 && r.x + r.width >= w && r.y + r.height >= h) {
+    if (opaque && !image && !turn_.turned && r.x <= 0 && r.y <= 0 && r.x + r.width >= w &&
+        r.y + r.height >= h) {
         gl_->Fill(c);
         return;
     }
@@ -118,11 +168,16 @@ void InterfacePass::DrawRect(const Rect& r, Color c, const GlResources::Image& i
 void InterfacePass::AddRect(const Rect& r, Color c, const GlResources::Image& image,
                             const GlBatch::State& state, bool large) {
     const float w = static_cast<float>(width_), h = static_cast<float>(height_);
+    // The unit quad's (u, v), v up, lies at the screen point (cx + u·width, cy − v·height) before the turn.
+    const float* t = turn_.m;
+    const Vector2 middle = turn_({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
     Matrix4x4 m;
-    m.at(0, 0) = 2 * r.width / w;
-    m.at(1, 1) = 2 * r.height / h;
-    m.at(0, 3) = 2 * (r.x + r.width * 0.5f) / w - 1;
-    m.at(1, 3) = 1 - 2 * (r.y + r.height * 0.5f) / h;
+    m.at(0, 0) = 2 * t[0] * r.width / w;
+    m.at(0, 1) = -2 * t[1] * r.height / w;
+    m.at(1, 0) = -2 * t[2] * r.width / h;
+    m.at(1, 1) = 2 * t[3] * r.height / h;
+    m.at(0, 3) = 2 * middle.x / w - 1;
+    m.at(1, 3) = 1 - 2 * middle.y / h;
     gl_->AddQuad(state, m, c, image, large);
 }
 
@@ -193,17 +248,32 @@ void InterfacePass::DrawImage(const Rect& r, Color c, const std::string& sprite,
         return;
     }
     const float area = r.width * r.height;
+    // Where it is drawn: its rectangle, or the box around its turned corners.
+    const bool turned = turn_.turned;
+    Rect bound = r;
+    if (turned) {
+        const Vector2 corners[4] = {turn_({r.x, r.y}), turn_({r.x + r.width, r.y}),
+                                    turn_({r.x + r.width, r.y + r.height}), turn_({r.x, r.y + r.height})};
+        float x0 = corners[0].x, y0 = corners[0].y, x1 = x0, y1 = y0;
+        for (const Vector2& q : corners) {
+            x0 = std::min(x0, q.x);
+            y0 = std::min(y0, q.y);
+            x1 = std::max(x1, q.x);
+            y1 = std::max(y1, q.y);
+        }
+        bound = {x0, y0, x1 - x0, y1 - y0};
+    }
     // The largest part of a later opaque picture over it: not drawn.
     Rect hole{};
     for (const Cover& cover : covers_) {
-        const Rect m = Meet(r, cover.rect);
+        const Rect m = Meet(bound, cover.rect);
         if (cover.seq > seq && m.width > 0 && m.height > 0 && m.width * m.height > hole.width * hole.height)
             hole = m;
     }
     const bool holed = hole.width * hole.height * 16 >= area;
     // The fan of triangles about the picture's middle that holds every pixel it shows (corners shared by
-    // neighbours), when it saves a quarter of the picture.
-    std::vector<std::array<Vector2, 3>> fan;
+    // neighbours), when it saves a quarter of the picture; as polygons on screen.
+    std::vector<std::vector<Vector2>> fan;
     const std::vector<TextureAtlas::FanCorner>* outline =
         image.source == GlResources::Image::Source::Atlas && !image.minified
             ? gl_->FanOf(engine_->resources, sprite)
@@ -228,6 +298,19 @@ void InterfacePass::DrawImage(const Rect& r, Color c, const std::string& sprite,
         if (fanArea * 4 > area * 3)
             fan.clear();
     }
+    // The fan lies in the picture's own space and turns with it, kept inside the picture's own square (a
+    // corner may reach a little past it, which only the upright picture's parts would cut off).
+    if (turned) {
+        for (std::vector<Vector2>& triangle : fan) {
+            triangle = Clipped(std::move(triangle), r);
+            for (Vector2& q : triangle)
+                q = turn_(q);
+        }
+        // Without a fan, cut around a hole: its whole quad.
+        if (fan.empty() && holed)
+            fan.push_back({turn_({r.x, r.y}), turn_({r.x + r.width, r.y}),
+                           turn_({r.x + r.width, r.y + r.height}), turn_({r.x, r.y + r.height})});
+    }
     // What shows around a hole or a fill, as up to four parts that read the picture where the whole would.
     auto part = [&](const Rect& p) {
         if (p.width <= 0 || p.height <= 0)
@@ -242,11 +325,12 @@ void InterfacePass::DrawImage(const Rect& r, Color c, const std::string& sprite,
             return;
         }
         std::vector<Vector2> corners, uv;
-        for (const auto& triangle : fan) {
-            corners = Clipped({triangle.begin(), triangle.end()}, p);
+        for (const std::vector<Vector2>& piece : fan) {
+            corners = Clipped(piece, p);
             uv.clear();
             for (Vector2& q : corners) {
-                uv.push_back({(q.x - r.x) / r.width, (q.y - r.y) / r.height});
+                const Vector2 at = turn_.Back(q);
+                uv.push_back({(at.x - r.x) / r.width, (at.y - r.y) / r.height});
                 q = {2 * q.x / w - 1, 1 - 2 * q.y / h};
             }
             gl_->AddPolygon(GlResources::kFlat, corners.data(), uv.data(), static_cast<int>(corners.size()),
@@ -257,8 +341,8 @@ void InterfacePass::DrawImage(const Rect& r, Color c, const std::string& sprite,
     // A core of one colour, in whole pixels, as a fill of that colour (no texture read, nothing to blend);
     // the rest of the picture around it. A hole inside the core needs no care: the fill costs as little.
     Color plain;
-    if (fan.empty() && c.a >= 1 && image.source == GlResources::Image::Source::Atlas && !image.minified &&
-        gl_->PlainCoreOf(engine_->resources, sprite, plain) && plain.a >= 1) {
+    if (fan.empty() && !turned && c.a >= 1 && image.source == GlResources::Image::Source::Atlas &&
+        !image.minified && gl_->PlainCoreOf(engine_->resources, sprite, plain) && plain.a >= 1) {
         const int x0 = std::max(0, static_cast<int>(std::ceil(r.x + image.core[0] * r.width))),
                   y0 = std::max(0, static_cast<int>(std::ceil(r.y + image.core[1] * r.height))),
                   x1 = std::min(
@@ -283,9 +367,9 @@ void InterfacePass::DrawImage(const Rect& r, Color c, const std::string& sprite,
         return;
     }
     if (holed)
-        Around(r, hole, part);
+        Around(bound, hole, part);
     else
-        part(r);
+        part(bound);
     gl_->quadsDrawn = before + 1;  // still the one picture
 }
 
@@ -318,12 +402,15 @@ int InterfacePass::DrawText(const std::string& text, int px, bool bold, const Re
     return paragraph ? std::max(1, static_cast<int>(std::lround(th / (static_cast<float>(px) * 1.17f)))) : 1;
 }
 
-void InterfacePass::DrawWidgets(SceneObject& o, float scale) {
+void InterfacePass::DrawWidgets(SceneObject& o, float scale, const Turn& parent) {
     if (!o.activeSelf())
         return;
+    Turn turn = parent;
     if (auto* rt = o.GetComponent<RectTransform>()) {
         const int seq = ++seq_;
         Rect r = rt->ScreenRect();
+        turn = Turn::After(parent, Turn::Of(*rt, r));
+        turn_ = turn;
         auto* button = o.GetComponent<Button>();
         auto* toggle = o.GetComponent<Toggle>();
         auto* image = o.GetComponent<Image>();
@@ -364,7 +451,7 @@ void InterfacePass::DrawWidgets(SceneObject& o, float scale) {
         }
     }
     for (const auto& ch : o.children())
-        DrawWidgets(*ch, scale);
+        DrawWidgets(*ch, scale, turn);
 }
 
 }  // namespace wp::desktop

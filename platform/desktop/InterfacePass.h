@@ -3,7 +3,9 @@
 //
 // Back-end rule of this file: it reads widgets and rect transforms and changes nothing in them; a widget's
 // place on screen is its rect transform's screen rectangle, in pixels with y down, the same rectangle the
-// host's presses are tested against.
+// host's presses are tested against, turned about its pivot as the widget and the widgets above it are
+// turned (seen straight on: a turn about the z axis turns it in the screen's plane, one about x or y
+// foreshortens it).
 #pragma once
 
 #include <string>
@@ -16,6 +18,7 @@
 namespace wp {
 class Engine;
 class Image;
+class RectTransform;
 class SceneObject;
 }  // namespace wp
 
@@ -38,8 +41,25 @@ public:
     void DrawBoxes(const std::vector<ServiceOverlay::Box>& boxes, int width, int height);
 
 private:
-    void DrawWidgets(SceneObject& o, float scale);
-    void FindVeilIn(SceneObject& o);
+    // Where a widget's unturned screen points (pixels, y down) are drawn: `at` = `origin` + the 2 × 2
+    // matrix `m` (row-major) times the point.
+    struct Turn {
+        float m[4] = {1, 0, 0, 1};
+        Vector2 origin{};
+        bool turned = false;
+        Vector2 operator()(Vector2 p) const {
+            return {origin.x + m[0] * p.x + m[1] * p.y, origin.y + m[2] * p.x + m[3] * p.y};
+        }
+        // Where a drawn point came from: the inverse map (a turn that squashes a widget flat has none and
+        // leaves the point where it is).
+        Vector2 Back(Vector2 p) const;
+        // `outer` after `inner`, for a widget `inner` turns inside a parent `outer` turns.
+        static Turn After(const Turn& outer, const Turn& inner);
+        // The turn of the widget `rt` drawn at `r`, about its pivot.
+        static Turn Of(const RectTransform& rt, const Rect& r);
+    };
+    void DrawWidgets(SceneObject& o, float scale, const Turn& parent);
+    void FindVeilIn(SceneObject& o, const Turn& parent);
     void DrawRect(const Rect& r, Color c, const GlResources::Image& image);
     // DrawRect for the picture `sprite` (none: the plain colour) of the widget `seq`th in the walk. A large
     // see-through one leaves out the largest opaque part of a later widget's image that lies over it (found
@@ -69,6 +89,7 @@ private:
     std::vector<Cover> covers_;
     bool coversFound_ = false;  // by FindVeil, for the Draw that follows it
     int seq_ = 0;
+    Turn turn_;  // of the widget being drawn
 };
 
 }  // namespace wp::desktop

@@ -17,6 +17,7 @@
 #include "game/flow/Parameters.h"
 #include "game/progress/DailyBonus.h"
 #include "game/progress/SaveDataManager.h"
+#include "game/progress/Shine.h"
 #include "game/progress/SkinSystem.h"
 #include "game/scenes/GameLayout.h"
 #include "game/scenes/SkinScene.h"
@@ -29,6 +30,7 @@
 #include "platform/Engine.h"
 #include "platform/TempFolder.h"
 #include "platform/sdk/AdSimulator.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
 #include "tests/support/game/HeadlessGame.h"
@@ -762,13 +764,21 @@ TEST_F(ScreenshotTest, TheFailureScreenAppearsAfterFiveMismatches) {
 // opaque middle, not the clear parts of its shine, not the texture read of its panel's plain middle. The same
 // frame is drawn again with the panel a trace short of opaque (nothing counts as hidden under it) and with
 // the shine's edge a trace short of clear (its reach is the whole picture): at most rounding apart.
+// The shine is held still at a few angles for it: upright, and turned two ways that leave its rays across the
+// panel's edges.
 TEST_F(ScreenshotTest, TheBonusDialogShowsWhatItWouldWithNothingLeftOut) {
     Restart(1, false);
     game.Wait(6.0);
     SceneObject* panel = game.engine().Find("DailyBonusDialog");
     SceneObject* shine = game.engine().Find("shine");
     ASSERT_TRUE(panel && panel->activeInHierarchy() && shine) << "the dialog did not open";
-    const Bitmap cut = Frame();
+    const std::vector<float> angles{0, 23, 131};
+    shine->GetComponent<Shine>()->StopRotate();
+    std::vector<Bitmap> cut;
+    for (float angle : angles) {
+        shine->transform().SetLocalEulerAngles({0, 0, angle});
+        cut.push_back(Frame());
+    }
 
     auto whole = std::make_shared<Bitmap>(*game.engine().resources.FindImage("Shine"));
     for (int y = 0; y < whole->height; ++y)
@@ -784,16 +794,62 @@ TEST_F(ScreenshotTest, TheBonusDialogShowsWhatItWouldWithNothingLeftOut) {
     game.engine().resources.RegisterImage("ShineWhole", whole);
     shine->GetComponent<Image>()->sprite = "ShineWhole";
     panel->GetComponent<Image>()->color.a = 0.999f;
-    const Bitmap full = Frame();
-
-    ASSERT_EQ(cut.rgba.size(), full.rgba.size());
-    int apart = 0, worst = 0;
-    for (std::size_t i = 0; i < cut.rgba.size(); ++i) {
-        const int d = std::abs(static_cast<int>(cut.rgba[i]) - static_cast<int>(full.rgba[i]));
-        worst = std::max(worst, d);
-        apart += d > 3;
+    for (std::size_t k = 0; k < angles.size(); ++k) {
+        shine->transform().SetLocalEulerAngles({0, 0, angles[k]});
+        const Bitmap full = Frame();
+        ASSERT_EQ(cut[k].rgba.size(), full.rgba.size());
+        int apart = 0, worst = 0;
+        for (std::size_t i = 0; i < full.rgba.size(); ++i) {
+            const int d = std::abs(static_cast<int>(cut[k].rgba[i]) - static_cast<int>(full.rgba[i]));
+            worst = std::max(worst, d);
+            apart += d > 3;
+        }
+        EXPECT_EQ(apart, 0) << "turned " << angles[k] << "°: channels more than 3/255 apart; the worst "
+                            << worst;
     }
-    EXPECT_EQ(apart, 0) << "channels more than 3/255 apart; the worst " << worst;
+}
+
+// A turned widget is drawn turned about its pivot, and what lies in it turns with it: a red bar from the
+// middle of the screen (its pivot at its left end) with a blue square at its far end, at four angles.
+TEST_F(ScreenshotTest, ATurnedWidgetTurnsAboutItsPivotWithWhatLiesInIt) {
+    game.Wait(0.1);
+    SceneObject& root = game.engine().CreateObject("TurnCanvas");
+    auto& canvas = root.AddComponent<Canvas>();
+    canvas.sortingOrder = 100;
+    canvas.fixedScale = 1;
+    SceneObject& bar = root.CreateChild("bar");
+    auto& rect = bar.AddComponent<RectTransform>();
+    rect.pivot = {0, 0.5f};
+    rect.sizeDelta = {200, 30};
+    bar.AddComponent<Image>().color = {0.9f, 0.1f, 0.1f, 1};
+    SceneObject& tip = bar.CreateChild("tip");
+    auto& tipRect = tip.AddComponent<RectTransform>();
+    tipRect.anchorMin = tipRect.anchorMax = {1, 0.5f};
+    tipRect.sizeDelta = {30, 30};
+    tip.AddComponent<Image>().color = {0.1f, 0.1f, 0.9f, 1};
+
+    const Screen& screen = game.engine().screen;
+    const Vector2 middle{static_cast<float>(screen.width) / 2, static_cast<float>(screen.height) / 2};
+    struct Case {
+        float degrees;
+        Vector2 along;  // the bar's direction on screen, y down
+    };
+    for (Case c : {Case{0, {1, 0}}, Case{90, {0, -1}}, Case{180, {-1, 0}}, Case{-45, {0.7071f, 0.7071f}}}) {
+        bar.transform().SetLocalEulerAngles({0, 0, c.degrees});
+        const Bitmap frame = Frame();
+        auto at = [&](float distance) {
+            return Rect{middle.x + c.along.x * distance - 3, middle.y + c.along.y * distance - 3, 6, 6};
+        };
+        EXPECT_GT(ShareNear(frame, at(100), {230, 26, 26}, 30), 0.9) << c.degrees << "°: the bar's middle";
+        EXPECT_GT(ShareNear(frame, at(200), {26, 26, 230}, 30), 0.9) << c.degrees << "°: the tip";
+        // Where the bar lies unturned (for the turned cases), and behind its pivot: no bar.
+        if (c.degrees != 0) {
+            EXPECT_LT(ShareNear(frame, {middle.x + 97, middle.y - 3, 6, 6}, {230, 26, 26}, 30), 0.1)
+                << c.degrees << "°";
+        }
+        EXPECT_LT(ShareNear(frame, at(-40), {230, 26, 26}, 30), 0.1) << c.degrees << "°";
+    }
+    game.engine().Destroy(root);
 }
 
 // The strip of floor under the table: one colour for a plain background, light and dark checks for the
