@@ -14,9 +14,12 @@ namespace wp::desktop {
 
 namespace {
 
-// Layout units of the phone screen, scaled to the window as the game's own interface is.
+// Layout units of the phone screen, scaled to the window as the game's own interface is; in a tiny window
+// no smaller than keeps the smallest text (the banner's mark, 28 units) 12 pixels high, as far as the widest
+// and tallest boxes still fit.
 float Unit(int width, int height) {
-    return Screen::ScaleFor(width, height);
+    const float fits = std::min(static_cast<float>(width) / 600, static_cast<float>(height) / 480);
+    return std::max(Screen::ScaleFor(width, height), std::min(0.43f, fits));
 }
 
 Rect ReviewRect(int width, int height) {

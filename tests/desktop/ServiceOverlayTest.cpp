@@ -44,7 +44,8 @@ TEST(ServiceOverlayTest, TheCloseButtonOfAShowingAdIsAFingersSize) {
 }
 
 // Every text the overlay draws reads on what lies under it (its own box and the boxes before it): 4.5:1, or
-// 3:1 for text of 19 pixels and more (the overlay's text is bold), at a phone's size, where it is smallest.
+// 3:1 for text of 19 pixels and more (the overlay's text is bold), and is at least 12 pixels high, on a
+// phone, on its side and in a tiny square window.
 TEST(ServiceOverlayTest, EveryTextReadsOnItsGround) {
     test::HeadlessGame game;
     game.Start();
@@ -52,30 +53,41 @@ TEST(ServiceOverlayTest, EveryTextReadsOnItsGround) {
     desktop::ServiceOverlay overlay;
     overlay.ads = game.local.ads;
     overlay.review = game.local.storeReview;
-    constexpr int kWidth = 360, kHeight = 640;
-    // Returns how many texts it checked.
-    auto check = [&](const std::string& where) -> int {
-        int texts = 0;
-        const auto boxes = overlay.Boxes(game.engine().clock.time, kWidth, kHeight);
-        for (std::size_t i = 0; i < boxes.size(); ++i) {
-            const auto& box = boxes[i];
-            if (box.text.empty())
-                continue;
-            ++texts;
-            const Vector2 mid{box.rect.x + box.rect.width / 2, box.rect.y + box.rect.height / 2};
-            std::optional<Color> ground;  // none: the game shows through
-            for (std::size_t j = 0; j <= i; ++j) {
-                const Color c = boxes[j].color;
-                if (!boxes[j].rect.Contains(mid) || c.a <= 0)
+    struct Shape {
+        int width, height;
+    };
+    // Returns how many texts it checked, the same at every shape.
+    auto check = [&](const std::string& shown) -> int {
+        int texts = -1;
+        for (Shape shape : {Shape{360, 640}, Shape{640, 360}, Shape{320, 320}}) {
+            const std::string where =
+                shown + " at " + std::to_string(shape.width) + "x" + std::to_string(shape.height);
+            int here = 0;
+            const auto boxes = overlay.Boxes(game.engine().clock.time, shape.width, shape.height);
+            for (std::size_t i = 0; i < boxes.size(); ++i) {
+                const auto& box = boxes[i];
+                if (box.text.empty())
                     continue;
-                ground = c.a >= 1 ? c : ground ? test::Over(c, *ground) : std::optional<Color>{};
+                ++here;
+                const Vector2 mid{box.rect.x + box.rect.width / 2, box.rect.y + box.rect.height / 2};
+                std::optional<Color> ground;  // none: the game shows through
+                for (std::size_t j = 0; j <= i; ++j) {
+                    const Color c = boxes[j].color;
+                    if (!boxes[j].rect.Contains(mid) || c.a <= 0)
+                        continue;
+                    ground = c.a >= 1 ? c : ground ? test::Over(c, *ground) : std::optional<Color>{};
+                }
+                const std::string what = where + ": \"" + box.text + "\"";
+                if (!ground) {
+                    ADD_FAILURE() << what << " stands on the game with no ground of its own";
+                    continue;
+                }
+                EXPECT_GE(test::ContrastRatio(box.textColor, *ground), box.textPx >= 19 ? 3.0f : 4.5f)
+                    << what;
+                EXPECT_GE(box.textPx, 12) << what << " is too small to read";
             }
-            const std::string what = where + ": \"" + box.text + "\"";
-            if (!ground) {
-                ADD_FAILURE() << what << " stands on the game with no ground of its own";
-                continue;
-            }
-            EXPECT_GE(test::ContrastRatio(box.textColor, *ground), box.textPx >= 19 ? 3.0f : 4.5f) << what;
+            EXPECT_TRUE(texts < 0 || texts == here) << where;
+            texts = here;
         }
         return texts;
     };
