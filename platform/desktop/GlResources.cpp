@@ -59,10 +59,13 @@ void main() {
     vec4 c = vColor;
 #endif
 #if defined(LIT)
-    vec3 n = normalize(vNormal);
-    float facing = abs(dot(n, uToCamera));
-    float top = max(n.y, 0.0);
-    c.rgb *= clamp(0.55 + 0.45 * facing + 0.2 * top * (1.0 - facing), 0.0, 1.0);
+    // The interpolated normal is shorter than one between the corners: its length is divided out of the
+    // two terms that use it instead of out of the vector. Both terms lie in [0, 1], so the light lies in
+    // [0.55, 1] and needs no clamp: 0.55 + 0.45 facing + 0.2 top (1 - facing), folded.
+    float unit = inversesqrt(dot(vNormal, vNormal));
+    float facing = abs(dot(vNormal, uToCamera)) * unit;
+    float top = max(vNormal.y, 0.0) * unit;
+    c.rgb *= 0.55 + 0.2 * top + facing * (0.45 - 0.2 * top);
 #endif
 #if defined(CUT_OUT)
     if (c.a < 0.004) discard;
