@@ -12,7 +12,8 @@ public:
 
     TweenHandle tween;  // the running rotation
 
-    // Turns the shine a whole turn about its z axis every kTurnSeconds, forever.
+    // Turns the shine a whole turn about its z axis every kTurnSeconds, forever; with reduced motion it
+    // stands still.
     void StartRotate();
     // Stops the rotation where it is.
     void StopRotate();

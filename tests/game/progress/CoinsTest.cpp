@@ -2,6 +2,7 @@
 // shake that does not restart, the coin burst by scene, and the once-a-day rule with its opening moments.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "game/flow/Status.h"
@@ -253,6 +254,25 @@ TEST_F(CoinsTest, InTheGameTheDialogWaitsForTheMemorizingPhaseAndSkipsTheFirstLe
         ASSERT_FALSE(Status::isMemorizing);
         EXPECT_EQ(DialogOpen(game), c.opensBySelf);
         EXPECT_EQ(ControlShown(game), !c.opensBySelf);
+    }
+}
+
+// The rays behind the open dialog turn, unless the player asked for reduced motion.
+TEST_F(CoinsTest, TheDialogsRaysTurnOnlyWithoutReducedMotion) {
+    for (bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced);
+        EconomyGame game;
+        game.engine().settings.reducedMotion = reduced;
+        game.Open("Game", [](SaveData& s) { s.achievedLevel = 1; });
+        game.Wait(4);
+        ASSERT_TRUE(DialogOpen(game));
+        const float before = game.Object("shine").transform().localEulerAngles().z;
+        game.Wait(1);
+        const float turned = game.Object("shine").transform().localEulerAngles().z - before;
+        if (reduced)
+            EXPECT_FLOAT_EQ(turned, 0);
+        else
+            EXPECT_GT(std::fabs(turned), 10);
     }
 }
 
