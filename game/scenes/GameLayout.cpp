@@ -50,10 +50,9 @@ constexpr float kHeartSpacing = 0.3f;
 constexpr float kHeartSide = 0.27f;
 // A heart's side, layout units (18 pixels on a 360 x 640 phone).
 constexpr float kHeartRowSide = 36;
-// The smallest side of a HUD control (the aids), layout units, and the pixels a finger needs: a window
-// whose interface would draw it smaller gets a HUD of its own scale.
+// The smallest side of a HUD control (the aids), layout units: a window whose interface would draw it
+// smaller than a finger needs gets a HUD of its own scale.
 constexpr float kSmallestControl = 90;
-constexpr float kFinger = 44;
 
 Rect Union(const Rect& a, const Rect& b) {
     if (a.width <= 0 && a.height <= 0)

@@ -28,6 +28,8 @@ class Door;
 
 class GameLayout : public Component {
 public:
+    // The pixels a finger needs on the smallest side of anything pressable.
+    static constexpr float kFinger = 44;
     // The stacks of HUD controls along the top edge. Left, Center and Right run downwards in portrait and
     // inwards (from their edge towards the middle) in landscape, in the order the controls were added. Aids
     // (the buttons that play a video) stand in a row under the Right stack in portrait, right-aligned, and

@@ -112,10 +112,32 @@ void ResultLayout::KeepNoticeClear(float k) {
     notice->anchoredPosition = {0, -(bottom - notice->sizeDelta.y / 2)};
 }
 
+float ResultLayout::StackHeight(float gap) const {
+    float height = -gap;
+    for (const Ref<RectTransform>& p : parts)
+        if (p)
+            height += gap + p->sizeDelta.y;
+    return std::max(0.0f, height);
+}
+
+void ResultLayout::StackParts(float top, float gap) {
+    for (const Ref<RectTransform>& p : parts) {
+        if (!p)
+            continue;
+        p->anchorMin = p->anchorMax = {0.5f, 1};
+        p->anchoredPosition = {0, -(top + p->sizeDelta.y / 2)};
+        top += p->sizeDelta.y + gap;
+    }
+}
+
 bool ResultLayout::ArrangeAtHudScale(Canvas& canvas, float interfaceScale) {
     const GameLayout::Regions& r = hud_->regions();
-    // The HUD's scale, or as close to it as the room allows.
-    for (int step = 0; step <= kTinySteps; ++step) {
+    const float window = static_cast<float>(engine().screen.height);
+    // The HUD's scale, or as close to it as the room allows: first with the title above the figures of the
+    // end-of-level shot and the parts below them, else (a tiny square window has no such room) anywhere.
+    for (int tried = 0; tried < 2 * (kTinySteps + 1); ++tried) {
+        const bool clear = tried <= kTinySteps;
+        const int step = tried % (kTinySteps + 1);
         const float k = r.scale + (interfaceScale - r.scale) * static_cast<float>(step) / kTinySteps;
         canvas.fixedScale = k;
         const Rect box = content->ScreenRect();  // window pixels, y down
@@ -125,29 +147,27 @@ bool ResultLayout::ArrangeAtHudScale(Canvas& canvas, float interfaceScale) {
         // columns, else under the whole HUD, across the window.
         const float titleTop = units(r.columns ? r.centreBottom : r.foot) + kTopMargin / 2;
         const float across = r.columns ? r.middle.width / k - kTopMargin : width - 2 * kTopMargin;
-        const float titleScale = std::min(1.0f, across / titleWidth);
+        float titleScale = std::min(1.0f, across / titleWidth);
+        if (clear)
+            titleScale = std::min(titleScale, (units(kFiguresTop * window) - titleTop) / titleHeight);
         // The parts one under the other, below every control of the HUD (they are wider than the room
         // between the columns) and the title, the group at the foot of the room left: the figures stand
         // above it.
-        float needed = 0;
+        const float needed = StackHeight(kTinyGap);
+        float thinnest = 1e9f;
         for (const Ref<RectTransform>& p : parts)
             if (p)
-                needed += (needed > 0 ? kTinyGap : 0) + p->sizeDelta.y;
+                thinnest = std::min({thinnest, p->sizeDelta.x, p->sizeDelta.y});
         const float first = std::max(units(r.foot), titleTop + titleScale * titleHeight) + kTinyGap;
-        if (titleScale < kSmallestTitle || first + needed + kTopMargin > height)
+        if (titleScale < kSmallestTitle || first + needed + kTopMargin > height ||
+            (clear && (units(kFiguresBottom * window) + kTinyGap / 2 + needed + kTopMargin > height ||
+                       thinnest * k < GameLayout::kFinger)))
             continue;
         ScaleTitle(titleScale);
         titleSlot->anchoredPosition = {0, kTitleEnd - (titleTop + titleScale * titleHeight / 2)};
-        float y = height - kTopMargin - needed;
+        StackParts(height - kTopMargin - needed, kTinyGap);
         // A notice moved over the title keeps to the title's room (between the columns).
         noticeSide_ = std::max(0.0f, (width - across - kTopMargin) / 2 / width);
-        for (const Ref<RectTransform>& p : parts) {
-            if (!p)
-                continue;
-            p->anchorMin = p->anchorMax = {0.5f, 1};
-            p->anchoredPosition = {0, -(y + p->sizeDelta.y / 2)};
-            y += p->sizeDelta.y + kTinyGap;
-        }
         return true;
     }
     canvas.fixedScale = 0;
@@ -155,11 +175,6 @@ bool ResultLayout::ArrangeAtHudScale(Canvas& canvas, float interfaceScale) {
 }
 
 float ResultLayout::ArrangeParts() {
-    if (drawn_.size() != parts.size()) {
-        drawn_.clear();
-        for (const Ref<RectTransform>& p : parts)
-            drawn_.push_back(p ? Place{p->anchorMin, p->anchoredPosition} : Place{});
-    }
     const Screen& s = engine().screen;
     const float k = Screen::ScaleFor(s.width, s.height);
     // A tiny window draws its HUD larger than the rest of the interface; the screen is drawn at the HUD's
@@ -172,16 +187,14 @@ float ResultLayout::ArrangeParts() {
     if (canvas)
         canvas->fixedScale = 0;
     const float height = content->ScreenRect().height / k;
-    // As drawn where the HUD's labels in the middle end above the title (a tiny window's HUD is drawn
+    // The title as drawn where the HUD's labels in the middle end above it (a tiny window's HUD is drawn
     // larger than the rest and reaches further down).
     if (height >= kTallContent && HudCentreBottom(k) <= kTitleEnd - titleHeight + kTopMargin) {
         ScaleTitle(1);
         titleSlot->anchoredPosition = {0, 0};
-        for (std::size_t i = 0; i < parts.size(); ++i)
-            if (parts[i]) {
-                parts[i]->anchorMin = parts[i]->anchorMax = drawn_[i].anchor;
-                parts[i]->anchoredPosition = drawn_[i].position;
-            }
+        // The parts one under the other at the foot of the room: where they were drawn, across the middle
+        // of the screen, they would stand over the figures, whose reaction the screen is there to show.
+        StackParts(height - kTopMargin - StackHeight(kTinyGap), kTinyGap);
         return k;
     }
     // A short window: the title under the HUD's band.
@@ -216,22 +229,10 @@ float ResultLayout::ArrangeParts() {
     }
     // Else the title and the parts one under the other, the whole group centred in the room under the HUD.
     ScaleTitle(1);
-    float needed = titleHeight;
-    for (const Ref<RectTransform>& p : parts)
-        if (p)
-            needed += kGap + p->sizeDelta.y;
+    const float needed = titleHeight + kGap + StackHeight(kGap);
     const float first = std::max(top, top + (height - top - needed) / 2);
     titleSlot->anchoredPosition = {0, kTitleEnd - (first + titleHeight / 2)};
-    float y = first + titleHeight;
-    for (const Ref<RectTransform>& p : parts) {
-        if (!p)
-            continue;
-        y += kGap;
-        const float middle = y + p->sizeDelta.y / 2;
-        p->anchorMin = p->anchorMax = {0.5f, 1};
-        p->anchoredPosition = {0, -middle};
-        y += p->sizeDelta.y;
-    }
+    StackParts(first + titleHeight + kGap, kGap);
     return k;
 }
 

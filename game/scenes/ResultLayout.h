@@ -1,8 +1,9 @@
-// Arranges a result screen for the window: on a tall one the title and the buttons keep the places the screen
-// was drawn with; on a short one (a phone on its side, a desktop window) the title stands under the HUD,
-// above the figures of the end-of-level shot, and the buttons in a row below them, or, where that leaves too
-// little room, the title and the buttons one under the other, so that none covers another. A tiny window
-// draws the screen at its HUD's larger scale where it fits.
+// Arranges a result screen for the window: on a tall one the title keeps the place the screen was drawn with
+// and the buttons stand one under the other at the foot of the screen, below the figures; on a short one (a
+// phone on its side, a desktop window) the title stands under the HUD, above the figures of the end-of-level
+// shot, and the buttons in a row below them, or, where that leaves too little room, the title and the buttons
+// one under the other, so that none covers another. A tiny window draws the screen at its HUD's larger scale
+// where it fits.
 #pragma once
 
 #include <vector>
@@ -39,10 +40,6 @@ protected:
     void OnFrame() override { Arrange(); }
 
 private:
-    struct Place {
-        Vector2 anchor;
-        Vector2 position;
-    };
     struct Sized {
         Ref<RectTransform> rect;
         Vector2 position, size;
@@ -52,8 +49,8 @@ private:
         float fontSize;
     };
     // A tiny window's arrangement, at the HUD's scale or as near it as fits: the title under the HUD's
-    // centre stack, the parts under the whole HUD. False (and the canvas at the interface's scale again)
-    // where it does not fit.
+    // centre stack, the parts under the whole HUD, both clear of the figures where the room allows. False
+    // (and the canvas at the interface's scale again) where it does not fit.
     bool ArrangeAtHudScale(Canvas& canvas, float interfaceScale);
     // Draws the title at `scale` of its drawn size.
     void ScaleTitle(float scale);
@@ -62,13 +59,16 @@ private:
     // The foot of the HUD's labels in the middle of the top edge, layout units; 0 when there is none.
     float HudCentreBottom(float k);
 
-    std::vector<Place> drawn_;  // the parts' places as the template drew them
     struct NoticePlace {
         Vector2 anchorMin, anchorMax, position;
     };
     NoticePlace noticeDrawn_;
     bool noticeKept_ = false;
     float noticeSide_ = -1;  // a tiny window's: the notice's room off each side, part of the width
+    // The parts' height one under the other, `gap` apart, and placing them so from `top` down (layout
+    // units from the top of the content), centred across it.
+    float StackHeight(float gap) const;
+    void StackParts(float top, float gap);
     // Places everything but the notice; returns the canvas's scale.
     float ArrangeParts();
     // Moves a shown notice from the foot of the screen to just above the buttons where they stand there.

@@ -201,9 +201,9 @@ void CheckStage(const GameLayout::Report& report, Shape s, const std::string& wh
         << top;
 }
 
-// A result screen's title and buttons stand clear of the HUD; on a window on its side also clear of the
-// figures of the end-of-level shot, whom the screen is there to show (an upright phone keeps its drawn
-// screen, whose buttons stand over the figures).
+// A result screen's title and buttons stand clear of the HUD, and clear of the figures of the end-of-level
+// shot, whom the screen is there to show. A tiny window has no room for both the figures and its buttons at
+// a finger's size: there, where the buttons stand over the figures, they are only held clear of the HUD.
 void CheckResultClear(const GameLayout::Report& report, const std::string& group, Shape s,
                       const std::string& where) {
     for (const auto& part : report.widgets) {
@@ -217,7 +217,7 @@ void CheckResultClear(const GameLayout::Report& report, const std::string& group
                     << where << ": '" << part.name << "' at " << Describe(part.rect) << " covers '"
                     << hud.name << "' at " << Describe(hud.rect);
             }
-        if (s.width <= s.height)
+        if (!s.fingerRoom)
             continue;
         for (const auto& f : report.characters)
             EXPECT_FALSE(Overlap(part.rect, f.rect))
