@@ -23,6 +23,9 @@ void GetHeartButton::Show(float delayTime) {
 }
 
 void GetHeartButton::Appeal() {
+    // A player who asked for reduced motion gets the button still.
+    if (engine().settings.reducedMotion)
+        return;
     engine().tweens.Scale(transform(), {0.1f, 0.1f, 0.1f}, 0.5f).SetRelative().SetLoops(-1, LoopType::Yoyo);
 }
 

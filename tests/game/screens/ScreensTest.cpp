@@ -2,6 +2,7 @@
 // times, the rewarded buttons, the level label, the shop badge and the scene changes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "game/cards/Card.h"
@@ -289,6 +290,31 @@ TEST_F(ScreensTest, RestartWhileTheHeartPulsesReloadsWithNoOldTweenRunning) {
     EXPECT_FALSE(Status::isDisplayedResult);
     EXPECT_EQ(SaveDataManager::saveData->achievedLevel, 0);
     EXPECT_EQ(engine().Find("FailCanvas"), nullptr);
+}
+
+// The heart button pulses on the failure screen for as long as it shows, unless the player asked for
+// reduced motion.
+TEST_F(ScreensTest, TheHeartButtonPulsesOnlyWithoutReducedMotion) {
+    for (bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced);
+        engine().settings.reducedMotion = reduced;
+        Start();
+        FailLevel();
+        game.Wait(10);
+        const Transform& heart = Object("heart").transform();
+        float least = 10, most = 0;
+        for (int i = 0; i < 30; ++i) {
+            game.Wait(1.0 / 30);
+            least = std::min(least, heart.localScale().x);
+            most = std::max(most, heart.localScale().x);
+        }
+        if (reduced) {
+            EXPECT_FLOAT_EQ(least, 1);
+            EXPECT_FLOAT_EQ(most, 1);
+        } else {
+            EXPECT_GT(most - least, 0.05f);
+        }
+    }
 }
 
 TEST_F(ScreensTest, RefreshIsInertWhileAResultShowsAndReloadsOtherwise) {
