@@ -24,7 +24,8 @@ void HintButton::Init(CardManager& cards) {
 }
 
 void HintButton::Appeal() {
-    if (Status::isDisplayedResult)
+    // Not behind a result, nor for a player who asked for reduced motion.
+    if (Status::isDisplayedResult || engine().settings.reducedMotion)
         return;
     // Up by 0.1 and back, twice, in 0.4 seconds.
     engine().tweens.Scale(transform(), {0.1f, 0.1f, 0.1f}, 0.1f).SetRelative().SetLoops(4, LoopType::Yoyo);

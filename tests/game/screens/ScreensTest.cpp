@@ -292,29 +292,39 @@ TEST_F(ScreensTest, RestartWhileTheHeartPulsesReloadsWithNoOldTweenRunning) {
     EXPECT_EQ(engine().Find("FailCanvas"), nullptr);
 }
 
-// The heart button pulses on the failure screen for as long as it shows, unless the player asked for
-// reduced motion.
-TEST_F(ScreensTest, TheHeartButtonPulsesOnlyWithoutReducedMotion) {
-    for (bool reduced : {false, true}) {
-        SCOPED_TRACE(reduced);
-        engine().settings.reducedMotion = reduced;
-        Start();
-        FailLevel();
-        game.Wait(10);
-        const Transform& heart = Object("heart").transform();
-        float least = 10, most = 0;
-        for (int i = 0; i < 30; ++i) {
-            game.Wait(1.0 / 30);
-            least = std::min(least, heart.localScale().x);
-            most = std::max(most, heart.localScale().x);
+// The heart button pulses on the failure screen for as long as it shows, and the hint button every twenty
+// seconds on the table, unless the player asked for reduced motion.
+TEST_F(ScreensTest, TheAidsPulseOnlyWithoutReducedMotion) {
+    const double memorizing =
+        p().cardMemoryDelayTime + p().cardFlipTime + p().cardMemoryTime + p().cardUndoTime;
+    struct Case {
+        const char* button;
+        bool fail;    // on the failure screen, else on the table
+        double wait;  // seconds from the failure, or from the memorizing's end, to the second of watching
+    };
+    // The hint's first pulse comes 20 seconds after the level's start.
+    for (Case c : {Case{"heart", true, 10}, Case{"hint", false, 19.8 - memorizing}})
+        for (bool reduced : {false, true}) {
+            SCOPED_TRACE(std::string(c.button) + (reduced ? ", reduced motion" : ""));
+            engine().settings.reducedMotion = reduced;
+            Start();
+            if (c.fail)
+                FailLevel();
+            game.Wait(c.wait);
+            const Transform& button = Object(c.button).transform();
+            float least = 10, most = 0;
+            for (int i = 0; i < 30; ++i) {
+                game.Wait(1.0 / 30);
+                least = std::min(least, button.localScale().x);
+                most = std::max(most, button.localScale().x);
+            }
+            if (reduced) {
+                EXPECT_FLOAT_EQ(least, 1);
+                EXPECT_FLOAT_EQ(most, 1);
+            } else {
+                EXPECT_GT(most - least, 0.05f);
+            }
         }
-        if (reduced) {
-            EXPECT_FLOAT_EQ(least, 1);
-            EXPECT_FLOAT_EQ(most, 1);
-        } else {
-            EXPECT_GT(most - least, 0.05f);
-        }
-    }
 }
 
 TEST_F(ScreensTest, RefreshIsInertWhileAResultShowsAndReloadsOtherwise) {
