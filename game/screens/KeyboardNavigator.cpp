@@ -80,13 +80,18 @@ void ReadingOrder(std::vector<KeyboardNavigator::Item>& items) {
     }
 }
 
-// The daily-bonus dialog while it shows over the scene, else null.
-DailyBonusCanvas* OpenDialog(const Engine& engine) {
-    SceneObject* o = engine.Find("DailyBonusCanvas");
-    return o && o->activeInHierarchy() ? o->GetComponent<DailyBonusCanvas>() : nullptr;
-}
-
 }  // namespace
+
+DailyBonusCanvas* KeyboardNavigator::OpenDialog() const {
+    // The dialog is built with the scene: looked for once (again only if the one found has gone), not by a
+    // walk of the whole scene every frame.
+    if (!dialog_ && (!dialogSought_ || dialogFound_)) {
+        dialog_ = Ref<SceneObject>(engine().Find("DailyBonusCanvas"));
+        dialogSought_ = true;
+        dialogFound_ = static_cast<bool>(dialog_);
+    }
+    return dialog_ && dialog_->activeInHierarchy() ? dialog_->GetComponent<DailyBonusCanvas>() : nullptr;
+}
 
 std::vector<KeyboardNavigator::Item> KeyboardNavigator::Items(bool controlsOnly) const {
     std::vector<Item> items;
@@ -98,7 +103,7 @@ std::vector<KeyboardNavigator::Item> KeyboardNavigator::Items(bool controlsOnly)
         return items;
     }
     // A dialog over the scene has the keys to itself.
-    if (DailyBonusCanvas* dialog = OpenDialog(engine())) {
+    if (DailyBonusCanvas* dialog = OpenDialog()) {
         CollectButtons(dialog->sceneObject(), width, height, items);
         ReadingOrder(items);
         return items;
@@ -139,7 +144,7 @@ void KeyboardNavigator::OnFrame() {
         Key(key);
     // The pause menu or a dialog has the ring to itself; once it has gone, the ring is back on what it stood
     // on before, where that is still to be pressed.
-    const bool overlaid = (PauseMenu::instance && PauseMenu::instance->shown()) || OpenDialog(engine());
+    const bool overlaid = (PauseMenu::instance && PauseMenu::instance->shown()) || OpenDialog();
     if (overlaid_ && !overlaid && beneath_ && beneath_->activeInHierarchy())
         focused_ = beneath_;
     overlaid_ = overlaid;
@@ -197,7 +202,7 @@ void KeyboardNavigator::Key(Keyboard::Key key) {
 
 void KeyboardNavigator::Escape() {
     // A dialog closes first, as its own close would; the menu's pages step back before the menu closes.
-    if (DailyBonusCanvas* dialog = OpenDialog(engine());
+    if (DailyBonusCanvas* dialog = OpenDialog();
         dialog && !(PauseMenu::instance && PauseMenu::instance->shown())) {
         dialog->Hide();
         focused_ = {};

@@ -15,6 +15,7 @@ namespace wp {
 
 class Button;
 class Card;
+class DailyBonusCanvas;
 class SceneObject;
 class Toggle;
 
@@ -43,6 +44,8 @@ private:
     void Move(Keyboard::Key key, const std::vector<Item>& items);
     void Press(const Item& item);
     void Publish(const std::vector<Item>& items);
+    // The daily-bonus dialog while it shows over the scene, else null.
+    DailyBonusCanvas* OpenDialog() const;
 
     Ref<SceneObject> focused_;
     Rect lastRect_;          // where the focused thing last stood: a matched card's place keeps the ring near
@@ -51,6 +54,10 @@ private:
     bool pressedCard_ = false;  // a key pressed a card through the pointer, taken in the next frame
     Ref<SceneObject> beneath_;  // what the ring stood on before the pause menu or a dialog took it
     bool overlaid_ = false;     // the pause menu or a dialog showed at the last frame
+
+    // The scene's daily-bonus dialog, looked for at the first frame that asks.
+    mutable Ref<SceneObject> dialog_;
+    mutable bool dialogSought_ = false, dialogFound_ = false;
 };
 
 }  // namespace wp
