@@ -1,14 +1,17 @@
 // The game's screens drawn by the desktop renderer in one offscreen window, each beside a minimal peer drawn
 // in the same window: as many textured quads as the screen shows, one texture, one draw each. Per screen:
 // `ms_per_frame` (draw and finish), `draws`, `quads` (pictures and mesh parts the screen shows), the peer's
-// time and `ratio` = game / peer. BM_ShopRevisit times the first frame of every visit to the shop after the
-// first against the shop's later frames.
+// time and `ratio` = game / peer, and `main_ms_per_frame` / `peer_main_ms_per_frame`: the processor time the
+// main thread spent on each (our code and the driver's vertex work, set-up and binning; not its raster
+// threads). BM_ShopRevisit times the first frame of every visit to the shop after the first against the
+// shop's later frames.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -34,6 +37,13 @@ using Wall = std::chrono::steady_clock;
 
 double MsSince(Wall::time_point start) {
     return std::chrono::duration<double, std::milli>(Wall::now() - start).count();
+}
+
+// The calling thread's processor time so far, milliseconds.
+double ThreadMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 using Peer = bench::Peer;
@@ -86,14 +96,17 @@ struct ScreenGame {
         }
     }
     ~ScreenGame() { Window::Get().host.Attach(Window::Get().placeholder); }
-    // One frame drawn and finished; milliseconds.
+    // One frame drawn and finished; milliseconds. `mainMs` adds up the main thread's share.
     double DrawFrame() {
         Window& w = Window::Get();
         auto start = Wall::now();
+        const double main = ThreadMs();
         w.renderer->Draw(engine, engine.screen.width, engine.screen.height);
         glFinish();
+        mainMs += ThreadMs() - main;
         return MsSince(start);
     }
+    double mainMs = 0;
 
     TempFolder dir{"wardrobe-pairs-bench"};
     Engine engine{AppData(dir.path()), Resources(Resources::Resolve({}))};
@@ -111,8 +124,9 @@ void TimeScreen(benchmark::State& state, const std::string& script, int achieved
         game.DrawFrame();  // warm: uploads and the driver's first-use work
     int draws = w.renderer->drawCalls();
     const int quads = w.renderer->quadsDrawn();
-    double gameMs = 0, peerMs = 0;
+    double gameMs = 0, peerMs = 0, peerMainMs = 0;
     long frames = 0;
+    game.mainMs = 0;
     for (auto _ : state) {
         if (moving) {
             state.PauseTiming();
@@ -122,8 +136,10 @@ void TimeScreen(benchmark::State& state, const std::string& script, int achieved
         gameMs += game.DrawFrame();
         draws = std::max(draws, w.renderer->drawCalls());
         auto start = Wall::now();
+        const double main = ThreadMs();
         w.peer->Draw(quads, game.engine.screen.width, game.engine.screen.height);
         glFinish();
+        peerMainMs += ThreadMs() - main;
         peerMs += MsSince(start);
         ++frames;
     }
@@ -131,6 +147,8 @@ void TimeScreen(benchmark::State& state, const std::string& script, int achieved
     state.counters["ms_per_frame"] = gameMs / n;
     state.counters["peer_ms_per_frame"] = peerMs / n;
     state.counters["ratio"] = gameMs / peerMs;
+    state.counters["main_ms_per_frame"] = game.mainMs / n;
+    state.counters["peer_main_ms_per_frame"] = peerMainMs / n;
     state.counters["draws"] = draws;
     state.counters["quads"] = quads;
 }

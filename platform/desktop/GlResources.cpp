@@ -465,6 +465,8 @@ void GlResources::ClearDepth() {
 void GlResources::SetCovered(const std::vector<Rect>& covered, int width, int height) {
     covered_.clear();
     guarded_ = false;
+    coveredWidth_ = width;
+    coveredHeight_ = height;
     for (const Rect& r : covered) {
         // Only the pixels wholly inside.
         const int x0 = std::max(0, static_cast<int>(std::ceil(r.x))),
@@ -503,6 +505,27 @@ void GlResources::GuardCovered() {
     glDisable(GL_SCISSOR_TEST);
     batch_.Invalidate();
     guarded_ = true;
+}
+
+bool GlResources::UnderCover(const float x[3], const float y[3]) const {
+    // The triangle's box in pixels (from the bottom left), a pixel wider each way.
+    float x0 = x[0], x1 = x[0], y0 = y[0], y1 = y[0];
+    for (int k = 1; k < 3; ++k) {
+        x0 = std::min(x0, x[k]);
+        x1 = std::max(x1, x[k]);
+        y0 = std::min(y0, y[k]);
+        y1 = std::max(y1, y[k]);
+    }
+    const float w = static_cast<float>(coveredWidth_) / 2, h = static_cast<float>(coveredHeight_) / 2;
+    x0 = (x0 + 1) * w - 1;
+    x1 = (x1 + 1) * w + 1;
+    y0 = (y0 + 1) * h - 1;
+    y1 = (y1 + 1) * h + 1;
+    for (const auto& [cx, cy, cw, ch] : covered_)
+        if (x0 >= static_cast<float>(cx) && y0 >= static_cast<float>(cy) &&
+            x1 <= static_cast<float>(cx + cw) && y1 <= static_cast<float>(cy + ch))
+            return true;
+    return false;
 }
 
 void GlResources::Fill(Color color) {
@@ -659,6 +682,9 @@ void GlResources::AddMeshPart(const GlBatch::State& state, const Mesh& mesh, std
     const std::uint32_t end =
         std::min<std::uint32_t>(first + count, static_cast<std::uint32_t>(mesh.indices.size()));
     batch_.Reserve(end - first);
+    // Under a guarded cover a depth-tested triangle fails the test at every pixel: it is left out before
+    // the driver sets it up and bins it.
+    const bool guarding = guarded_ && state.depthTest;
     for (std::uint32_t i = first; i + 2 < end; i += 3) {
         const Mesh::Vertex* v[3];
         bool inRange = true;
@@ -669,8 +695,7 @@ void GlResources::AddMeshPart(const GlBatch::State& state, const Mesh& mesh, std
         }
         if (!inRange)
             continue;
-        if (cull) {
-            // The triangle's turn on screen, as GL would cull it: counter-clockwise faces the viewer.
+        if (cull || guarding) {
             float x[3], y[3];
             bool inFront = true;
             for (int k = 0; k < 3; ++k) {
@@ -681,7 +706,10 @@ void GlResources::AddMeshPart(const GlBatch::State& state, const Mesh& mesh, std
                 x[k] = inFront ? c.x / w : 0;
                 y[k] = inFront ? c.y / w : 0;
             }
-            if (inFront && (x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]) <= 0)
+            // The triangle's turn on screen, as GL would cull it: counter-clockwise faces the viewer.
+            if (cull && inFront && (x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]) <= 0)
+                continue;
+            if (guarding && inFront && UnderCover(x, y))
                 continue;
         }
         // A flat triangle (one normal at its three corners) is shaded here, once; a curved one per pixel.

@@ -163,6 +163,9 @@ public:
     }
 
 private:
+    // Whether a triangle (corners in normalised device coordinates) lies, with a pixel to spare, inside one
+    // of the covered rectangles.
+    bool UnderCover(const float x[3], const float y[3]) const;
     struct LoneTexture {
         unsigned id = 0;
         std::weak_ptr<const Bitmap> source;
@@ -209,8 +212,9 @@ private:
     TextureAtlas::Place white_;  // where the white picture lies
     std::map<std::string, LoneTexture> lone_;
     std::map<TextKey, TextEntry> texts_;
-    std::vector<std::array<int, 4>> covered_;  // x, y from the bottom, width, height: whole pixels
-    bool guarded_ = false;                     // the depth holds them nearest
+    std::vector<std::array<int, 4>> covered_;   // x, y from the bottom, width, height: whole pixels
+    bool guarded_ = false;                      // the depth holds them nearest
+    int coveredWidth_ = 0, coveredHeight_ = 0;  // the framebuffer they lie in
 };
 
 }  // namespace wp::desktop

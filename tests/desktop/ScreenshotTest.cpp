@@ -765,18 +765,29 @@ TEST_F(ScreenshotTest, TheFailureScreenAppearsAfterFiveMismatches) {
 // frame is drawn again with the panel a trace short of opaque (nothing counts as hidden under it) and with
 // the shine's edge a trace short of clear (its reach is the whole picture): at most rounding apart.
 // The shine is held still at a few angles for it: upright, and turned two ways that leave its rays across the
-// panel's edges.
+// panel's edges; and the panel is lifted so that its edges cross the figures on the stage (their triangles
+// wholly under it are left out, the others not).
 TEST_F(ScreenshotTest, TheBonusDialogShowsWhatItWouldWithNothingLeftOut) {
     Restart(1, false);
     game.Wait(6.0);
     SceneObject* panel = game.engine().Find("DailyBonusDialog");
     SceneObject* shine = game.engine().Find("shine");
     ASSERT_TRUE(panel && panel->activeInHierarchy() && shine) << "the dialog did not open";
-    const std::vector<float> angles{0, 23, 131};
+    struct Case {
+        float angle;
+        float lift;  // the panel's, in its canvas's units
+    };
+    const std::vector<Case> cases{{0, 0}, {23, 0}, {131, 0}, {0, 250}, {0, 400}};
+    auto& panelRect = *panel->GetComponent<RectTransform>();
+    const Vector2 place = panelRect.anchoredPosition;
+    auto show = [&](const Case& c) {
+        shine->transform().SetLocalEulerAngles({0, 0, c.angle});
+        panelRect.anchoredPosition = {place.x, place.y + c.lift};
+    };
     shine->GetComponent<Shine>()->StopRotate();
     std::vector<Bitmap> cut;
-    for (float angle : angles) {
-        shine->transform().SetLocalEulerAngles({0, 0, angle});
+    for (const Case& c : cases) {
+        show(c);
         cut.push_back(Frame());
     }
 
@@ -794,8 +805,8 @@ TEST_F(ScreenshotTest, TheBonusDialogShowsWhatItWouldWithNothingLeftOut) {
     game.engine().resources.RegisterImage("ShineWhole", whole);
     shine->GetComponent<Image>()->sprite = "ShineWhole";
     panel->GetComponent<Image>()->color.a = 0.999f;
-    for (std::size_t k = 0; k < angles.size(); ++k) {
-        shine->transform().SetLocalEulerAngles({0, 0, angles[k]});
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+        show(cases[k]);
         const Bitmap full = Frame();
         ASSERT_EQ(cut[k].rgba.size(), full.rgba.size());
         int apart = 0, worst = 0;
@@ -804,8 +815,8 @@ TEST_F(ScreenshotTest, TheBonusDialogShowsWhatItWouldWithNothingLeftOut) {
             worst = std::max(worst, d);
             apart += d > 3;
         }
-        EXPECT_EQ(apart, 0) << "turned " << angles[k] << "°: channels more than 3/255 apart; the worst "
-                            << worst;
+        EXPECT_EQ(apart, 0) << "turned " << cases[k].angle << "°, lifted " << cases[k].lift
+                            << ": channels more than 3/255 apart; the worst " << worst;
     }
 }
 
