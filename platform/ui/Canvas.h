@@ -8,7 +8,7 @@
 
 namespace wp {
 
-class Canvas : public Component {
+class Canvas final : public Component {
 public:
     enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;

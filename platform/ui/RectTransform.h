@@ -13,7 +13,7 @@ struct Rect {
     bool Contains(Vector2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
 };
 
-class RectTransform : public Component {
+class RectTransform final : public Component {
 public:
     Vector2 anchorMin{0.5f, 0.5f};  // (0, 0) is the parent's bottom-left corner
     Vector2 anchorMax{0.5f, 0.5f};
