@@ -3,8 +3,12 @@
 #pragma once
 
 #include "platform/Component.h"
+#include "platform/Ref.h"
 
 namespace wp {
+
+class Canvas;
+class RectTransform;
 
 class AboveBanner : public Component {
 public:
@@ -14,8 +18,15 @@ public:
 protected:
     // Runs before the first frame and every frame after it, so that a window that changes is followed at
     // once.
-    void OnBeforeFirstFrame() override { Fit(); }
-    void OnFrame() override { Fit(); }
+    void OnBeforeFirstFrame() override;
+    void OnFrame() override;
+
+private:
+    void FitTo(RectTransform& rect, const Canvas* canvas);
+
+    // The canvas it stands in, taken once the scene is built (the frames would ask every frame).
+    Ref<Canvas> canvas_;
+    bool canvasSought_ = false, inCanvas_ = false;
 };
 
 }  // namespace wp
