@@ -31,4 +31,13 @@ inline bool HasTextureStorage() {
 #endif
 }
 
+// The window depths that normalised depths -1..1 map to: single-precision in OpenGL ES, double in GL 3.3.
+inline void DepthRange(float nearest, float farthest) {
+#ifdef __EMSCRIPTEN__
+    glDepthRangef(nearest, farthest);
+#else
+    glDepthRange(nearest, farthest);
+#endif
+}
+
 }  // namespace wp::desktop

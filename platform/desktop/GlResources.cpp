@@ -453,13 +453,36 @@ void GlResources::Need(const GlBatch::State& state, const Image& image, bool lar
         batch_.MarkMinified();
 }
 
+namespace {
+// The depth range's near slice: the far one, for what is drawn first after a clear, keeps most of the
+// precision.
+constexpr float kNearSlice = 0.25f;
+}  // namespace
+
 void GlResources::ClearDepth() {
     batch_.Flush();
     if (batch_.depthWritten) {
-        glClear(GL_DEPTH_BUFFER_BIT);
-        guarded_ = false;
+        if (nearSlice_) {
+            glClear(GL_DEPTH_BUFFER_BIT);
+            DepthCleared();
+        } else {
+            // Everything nearer than the far slice's nearest: it passes the test wherever a cleared buffer
+            // would have let it.
+            DepthRange(0, kNearSlice);
+            nearSlice_ = true;
+        }
     }
     batch_.depthWritten = false;
+}
+
+void GlResources::DepthCleared() {
+    batch_.depthWritten = false;
+    guarded_ = false;
+    if (nearSlice_ || !depthRangeSet_) {
+        DepthRange(kNearSlice, 1);
+        nearSlice_ = false;
+        depthRangeSet_ = true;
+    }
 }
 
 void GlResources::SetCovered(const std::vector<Rect>& covered, int width, int height) {

@@ -137,14 +137,14 @@ public:
     // Whether the front of `mesh` (a convex solid) carried by `model` covers the whole view in one lit
     // colour, and that colour as it shows: then a clear draws it exactly.
     bool FillsView(const Mesh& mesh, const Matrix4x4& model, Color color, Color& shown) const;
-    // Clears the depth buffer where a draw has written it since the last clear (a clear of a clean buffer
-    // still costs the software driver a pass over it).
+    // Makes what is drawn next lie in front of everything drawn so far, as a clear of the depth buffer would
+    // (only where a draw has written it since the last clear: a clear of a clean buffer still costs the
+    // software driver a pass over it). The first time after a clear it moves the depth range to a nearer
+    // slice instead of clearing: a clear is a pass over every tile of the window, and the covers' guard
+    // stays in place.
     void ClearDepth();
     // The depth buffer was cleared by a clear of its own.
-    void DepthCleared() {
-        batch_.depthWritten = false;
-        guarded_ = false;
-    }
+    void DepthCleared();
     // The screen rectangles (pixels, y down, of a `width` × `height` framebuffer) that opaque pictures drawn
     // later in this frame cover wholly, whatever lies under them.
     void SetCovered(const std::vector<Rect>& covered, int width, int height);
@@ -212,8 +212,10 @@ private:
     TextureAtlas::Place white_;  // where the white picture lies
     std::map<std::string, LoneTexture> lone_;
     std::map<TextKey, TextEntry> texts_;
-    std::vector<std::array<int, 4>> covered_;   // x, y from the bottom, width, height: whole pixels
-    bool guarded_ = false;                      // the depth holds them nearest
+    std::vector<std::array<int, 4>> covered_;  // x, y from the bottom, width, height: whole pixels
+    bool guarded_ = false;                     // the depth holds them nearest
+    bool nearSlice_ = false;                   // drawing into the near slice of the depth range
+    bool depthRangeSet_ = false;
     int coveredWidth_ = 0, coveredHeight_ = 0;  // the framebuffer they lie in
 };
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/art/GameArt.h"
+#include "game/art/MeshBuilder.h"
 #include "game/cards/Card.h"
 #include "game/cards/CardManager.h"
 #include "game/flow/GameSystem.h"
@@ -28,6 +29,8 @@
 #include "platform/Camera.h"
 #include "platform/Component.h"
 #include "platform/Engine.h"
+#include "platform/Material.h"
+#include "platform/Renderers.h"
 #include "platform/TempFolder.h"
 #include "platform/sdk/AdSimulator.h"
 #include "platform/ui/Canvas.h"
@@ -818,6 +821,52 @@ TEST_F(ScreenshotTest, TheBonusDialogShowsWhatItWouldWithNothingLeftOut) {
         EXPECT_EQ(apart, 0) << "turned " << cases[k].angle << "°, lifted " << cases[k].lift
                             << ": channels more than 3/255 apart; the worst " << worst;
     }
+}
+
+// A camera that draws over what the cameras before it drew (no clear of its own) shows its things in front of
+// theirs, however far they lie from it: a near blue square, then a far red one and a farther green one, each
+// from a camera of its own, drawn after one that clears the window.
+TEST_F(ScreenshotTest, ALaterCameraDrawsInFrontOfWhatTheEarlierOnesDrew) {
+    game.Wait(0.1);
+    struct Layer {
+        int layer;
+        bool clears;
+        float distance, size;  // the square's, seen through the camera's 60° lens
+        Color color;
+    };
+    const std::vector<Layer> layers{{29, true, 2, 1.6f, {0.1f, 0.1f, 0.9f, 1}},
+                                    {30, false, 500, 300, {0.9f, 0.1f, 0.1f, 1}},
+                                    {31, false, 900, 180, {0.1f, 0.9f, 0.1f, 1}}};
+    std::vector<SceneObject*> made;
+    for (std::size_t k = 0; k < layers.size(); ++k) {
+        const Layer& l = layers[k];
+        SceneObject& eye = game.engine().CreateObject("LaterCamera");
+        eye.transform().SetLocalPosition({0, 1000, 0});
+        auto& camera = eye.AddComponent<Camera>();
+        camera.depth = 100 + static_cast<float>(k);
+        camera.clearColor = l.clears;
+        camera.backgroundColor = {0.5f, 0.5f, 0.5f, 1};
+        camera.cullingMask = 1u << l.layer;
+        SceneObject& square = game.engine().CreateObject("LaterSquare");
+        square.SetLayer(l.layer);
+        square.transform().SetLocalPosition({0, 1000, l.distance});
+        auto& renderer = square.AddComponent<MeshRenderer>();
+        renderer.mesh = MeshBuilder("square").Quad({}, {l.size, l.size}).Build();
+        auto material = std::make_shared<Material>("square");
+        material->SetColor(Material::kBaseColor, l.color);
+        renderer.sharedMaterials = {material};
+        made.insert(made.end(), {&eye, &square});
+    }
+    const Bitmap frame = Frame();
+    const Screen& screen = game.engine().screen;
+    const float mx = static_cast<float>(screen.width) / 2, my = static_cast<float>(screen.height) / 2,
+                h = static_cast<float>(screen.height);
+    // The squares reach 0.35, 0.26 and 0.09 of the window's height from its middle.
+    EXPECT_GT(ShareNear(frame, {mx - 3, my - 0.30f * h, 6, 6}, {26, 26, 230}, 30), 0.9) << "the near square";
+    EXPECT_GT(ShareNear(frame, {mx - 3, my - 0.20f * h, 6, 6}, {230, 26, 26}, 30), 0.9) << "the far square";
+    EXPECT_GT(ShareNear(frame, {mx - 3, my - 3, 6, 6}, {26, 230, 26}, 30), 0.9) << "the farthest square";
+    for (SceneObject* o : made)
+        game.engine().Destroy(*o);
 }
 
 // A turned widget is drawn turned about its pivot, and what lies in it turns with it: a red bar from the
