@@ -24,8 +24,14 @@ void HintButton::Init(CardManager& cards) {
 }
 
 void HintButton::Appeal() {
-    // Not behind a result, nor for a player who asked for reduced motion.
-    if (Status::isDisplayedResult || engine().settings.reducedMotion)
+    // Not behind a result: the pulses stop there and start again if the table comes back (one more heart),
+    // so that a result screen at rest wakes nothing. Nor for a player who asked for reduced motion.
+    if (Status::isDisplayedResult) {
+        CancelCall(&HintButton::Appeal);
+        appealsHeld_ = true;
+        return;
+    }
+    if (engine().settings.reducedMotion)
         return;
     // Up by 0.1 and back, twice, in 0.4 seconds.
     engine().tweens.Scale(transform(), {0.1f, 0.1f, 0.1f}, 0.1f).SetRelative().SetLoops(4, LoopType::Yoyo);
@@ -58,6 +64,10 @@ bool HintButton::TableIsSettled() {
 }
 
 void HintButton::OnFrame() {
+    if (appealsHeld_ && !Status::isDisplayedResult) {
+        appealsHeld_ = false;
+        CallRepeating(&HintButton::Appeal, kAppealEvery, kAppealEvery);
+    }
     if (isHintHeld && TableIsSettled())
         ReplayHint();
 }

@@ -32,12 +32,14 @@ public:
     void RewardedHint();
 
 protected:
-    // Releases a held hint once no pair is judged and no result is shown.
+    // Releases a held hint once no pair is judged and no result is shown; starts the pulses again.
     void OnFrame() override;
 
 private:
     static bool TableIsSettled();
     void ReplayHint();
+
+    bool appealsHeld_ = false;  // the pulses stopped behind a result, to start again when the table is back
 };
 
 }  // namespace wp

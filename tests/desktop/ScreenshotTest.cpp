@@ -402,6 +402,30 @@ TEST_F(ScreenshotTest, AWindowAtRestIsDrawnAgainInItsNewShape) {
     EXPECT_GT(afterResize, atResize) << "the resized window was not drawn again";
 }
 
+// The completion screen, once its confetti has fallen and its buttons stand, moves nothing: the window rests
+// there as it does at a still table, instead of drawing again every so often.
+TEST_F(ScreenshotTest, TheCompletionScreenAtRestDrawsNoFrames) {
+    game.Wait(MemorizingEnd() + 0.1);
+    PlayLevelOne();
+    game.Wait(12.0);
+    // The stretch watched holds whatever the engine has due next (the hint button's pulse call used to run
+    // every twenty seconds behind the result, changing nothing yet drawing a third of a second each time).
+    if (const double due = game.engine().NextDue(); due > game.engine().clock.realTime + 0.7)
+        game.Wait(static_cast<float>(due - game.engine().clock.realTime - 0.7));
+    game.engine().screen.vSyncCount = 0;  // paced as the game paces itself
+    game.engine().screen.targetFrameRate = 60;
+    const double from = game.engine().clock.realTime;
+    std::uint64_t settled = 0, later = 0;
+    auto& steps = game.engine().CreateObject("steps").AddComponent<RealTimeSteps>().steps;
+    steps.emplace_back(from + 0.6, [&] { settled = host->framesPresented(); });
+    steps.emplace_back(from + 3.0, [&] {
+        later = host->framesPresented();
+        host->Quit();
+    });
+    host->Run();
+    EXPECT_EQ(later, settled) << "frames drawn at rest on the completion screen";
+}
+
 // A matched card ends its flight where the stage camera shows the avatar's matching piece, so that the two
 // cameras' pictures meet.
 TEST_F(ScreenshotTest, AMatchedCardLandsOnTheAvatarsMatchingPiece) {
