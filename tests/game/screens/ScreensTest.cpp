@@ -483,5 +483,24 @@ TEST_F(ScreensTest, HintButtonPulsesEveryTwentySecondsAndTheSkipButtonSlidesInAf
     EXPECT_NEAR(hint.transform().localScale().x, 1.0f, 1e-4f);
 }
 
+// Behind the failure screen the hint button's pulses stop; the table that comes back with one more heart has
+// them again.
+TEST_F(ScreensTest, HintButtonPulsesAgainAfterOneMoreHeart) {
+    Start();
+    FailLevel();
+    SceneObject& hint = Object("hint");
+    game.Wait(25);  // a pulse falls due behind the result
+    EXPECT_NEAR(hint.transform().localScale().x, 1.0f, 1e-4f);
+    ASSERT_TRUE(Press("heart"));
+    game.Wait(game.local.ads->timing().rewardedSeconds + 1);
+    ASSERT_FALSE(Status::isDisplayedResult);
+    float largest = 0;
+    for (int i = 0; i < 21 * 20; ++i) {
+        game.Wait(0.05);
+        largest = std::max(largest, hint.transform().localScale().x);
+    }
+    EXPECT_GT(largest, 1.02f) << "no pulse in the twenty seconds after the table came back";
+}
+
 }  // namespace
 }  // namespace wp
